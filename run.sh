@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds (Release) and runs the demo from the repository root.
+# Without a display the demo runs under Xvfb for a few seconds and is ended with a real Escape key press.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./tools/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build --target ostrel
+
+if [ -n "${DISPLAY:-}" ]; then
+    exec ./build/ostrel
+fi
+
+exec xvfb-run -a -s "-screen 0 1280x1024x24" bash tools/headless-run.sh ./build/ostrel

@@ -1,0 +1,129 @@
+#include "demo/OstrelDemo.h"
+
+#include "debug/CLogger.h"
+#include "graphics/window/CGlfwWindow.h"
+
+#include <GLFW/glfw3.h>
+
+namespace {
+
+constexpr double kHotKeyCooldown = 0.3;
+constexpr double kCursorKeyCooldown = 0.5;
+constexpr double kFpsWindow = 1.0;
+
+} // namespace
+
+struct OstrelDemo::SFrameState {
+    double dt = 0.0;
+    bool overlay = false;
+    double overlayKeyTimer = 0.0;
+    double cursorKeyTimer = 0.0;
+    double deferredKeyTimer = 0.0;
+    double forwardKeyTimer = 0.0;
+    double sequenceKeyTimer = 0.0;
+    double fpsWindowRemaining = kFpsWindow;
+    unsigned int frameCounter = 0;
+    unsigned int fps = 0;
+
+    void advanceTimers() {
+        for (double* timer :
+             {&overlayKeyTimer, &cursorKeyTimer, &deferredKeyTimer, &forwardKeyTimer, &sequenceKeyTimer}) {
+            *timer -= dt;
+        }
+        fpsWindowRemaining -= dt;
+        // Adding rather than assigning keeps the counting windows from drifting.
+        if (fpsWindowRemaining < 0.0) {
+            fpsWindowRemaining += kFpsWindow;
+            fps = frameCounter;
+            frameCounter = 0;
+        }
+    }
+};
+
+OstrelDemo::OstrelDemo() = default;
+
+OstrelDemo::~OstrelDemo() = default;
+
+int OstrelDemo::init(const std::string& configFile) {
+    const std::string logFile = "log/" + getTimestamp() + ".log";
+    if (!CLogger::initLogFile(logFile)) {
+        LOG_WARNING("OstrelDemo::init", "Failed to create log file at %s.", logFile.c_str());
+    }
+    if (!config.load(configFile)) {
+        LOG_WARNING("OstrelDemo::init", "Failed to load config file %s, starting with default settings.",
+                    configFile.c_str());
+    }
+    if (!initWindow()) {
+        LOG_ERROR("OstrelDemo::init", "Failed to initialize window.");
+        return 1;
+    }
+    return 0;
+}
+
+bool OstrelDemo::initWindow() {
+    if (window) {
+        return true;
+    }
+    LOG_INFO("OstrelDemo::initWindow", "Initializing application window.");
+    const int width = config.getIntValue("window", "width", 800);
+    const int height = config.getIntValue("window", "height", 600);
+    const std::string title = config.getValue("window", "title", "Demo");
+    // The size is printed as the unsigned value it was read as, so a negative width shows as a large number.
+    LOG_INFO("OstrelDemo::initWindow", "Window width: %u.", static_cast<unsigned int>(width));
+    LOG_INFO("OstrelDemo::initWindow", "Window height: %u.", static_cast<unsigned int>(height));
+    LOG_INFO("OstrelDemo::initWindow", "Window title: %s.", title.c_str());
+
+    auto created = std::make_shared<CGlfwWindow>();
+    if (!created->init(width, height, title)) {
+        LOG_ERROR("OstrelDemo::initWindow", "Failed to initialize GLFW window wrapper.");
+        return false;
+    }
+    window = created;
+    return true;
+}
+
+int OstrelDemo::run() {
+    GLFWwindow* handle = window->getGlfwWindow();
+    window->toggleCursor();
+    SFrameState frame;
+    while (true) {
+        const double frameStart = glfwGetTime();
+        frame.advanceTimers();
+        handleHotKeys(frame);
+
+        window->swapBuffers();
+        glfwPollEvents();
+        handleCursorKey(frame);
+
+        frame.dt = glfwGetTime() - frameStart;
+        ++frame.frameCounter;
+        if (glfwGetKey(handle, GLFW_KEY_ESCAPE) == GLFW_PRESS || glfwWindowShouldClose(handle) != 0) {
+            break;
+        }
+    }
+    glfwTerminate();
+    return 0;
+}
+
+bool OstrelDemo::keyTriggered(int key, double& cooldownTimer, double cooldown) const {
+    if (glfwGetKey(window->getGlfwWindow(), key) != GLFW_PRESS || cooldownTimer > 0.0) {
+        return false;
+    }
+    cooldownTimer = cooldown;
+    return true;
+}
+
+void OstrelDemo::handleHotKeys(SFrameState& frame) {
+    if (keyTriggered(GLFW_KEY_1, frame.overlayKeyTimer, kHotKeyCooldown)) {
+        frame.overlay = !frame.overlay;
+    }
+    keyTriggered(GLFW_KEY_F2, frame.deferredKeyTimer, kHotKeyCooldown);
+    keyTriggered(GLFW_KEY_F3, frame.forwardKeyTimer, kHotKeyCooldown);
+    keyTriggered(GLFW_KEY_F5, frame.sequenceKeyTimer, kHotKeyCooldown);
+}
+
+void OstrelDemo::handleCursorKey(SFrameState& frame) {
+    if (keyTriggered(GLFW_KEY_F1, frame.cursorKeyTimer, kCursorKeyCooldown)) {
+        window->toggleCursor();
+    }
+}

@@ -1,0 +1,105 @@
+#include "graphics/window/CGlfwWindow.h"
+
+#include "debug/CLogger.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <unordered_map>
+
+namespace {
+
+std::unordered_map<GLFWwindow*, CGlfwWindow*>& registry() {
+    static std::unordered_map<GLFWwindow*, CGlfwWindow*> windows;
+    return windows;
+}
+
+// libepoxy resolves every entry point lazily once a context is current; the checks below are ours.
+bool loadGLFunctions(GLFWwindow* context) {
+    const int major = glfwGetWindowAttrib(context, GLFW_CONTEXT_VERSION_MAJOR);
+    const int minor = glfwGetWindowAttrib(context, GLFW_CONTEXT_VERSION_MINOR);
+    if (major * 10 + minor <= 40) {
+        std::fprintf(stderr, "Error: OpenGL version 4.1 not supported.\n");
+        std::fprintf(stderr, "       Your version is %d.%d.\n", major, minor);
+        std::fprintf(stderr, "       Try updating your graphics driver.\n");
+        return false;
+    }
+    if (glfwExtensionSupported("GL_ARB_vertex_array_object") == GLFW_FALSE) {
+        std::fprintf(stderr, "Error: OpenGL extension ARB_vertex_array_object not supported.\n");
+        std::fprintf(stderr, "       Try updating your graphics driver.\n");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CGlfwWindow::~CGlfwWindow() {
+    if (window != nullptr) {
+        registry().erase(window);
+    }
+    listeners.clear();
+}
+
+bool CGlfwWindow::init(int requestedWidth, int requestedHeight, const std::string& title) {
+    if (glfwInit() == GLFW_FALSE) {
+        LOG_ERROR("CGlfwWindow::init", "Failed to initialize GLFW.");
+        return false;
+    }
+    glfwWindowHint(GLFW_SAMPLES, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+
+    GLFWwindow* created = glfwCreateWindow(requestedWidth, requestedHeight, title.c_str(), nullptr, nullptr);
+    if (created == nullptr) {
+        LOG_ERROR("CGlfwWindow::init", "Failed to create GLFW window.");
+        glfwTerminate();
+        return false;
+    }
+    window = created;
+    glfwGetFramebufferSize(window, &width, &height);
+    glfwMakeContextCurrent(window);
+    glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);
+
+    if (!loadGLFunctions(window)) {
+        window = nullptr;
+        glfwTerminate();
+        LOG_ERROR("CGlfwWindow::init", "Failed to initialize flextGL.");
+        return false;
+    }
+    registry()[window] = this;
+    glfwSetFramebufferSizeCallback(window, &CGlfwWindow::framebufferSizeCallback);
+    return true;
+}
+
+unsigned int CGlfwWindow::getWidth() const { return static_cast<unsigned int>(width); }
+
+unsigned int CGlfwWindow::getHeight() const { return static_cast<unsigned int>(height); }
+
+void CGlfwWindow::makeContextCurrent() { glfwMakeContextCurrent(window); }
+
+GLFWwindow* CGlfwWindow::getGlfwWindow() const { return window; }
+
+void CGlfwWindow::swapBuffers() { glfwSwapBuffers(window); }
+
+void CGlfwWindow::toggleCursor() {
+    glfwSetInputMode(window, GLFW_CURSOR, cursorCaptured ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_DISABLED);
+    cursorCaptured = !cursorCaptured;
+}
+
+void CGlfwWindow::addListener(IGlfwWindowListener* listener) { listeners.insert(listener); }
+
+void CGlfwWindow::framebufferSizeCallback(GLFWwindow* handle, int newWidth, int newHeight) {
+    const auto found = registry().find(handle);
+    if (found == registry().end()) {
+        return;
+    }
+    CGlfwWindow& target = *found->second;
+    target.width = newWidth;
+    target.height = newHeight;
+    for (IGlfwWindowListener* listener : target.listeners) {
+        listener->onResize(newWidth, newHeight);
+    }
+}

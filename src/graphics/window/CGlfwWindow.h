@@ -1,0 +1,38 @@
+#pragma once
+
+#include "graphics/window/IGlfwWindowListener.h"
+#include "graphics/window/IWindow.h"
+
+#include <set>
+#include <string>
+
+struct GLFWwindow;
+
+// The application window with its OpenGL 4.1 core context.
+class CGlfwWindow : public IWindow {
+public:
+    CGlfwWindow() = default;
+    ~CGlfwWindow() override;
+    CGlfwWindow(const CGlfwWindow&) = delete;
+    CGlfwWindow& operator=(const CGlfwWindow&) = delete;
+
+    bool init(int width, int height, const std::string& title);
+
+    unsigned int getWidth() const override;
+    unsigned int getHeight() const override;
+    void makeContextCurrent() override;
+
+    GLFWwindow* getGlfwWindow() const;
+    void swapBuffers();
+    void toggleCursor();
+    void addListener(IGlfwWindowListener* listener);
+
+private:
+    static void framebufferSizeCallback(GLFWwindow* handle, int width, int height);
+
+    GLFWwindow* window = nullptr;
+    int width = 0;
+    int height = 0;
+    bool cursorCaptured = false;
+    std::set<IGlfwWindowListener*> listeners;
+};
