@@ -55,7 +55,9 @@ bool CLogger::initLogFile(const std::string& path) {
     return true;
 }
 
-void CLogger::addListener(ILogListener* listener) { state().listeners.push_back(listener); }
+void CLogger::addListener(ILogListener* listener) {
+    state().listeners.push_back(listener);
+}
 
 void CLogger::removeListener(ILogListener* listener) {
     std::vector<ILogListener*>& listeners = state().listeners;

@@ -29,10 +29,9 @@ TEST(CLoggerTest, WritesConsoleFileAndListenersAndRefusesASecondLogFile) {
     const std::string cut(4999, 'x');
     EXPECT_EQ(console, "Info: Initializing application window.\nError: " + cut + "\n");
 
-    const std::string expectedFile = "Info [CLoggerTest.cpp:" + std::to_string(line) +
-                                     ", Test::function]: Initializing application window.\n" +
-                                     "Error [CLoggerTest.cpp:" + std::to_string(line + 1) + ", Test::long]: " + cut +
-                                     "\n";
+    const std::string expectedFile =
+        "Info [CLoggerTest.cpp:" + std::to_string(line) + ", Test::function]: Initializing application window.\n" +
+        "Error [CLoggerTest.cpp:" + std::to_string(line + 1) + ", Test::long]: " + cut + "\n";
     EXPECT_EQ(readFile("first.log"), expectedFile);
 
     ASSERT_EQ(capture.entries().size(), 2u);

@@ -77,8 +77,8 @@ TEST(CIniReaderTest, IntegerConversionFollowsStoiWithoutThrowing) {
     const struct {
         const char* key;
         int expected;
-    } cases[] = {{"width", 1024}, {"trailing", 1024}, {"letters", 7},  {"huge", 7},
-                 {"negative", -12}, {"title", 7},      {"missing", 7}};
+    } cases[] = {{"width", 1024},   {"trailing", 1024}, {"letters", 7}, {"huge", 7},
+                 {"negative", -12}, {"title", 7},       {"missing", 7}};
     for (const auto& entry : cases) {
         EXPECT_EQ(reader.getIntValue("window", entry.key, 7), entry.expected) << entry.key;
     }

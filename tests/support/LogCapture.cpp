@@ -4,9 +4,13 @@
 
 namespace testing_support {
 
-LogCapture::LogCapture() { CLogger::addListener(this); }
+LogCapture::LogCapture() {
+    CLogger::addListener(this);
+}
 
-LogCapture::~LogCapture() { CLogger::removeListener(this); }
+LogCapture::~LogCapture() {
+    CLogger::removeListener(this);
+}
 
 void LogCapture::onLog(const std::string& level, const std::string& file, int line, const std::string& function,
                        const std::string& message) {

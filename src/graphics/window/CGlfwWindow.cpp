@@ -52,7 +52,10 @@ bool CGlfwWindow::init(int requestedWidth, int requestedHeight, const std::strin
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
 
-    GLFWwindow* created = glfwCreateWindow(requestedWidth, requestedHeight, title.c_str(), nullptr, nullptr);
+    // GLFW asserts on a negative size instead of failing, so a bad configured size must not reach it.
+    GLFWwindow* created = requestedWidth > 0 && requestedHeight > 0
+                              ? glfwCreateWindow(requestedWidth, requestedHeight, title.c_str(), nullptr, nullptr)
+                              : nullptr;
     if (created == nullptr) {
         LOG_ERROR("CGlfwWindow::init", "Failed to create GLFW window.");
         glfwTerminate();
@@ -74,22 +77,34 @@ bool CGlfwWindow::init(int requestedWidth, int requestedHeight, const std::strin
     return true;
 }
 
-unsigned int CGlfwWindow::getWidth() const { return static_cast<unsigned int>(width); }
+unsigned int CGlfwWindow::getWidth() const {
+    return static_cast<unsigned int>(width);
+}
 
-unsigned int CGlfwWindow::getHeight() const { return static_cast<unsigned int>(height); }
+unsigned int CGlfwWindow::getHeight() const {
+    return static_cast<unsigned int>(height);
+}
 
-void CGlfwWindow::makeContextCurrent() { glfwMakeContextCurrent(window); }
+void CGlfwWindow::makeContextCurrent() {
+    glfwMakeContextCurrent(window);
+}
 
-GLFWwindow* CGlfwWindow::getGlfwWindow() const { return window; }
+GLFWwindow* CGlfwWindow::getGlfwWindow() const {
+    return window;
+}
 
-void CGlfwWindow::swapBuffers() { glfwSwapBuffers(window); }
+void CGlfwWindow::swapBuffers() {
+    glfwSwapBuffers(window);
+}
 
 void CGlfwWindow::toggleCursor() {
     glfwSetInputMode(window, GLFW_CURSOR, cursorCaptured ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_DISABLED);
     cursorCaptured = !cursorCaptured;
 }
 
-void CGlfwWindow::addListener(IGlfwWindowListener* listener) { listeners.insert(listener); }
+void CGlfwWindow::addListener(IGlfwWindowListener* listener) {
+    listeners.insert(listener);
+}
 
 void CGlfwWindow::framebufferSizeCallback(GLFWwindow* handle, int newWidth, int newHeight) {
     const auto found = registry().find(handle);

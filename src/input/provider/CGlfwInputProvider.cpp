@@ -39,7 +39,9 @@ CGlfwInputProvider::~CGlfwInputProvider() {
     listeners.clear();
 }
 
-void CGlfwInputProvider::addInputListener(IInputListener* listener) { listeners.push_back(listener); }
+void CGlfwInputProvider::addInputListener(IInputListener* listener) {
+    listeners.push_back(listener);
+}
 
 void CGlfwInputProvider::removeInputListener(IInputListener* listener) {
     listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
