@@ -38,6 +38,7 @@ private:
     float farPlane = 0.0f;
     glm::vec3 position;
     float pitchAngle = 0.0f;
+    // Looks along +z until aimed; kept when aimed at a point without a horizontal direction.
     float headingX = 0.0f;
     float headingZ = 1.0f;
 };
