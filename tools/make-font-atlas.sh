@@ -31,4 +31,4 @@ done
 
 convert -size "$((16 * cell_width))x$((16 * cell_height))" xc:none -font "$font" -pointsize "$point_size" \
     -fill white "${draw[@]}" -resize "${atlas_size}x${atlas_size}!" \
-    -channel RGB -evaluate set 100% +channel -define png:color-type=6 "$output"
+    -channel RGB -evaluate set 100% +channel -strip -define png:color-type=6 "$output"
