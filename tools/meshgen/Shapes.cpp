@@ -152,6 +152,10 @@ MeshBuilder cube() {
     return box(glm::vec3(-0.5f), glm::vec3(0.5f), 1.0f);
 }
 
+MeshBuilder wall(float width, float height, float thickness) {
+    return box({-0.5f * width, 0.0f, -0.5f * thickness}, {0.5f * width, height, 0.5f * thickness}, 1.0f);
+}
+
 MeshBuilder torus(float majorRadius, float minorRadius, int rings, int sides) {
     return grid(rings, sides, [=](float s, float t) {
         const float around = twoPi * s;

@@ -14,6 +14,8 @@ MeshBuilder screenQuad();
 MeshBuilder floor(float size, int cells, float tileSize);
 // Axis-aligned cube of edge 1 around the origin, each face showing the whole texture.
 MeshBuilder cube();
+// Wall standing on y 0, centred on x and z; the texture keeps its scale of one repeat per unit.
+MeshBuilder wall(float width, float height, float thickness);
 // Ring about the y axis.
 MeshBuilder torus(float majorRadius, float minorRadius, int rings, int sides);
 // Column standing on y 0: square plinth, shaft and capital.

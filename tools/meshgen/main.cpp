@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
         {"screen_quad.obj", shapes::screenQuad()},
         {"floor.obj", shapes::floor(32.0f, 8, 2.0f)},
         {"cube.obj", shapes::cube()},
+        {"wall.obj", shapes::wall(8.0f, 3.0f, 0.4f)},
         {"torus.obj", shapes::torus(1.0f, 0.3f, 64, 24)},
         {"pillar.obj", shapes::pillar()},
         {"torus_knot.obj", shapes::torusKnot(256, 16)},
