@@ -3,7 +3,9 @@
 #include "camera/CFirstPersonCamera.h"
 #include "camera/IAnimationController.h"
 #include "debug/CLogger.h"
+#include "demo/CCameraController.h"
 #include "graphics/window/CGlfwWindow.h"
+#include "input/provider/CGlfwInputProvider.h"
 #include "io/CSceneLoader.h"
 #include "resource/core/CResourceManager.h"
 #include "scene/CScene.h"
@@ -23,6 +25,7 @@ constexpr float kCameraFieldOfView = 45.0f;
 constexpr float kCameraAspectRatio = 4.0f / 3.0f;
 constexpr float kCameraNearPlane = 0.01f;
 constexpr float kCameraFarPlane = 1000.0f;
+const char* const kCameraSequenceFile = "data/democam.json";
 
 } // namespace
 
@@ -78,6 +81,11 @@ int OstrelDemo::init(const std::string& configFile) {
     // The aspect ratio stays 4:3 until the first framebuffer-size event.
     camera = std::make_shared<CFirstPersonCamera>(kCameraPosition, kCameraTarget, kCameraFieldOfView,
                                                   kCameraAspectRatio, kCameraNearPlane, kCameraFarPlane);
+    cameraController = std::make_shared<CCameraController>();
+    cameraController->setCamera(camera);
+    inputProvider = std::make_unique<CGlfwInputProvider>(window->getGlfwWindow());
+    cameraController->setInputProvider(inputProvider.get());
+    window->addListener(cameraController.get());
     return 0;
 }
 
@@ -132,6 +140,7 @@ int OstrelDemo::run() {
         const double frameStart = glfwGetTime();
         frame.advanceTimers();
         handleHotKeys(frame);
+        cameraController->update(static_cast<float>(frame.dt));
 
         updateAnimationControllers(frame.dt);
         window->swapBuffers();
@@ -162,7 +171,9 @@ void OstrelDemo::handleHotKeys(SFrameState& frame) {
     }
     keyTriggered(GLFW_KEY_F2, frame.deferredKeyTimer, kHotKeyCooldown);
     keyTriggered(GLFW_KEY_F3, frame.forwardKeyTimer, kHotKeyCooldown);
-    keyTriggered(GLFW_KEY_F5, frame.sequenceKeyTimer, kHotKeyCooldown);
+    if (keyTriggered(GLFW_KEY_F5, frame.sequenceKeyTimer, kHotKeyCooldown)) {
+        cameraController->loadSequence(kCameraSequenceFile);
+    }
 }
 
 void OstrelDemo::handleCursorKey(SFrameState& frame) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+class CCameraController;
 class CFirstPersonCamera;
+class CGlfwInputProvider;
 class CGlfwWindow;
 class CScene;
 class IAnimationController;
@@ -43,5 +45,8 @@ private:
     std::shared_ptr<CGlfwWindow> window;
     std::shared_ptr<CScene> scene;
     std::shared_ptr<CFirstPersonCamera> camera;
+    // Declared before the controller so that it outlives it: the controller unregisters from it on destruction.
+    std::unique_ptr<CGlfwInputProvider> inputProvider;
+    std::shared_ptr<CCameraController> cameraController;
     std::vector<std::shared_ptr<IAnimationController>> animationControllers;
 };
