@@ -4,7 +4,11 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${OSTREL_BUILD_DIR:-$root/build}"
 
-cmake -S "$root" -B "$build" -G Ninja > /dev/null
+if [ -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" > /dev/null
+else
+    cmake -S "$root" -B "$build" -G Ninja > /dev/null
+fi
 cmake --build "$build" -j2 --target ostrel_meshgen ostrel_texgen
 
 mkdir -p "$root/data/mesh" "$root/data/images"

@@ -19,11 +19,11 @@ draw=()
 for code in $(seq 33 126); do
     column=$((code % 16))
     row=$((code / 16))
-    glyph=$(printf "\\$(printf '%03o' "$code")")
+    glyph=$(printf '%b' "\\0$(printf '%03o' "$code")")
     # -annotate expands % escapes and a backslash, and reads a file for a text starting with @.
     case "$glyph" in
         %) glyph='%%' ;;
-        \\) glyph='\\' ;;
+        \\) glyph="\\\\" ;;
         @) glyph='\@' ;;
     esac
     draw+=(-annotate "+$((column * cell_width + 3))+$((row * cell_height + baseline))" "$glyph")
