@@ -1,7 +1,12 @@
 #include "demo/OstrelDemo.h"
 
+#include "camera/CFirstPersonCamera.h"
+#include "camera/IAnimationController.h"
 #include "debug/CLogger.h"
 #include "graphics/window/CGlfwWindow.h"
+#include "io/CSceneLoader.h"
+#include "resource/core/CResourceManager.h"
+#include "scene/CScene.h"
 
 #include <GLFW/glfw3.h>
 
@@ -10,6 +15,14 @@ namespace {
 constexpr double kHotKeyCooldown = 0.3;
 constexpr double kCursorKeyCooldown = 0.5;
 constexpr double kFpsWindow = 1.0;
+
+// The field of view is handed to the projection as radians, exactly as given.
+const glm::vec3 kCameraPosition(0.5f, 0.0f, 0.5f);
+const glm::vec3 kCameraTarget(0.0f, 0.0f, 1.0f);
+constexpr float kCameraFieldOfView = 45.0f;
+constexpr float kCameraAspectRatio = 4.0f / 3.0f;
+constexpr float kCameraNearPlane = 0.01f;
+constexpr float kCameraFarPlane = 1000.0f;
 
 } // namespace
 
@@ -57,6 +70,14 @@ int OstrelDemo::init(const std::string& configFile) {
         LOG_ERROR("OstrelDemo::init", "Failed to initialize window.");
         return 1;
     }
+    resourceManager = std::make_shared<CResourceManager>();
+    if (!initScene()) {
+        LOG_ERROR("OstrelDemo::init", "Failed to initialize scene.");
+        return 1;
+    }
+    // The aspect ratio stays 4:3 until the first framebuffer-size event.
+    camera = std::make_shared<CFirstPersonCamera>(kCameraPosition, kCameraTarget, kCameraFieldOfView,
+                                                  kCameraAspectRatio, kCameraNearPlane, kCameraFarPlane);
     return 0;
 }
 
@@ -82,6 +103,27 @@ bool OstrelDemo::initWindow() {
     return true;
 }
 
+bool OstrelDemo::initScene() {
+    scene = std::make_shared<CScene>();
+    const std::string file = config.getValue("scene", "file", "data/scene/test_1.json");
+    LOG_INFO("OstrelDemo::initScene", "Loading initial scene from file %s.", file.c_str());
+    const CSceneLoader loader(resourceManager.get());
+    if (!loader.load(file, *scene, animationControllers)) {
+        LOG_ERROR("OstrelDemo::initScene", "Failed to load scene file %s.", file.c_str());
+        // Controllers of a partial load point into the discarded scene.
+        animationControllers.clear();
+        scene.reset();
+        return false;
+    }
+    return true;
+}
+
+void OstrelDemo::updateAnimationControllers(double dt) {
+    for (const std::shared_ptr<IAnimationController>& controller : animationControllers) {
+        controller->update(static_cast<float>(dt));
+    }
+}
+
 int OstrelDemo::run() {
     GLFWwindow* handle = window->getGlfwWindow();
     window->toggleCursor();
@@ -91,6 +133,7 @@ int OstrelDemo::run() {
         frame.advanceTimers();
         handleHotKeys(frame);
 
+        updateAnimationControllers(frame.dt);
         window->swapBuffers();
         glfwPollEvents();
         handleCursorKey(frame);

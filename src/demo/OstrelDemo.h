@@ -4,8 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+class CFirstPersonCamera;
 class CGlfwWindow;
+class CScene;
+class IAnimationController;
+class IResourceManager;
 
 // Owns every long-lived subsystem, starts them in a fixed order and drives them once per frame.
 class OstrelDemo {
@@ -21,6 +26,10 @@ public:
     int run();
 
     bool initWindow();
+    bool initScene();
+
+    // Advances every animation by the frame time, in list order.
+    void updateAnimationControllers(double dt);
 
 private:
     struct SFrameState;
@@ -30,5 +39,9 @@ private:
     bool keyTriggered(int key, double& cooldownTimer, double cooldown) const;
 
     CIniReader config;
+    std::shared_ptr<IResourceManager> resourceManager;
     std::shared_ptr<CGlfwWindow> window;
+    std::shared_ptr<CScene> scene;
+    std::shared_ptr<CFirstPersonCamera> camera;
+    std::vector<std::shared_ptr<IAnimationController>> animationControllers;
 };

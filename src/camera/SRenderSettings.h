@@ -1,0 +1,13 @@
+#pragma once
+
+// Per-view switches and parameters that steer the deferred renderer's passes.
+struct SRenderSettings {
+    int fogType = 0;
+    int displayMode = 0;
+    bool depthOfField = true;
+    float focusNear = 0.5f;
+    float blurNear = 0.1f;
+    float focusFar = 50.0f;
+    float blurFar = 80.0f;
+    bool fxaa = true;
+};

@@ -1,0 +1,258 @@
+#include "io/CSceneLoader.h"
+
+#include "camera/CMovementController.h"
+#include "camera/CRotationController.h"
+#include "debug/CLogger.h"
+#include "io/JsonDeserializer.h"
+#include "resource/core/IResourceManager.h"
+#include "scene/IScene.h"
+
+#include <json/reader.h>
+
+#include <exception>
+#include <fstream>
+
+namespace {
+
+// Looks the member up only in an object: the JSON library throws on member access of anything else.
+template <typename T>
+bool readParameter(const Json::Value& entry, const char* name, T& value) {
+    if (!entry.isObject()) {
+        LOG_ERROR("CSceneLoader::load", "Node data type is not object.");
+    } else if (deserialize(entry[name], value)) {
+        return true;
+    }
+    LOG_ERROR("CSceneLoader::load", "Failed to load '%s' parameter.", name);
+    return false;
+}
+
+const Json::Value& memberOf(const Json::Value& node, const char* name) {
+    return node.isObject() ? node[name] : Json::Value::nullSingleton();
+}
+
+// JsonCpp reports an exceeded nesting limit by throwing; that is a parse error like any other here.
+bool parseJson(std::istream& stream, Json::Value& root, std::string& errors) {
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    builder["collectComments"] = true;
+    try {
+        return Json::parseFromStream(builder, stream, &root, &errors);
+    } catch (const std::exception& exception) {
+        errors = exception.what();
+        return false;
+    }
+}
+
+} // namespace
+
+CSceneLoader::CSceneLoader(IResourceManager* resourceManager) : resourceManager(resourceManager) {}
+
+bool CSceneLoader::load(const std::string& file, IScene& scene, AnimationControllers& controllers) const {
+    std::ifstream stream(file);
+    if (!stream.is_open()) {
+        LOG_ERROR("CSceneLoader::load", "Failed to open json file %s.", file.c_str());
+        return false;
+    }
+    Json::Value root;
+    std::string errors;
+    if (!parseJson(stream, root, errors)) {
+        LOG_ERROR("CSceneLoader::load", "Failed to load scene file %s with error %s.", file.c_str(), errors.c_str());
+        return false;
+    }
+    if (!root.isObject()) {
+        LOG_ERROR("CSceneLoader::load", "The root node of scene file %s must be object type.", file.c_str());
+        return false;
+    }
+    return loadSections(root, file, scene, controllers);
+}
+
+bool CSceneLoader::loadSections(const Json::Value& root, const std::string& file, IScene& scene,
+                                AnimationControllers& controllers) const {
+    if (!loadSceneObjects(root["scene_objects"], scene, controllers)) {
+        LOG_ERROR("CSceneLoader::load", "Error while loading scene objects from scene file %s.", file.c_str());
+        return false;
+    }
+    if (!loadPointLights(root["point_lights"], scene, controllers)) {
+        LOG_ERROR("CSceneLoader::load", "Error while loading point lights from scene file %s.", file.c_str());
+        return false;
+    }
+    if (!loadDirectionalLights(root["directional_lights"], scene)) {
+        LOG_ERROR("CSceneLoader::load", "Error while loading directional lights from scene file %s.", file.c_str());
+        return false;
+    }
+    if (!loadAmbientLight(root["ambient_light"], scene)) {
+        LOG_ERROR("CSceneLoader::load", "Error while loading ambient light from scene file %s.", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CSceneLoader::loadSceneObjects(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const {
+    if (node.empty()) {
+        LOG_INFO("CSceneLoader::loadSceneObjects",
+                 "Missing or empty 'scene_objects' node. No scene objects are loaded.");
+        return true;
+    }
+    if (!node.isArray()) {
+        LOG_ERROR("CSceneLoader::loadSceneObjects", "The node 'scene_objects' must be array type.");
+        return false;
+    }
+    for (const Json::Value& entry : node) {
+        if (!loadSceneObject(entry, scene, controllers)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CSceneLoader::loadSceneObject(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const {
+    std::string meshFile;
+    std::string materialFile;
+    glm::vec3 position, rotation, scale;
+    if (!readParameter(node, "mesh", meshFile) || !readParameter(node, "material", materialFile) ||
+        !readParameter(node, "position", position) || !readParameter(node, "rotation", rotation) ||
+        !readParameter(node, "scale", scale)) {
+        return false;
+    }
+    const ResourceId mesh = resourceManager->loadMesh(meshFile);
+    if (mesh == kInvalidResourceId) {
+        LOG_ERROR("CSceneLoader::loadSceneObject", "Failed to load mesh file %s.", meshFile.c_str());
+        return false;
+    }
+    const ResourceId material = resourceManager->loadMaterial(materialFile);
+    if (material == kInvalidResourceId) {
+        LOG_ERROR("CSceneLoader::loadSceneObject", "Failed to load material file %s.", materialFile.c_str());
+        return false;
+    }
+    const std::int64_t index = scene.addSceneObject(mesh, material, position, rotation, scale);
+    if (!loadAnimationControllers(memberOf(node, "animations"), index, kAnimationTargetSceneObject, scene,
+                                  controllers)) {
+        LOG_ERROR("CSceneLoader::loadSceneObject", "Failed to load animation controller.");
+        return false;
+    }
+    return true;
+}
+
+bool CSceneLoader::loadPointLights(const Json::Value& node, IScene& scene, AnimationControllers& controllers) {
+    if (node.empty()) {
+        LOG_INFO("CSceneLoader::loadPointLights", "Missing or empty 'point_lights' node. No point lights are loaded.");
+        return true;
+    }
+    if (!node.isArray()) {
+        LOG_ERROR("CSceneLoader::loadPointLights", "The node 'point_lights' must be array type.");
+        return false;
+    }
+    for (const Json::Value& entry : node) {
+        if (!loadPointLight(entry, scene, controllers)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CSceneLoader::loadPointLight(const Json::Value& node, IScene& scene, AnimationControllers& controllers) {
+    glm::vec3 position, color;
+    float radius = 0.0f;
+    float intensity = 0.0f;
+    bool castsShadow = false;
+    if (!readParameter(node, "position", position) || !readParameter(node, "color", color) ||
+        !readParameter(node, "radius", radius) || !readParameter(node, "intensity", intensity) ||
+        !readParameter(node, "casts_shadow", castsShadow)) {
+        return false;
+    }
+    const std::int64_t index = scene.addPointLight(position, radius, color, intensity, castsShadow);
+    if (!loadAnimationControllers(memberOf(node, "animations"), index, kAnimationTargetPointLight, scene,
+                                  controllers)) {
+        LOG_ERROR("CSceneLoader::loadPointLight", "Failed to load animation controller.");
+        return false;
+    }
+    return true;
+}
+
+bool CSceneLoader::loadDirectionalLights(const Json::Value& node, IScene& scene) {
+    if (node.empty()) {
+        LOG_INFO("CSceneLoader::loadDirectionalLights",
+                 "Missing or empty 'directional_lights' node. No directional lights are loaded.");
+        return true;
+    }
+    if (!node.isArray()) {
+        LOG_ERROR("CSceneLoader::loadDirectionalLights", "The node 'directional_lights' must be array type.");
+        return false;
+    }
+    for (const Json::Value& entry : node) {
+        if (!loadDirectionalLight(entry, scene)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CSceneLoader::loadDirectionalLight(const Json::Value& node, IScene& scene) {
+    glm::vec3 direction, color;
+    float intensity = 0.0f;
+    bool castsShadow = false;
+    if (!readParameter(node, "direction", direction) || !readParameter(node, "color", color) ||
+        !readParameter(node, "intensity", intensity) || !readParameter(node, "casts_shadow", castsShadow)) {
+        return false;
+    }
+    scene.addDirectionalLight(direction, color, intensity, castsShadow);
+    return true;
+}
+
+bool CSceneLoader::loadAmbientLight(const Json::Value& node, IScene& scene) {
+    if (node.empty()) {
+        LOG_INFO("CSceneLoader::loadAmbientLight",
+                 "Missing or empty 'ambient_light' node. No ambient light is loaded.");
+        return true;
+    }
+    glm::vec3 color;
+    float intensity = 0.0f;
+    if (!readParameter(node, "color", color) || !readParameter(node, "intensity", intensity)) {
+        return false;
+    }
+    scene.setAmbientLight(color, intensity);
+    return true;
+}
+
+bool CSceneLoader::loadAnimationControllers(const Json::Value& node, std::int64_t targetIndex, int targetKind,
+                                            IScene& scene, AnimationControllers& controllers) {
+    if (node.empty()) {
+        LOG_INFO("CSceneLoader::loadAnimationControllers",
+                 "Missing or empty 'animations' node. No animation controllers where loaded.");
+        return true;
+    }
+    if (!node.isArray()) {
+        LOG_ERROR("CSceneLoader::loadAnimationControllers", "The node 'animations' must be array type.");
+        return false;
+    }
+    for (const Json::Value& entry : node) {
+        if (!loadAnimationController(entry, targetIndex, targetKind, scene, controllers)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CSceneLoader::loadAnimationController(const Json::Value& node, std::int64_t targetIndex, int targetKind,
+                                           IScene& scene, AnimationControllers& controllers) {
+    std::string type;
+    if (!readParameter(node, "type", type)) {
+        return false;
+    }
+    glm::vec3 vector;
+    if (type == "rotation") {
+        if (!readParameter(node, "rotation", vector)) {
+            return false;
+        }
+        controllers.push_back(std::make_shared<CRotationController>(targetIndex, targetKind, &scene, vector));
+        return true;
+    }
+    if (type == "movement") {
+        if (!readParameter(node, "direction", vector)) {
+            return false;
+        }
+        controllers.push_back(std::make_shared<CMovementController>(targetIndex, targetKind, &scene, vector));
+        return true;
+    }
+    return false;
+}

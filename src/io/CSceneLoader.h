@@ -1,0 +1,42 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IAnimationController;
+class IResourceManager;
+class IScene;
+
+// Fills a scene from a JSON scene file: loads the meshes and materials it names through the resource manager,
+// adds objects and lights, and creates the animation controllers the file asks for. A failed load keeps what
+// was added before the failure.
+class CSceneLoader {
+public:
+    using AnimationControllers = std::vector<std::shared_ptr<IAnimationController>>;
+
+    // The resource manager must outlive the loader.
+    explicit CSceneLoader(IResourceManager* resourceManager);
+
+    bool load(const std::string& file, IScene& scene, AnimationControllers& controllers) const;
+
+private:
+    bool loadSections(const Json::Value& root, const std::string& file, IScene& scene,
+                      AnimationControllers& controllers) const;
+    bool loadSceneObjects(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
+    bool loadSceneObject(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
+    static bool loadPointLights(const Json::Value& node, IScene& scene, AnimationControllers& controllers);
+    static bool loadPointLight(const Json::Value& node, IScene& scene, AnimationControllers& controllers);
+    static bool loadDirectionalLights(const Json::Value& node, IScene& scene);
+    static bool loadDirectionalLight(const Json::Value& node, IScene& scene);
+    static bool loadAmbientLight(const Json::Value& node, IScene& scene);
+    static bool loadAnimationControllers(const Json::Value& node, std::int64_t targetIndex, int targetKind,
+                                         IScene& scene, AnimationControllers& controllers);
+    static bool loadAnimationController(const Json::Value& node, std::int64_t targetIndex, int targetKind,
+                                        IScene& scene, AnimationControllers& controllers);
+
+    IResourceManager* resourceManager;
+};
