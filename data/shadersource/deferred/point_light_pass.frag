@@ -1,0 +1,71 @@
+#version 410 core
+
+// One point light: diffuse and specular light with a smooth falloff that reaches zero at the radius, shadowed
+// by the light's distance cube with a soft, biased percentage-closer lookup.
+
+uniform float screen_width;
+uniform float screen_height;
+uniform mat4 inverse_view_projection;
+uniform vec3 light_position;
+uniform float light_radius;
+uniform vec3 light_color;
+uniform float light_intensity;
+uniform sampler2D depth_texture;
+uniform sampler2D normal_specular_texture;
+uniform samplerCube shadow_cube;
+
+layout(location = 0) out vec4 light;
+
+#include "deferred_gbuffer.glsl"
+
+const int kShadowSamples = 20;
+const vec3 kShadowOffsets[kShadowSamples] = vec3[](
+    vec3(1, 1, 1), vec3(1, -1, 1), vec3(-1, -1, 1), vec3(-1, 1, 1), vec3(1, 1, -1), vec3(1, -1, -1),
+    vec3(-1, -1, -1), vec3(-1, 1, -1), vec3(1, 1, 0), vec3(1, -1, 0), vec3(-1, -1, 0), vec3(-1, 1, 0),
+    vec3(1, 0, 1), vec3(-1, 0, 1), vec3(1, 0, -1), vec3(-1, 0, -1), vec3(0, 1, 1), vec3(0, -1, 1),
+    vec3(0, -1, -1), vec3(0, 1, -1));
+
+// Squared falloff window: 1 at the light, zero with zero slope at the radius.
+float attenuation(float distanceToLight) {
+    float ratio = clamp(distanceToLight / light_radius, 0.0, 1.0);
+    float window = 1.0 - ratio * ratio;
+    return window * window;
+}
+
+float shadowFactor(vec3 fromLight, float normalDotLight) {
+    float distanceToLight = length(fromLight);
+    // One cube texel spans about distance * 2 / 1024; grazing surfaces need more room than facing ones.
+    float bias = distanceToLight * (0.004 + 0.012 * (1.0 - normalDotLight)) + 0.01;
+    // The filter widens with distance, giving a penumbra that softens away from the light.
+    float filterRadius = 0.006 * distanceToLight + 0.02;
+    float lit = 0.0;
+    for (int i = 0; i < kShadowSamples; ++i) {
+        float occluder = texture(shadow_cube, fromLight + kShadowOffsets[i] * filterRadius).r;
+        lit += (distanceToLight - bias <= occluder) ? 1.0 : 0.0;
+    }
+    return lit / float(kShadowSamples);
+}
+
+void main() {
+    vec2 texCoord = screenTexCoord();
+    float depth = texture(depth_texture, texCoord).r;
+    if (depth >= 1.0) {
+        discard;
+    }
+    vec3 worldPosition = unprojectToWorld(texCoord, depth);
+    vec3 fromLight = worldPosition - light_position;
+    float distanceToLight = length(fromLight);
+    if (distanceToLight >= light_radius) {
+        discard;
+    }
+    vec4 normalSpecular = texture(normal_specular_texture, texCoord);
+    vec3 normal = decodeNormal(normalSpecular.xyz);
+    vec3 toLight = -fromLight / max(distanceToLight, 1e-4);
+    float normalDotLight = max(dot(normal, toLight), 0.0);
+    if (normalDotLight <= 0.0) {
+        discard;
+    }
+    float strength = light_intensity * attenuation(distanceToLight) * shadowFactor(fromLight, normalDotLight);
+    float specular = blinnPhongSpecular(normal, toLight, directionToEye(texCoord, worldPosition), normalSpecular.a);
+    light = vec4(light_color * (normalDotLight * strength), luminance(light_color) * specular * strength);
+}

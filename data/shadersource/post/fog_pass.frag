@@ -1,0 +1,48 @@
+#version 410 core
+
+// Distance fog over the depth buffer. fog_type selects the kind:
+//   0  no fog, the image passes unchanged;
+//   1  linear fog, from clear at 4 units to full at 120 units;
+//   2  exponential fog, density 0.025 per unit;
+//   3  exponential-squared fog, density 0.02 per unit: clear near the viewer, closing in quickly further out.
+// The camera planes are the application's (0.01 and 1000), which the pass does not receive.
+
+uniform float screen_width;
+uniform float screen_height;
+uniform int fog_type;
+uniform sampler2D scene_texture;
+uniform sampler2D depth_texture;
+
+layout(location = 0) out vec4 color;
+
+#include "post_depth.glsl"
+
+const float kNearPlane = 0.01;
+const float kFarPlane = 1000.0;
+const vec3 kFogColor = vec3(0.62, 0.67, 0.74);
+const float kLinearStart = 4.0;
+const float kLinearEnd = 120.0;
+const float kExponentialDensity = 0.025;
+const float kExponentialSquaredDensity = 0.02;
+
+// Share of the fog colour at a distance, 0 clear to 1 fully fogged.
+float fogAmount(float distance) {
+    if (fog_type == 1) {
+        return clamp((distance - kLinearStart) / (kLinearEnd - kLinearStart), 0.0, 1.0);
+    }
+    if (fog_type == 2) {
+        return 1.0 - exp(-kExponentialDensity * distance);
+    }
+    if (fog_type == 3) {
+        float scaled = kExponentialSquaredDensity * distance;
+        return 1.0 - exp(-scaled * scaled);
+    }
+    return 0.0;
+}
+
+void main() {
+    vec2 texCoord = gl_FragCoord.xy / vec2(screen_width, screen_height);
+    vec3 scene = texture(scene_texture, texCoord).rgb;
+    float distance = linearDepth(texture(depth_texture, texCoord).r, kNearPlane, kFarPlane);
+    color = vec4(mix(scene, kFogColor, fogAmount(distance)), 1.0);
+}
