@@ -258,6 +258,8 @@ TEST_F(CCameraControllerTest, UnregistersFromItsProvider) {
         EXPECT_EQ(other.listeners.size(), 2u);
     }
     EXPECT_EQ(other.listeners.size(), 1u);
+    // The fixture's controller outlives this provider: hand it back the fixture's one.
+    controller.setInputProvider(&input);
 }
 
 } // namespace
