@@ -1,0 +1,5 @@
+#version 410 core
+#include "common.glsl"
+#include "nested.glsl"
+#include "empty.glsl" // trailing
+void main() {}

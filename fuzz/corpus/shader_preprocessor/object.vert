@@ -1,0 +1,7 @@
+#version 410 core
+
+#include "deferred_object_vertex.glsl"
+
+void main() {
+    placeVertex();
+}
