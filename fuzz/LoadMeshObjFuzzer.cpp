@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_support::require(positions.size() % 3 == 0, "three floats per position");
     const std::size_t vertices = positions.size() / 3;
     fuzz_support::require(indices.size() % 3 == 0, "three indices per triangle");
-    fuzz_support::require(std::all_of(indices.begin(), indices.end(),
-                                      [vertices](std::uint32_t index) { return index < vertices; }),
-                          "every index names a vertex");
+    fuzz_support::require(
+        std::all_of(indices.begin(), indices.end(), [vertices](std::uint32_t index) { return index < vertices; }),
+        "every index names a vertex");
     fuzz_support::require(normals.empty() || normals.size() == positions.size(), "normals cover every vertex");
     fuzz_support::require(texCoords.empty() || texCoords.size() == vertices * 2,
                           "texture coordinates cover every vertex");

@@ -4,9 +4,10 @@
 #include "debug/CLogger.h"
 #include "input/provider/IInputProvider.h"
 #include "io/JsonDeserializer.h"
+#include "io/JsonDocument.h"
 
 #include <GLFW/glfw3.h>
-#include <json/json.h>
+#include <json/value.h>
 
 #include <cmath>
 #include <fstream>
@@ -142,11 +143,9 @@ bool CCameraController::loadSequence(const std::string& path) {
         LOG_ERROR("CCameraController::loadSequence", "Failed to open json file %s.", path.c_str());
         return false;
     }
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = true;
     Json::Value root;
     std::string errors;
-    if (!Json::parseFromStream(builder, file, &root, &errors)) {
+    if (!parseJsonDocument(file, root, errors)) {
         LOG_ERROR("CCameraController::loadSequence", "Failed to load scene file %s with error %s.", path.c_str(),
                   errors.c_str());
         return false;

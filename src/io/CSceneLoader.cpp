@@ -4,12 +4,10 @@
 #include "camera/CRotationController.h"
 #include "debug/CLogger.h"
 #include "io/JsonDeserializer.h"
+#include "io/JsonDocument.h"
 #include "resource/core/IResourceManager.h"
 #include "scene/IScene.h"
 
-#include <json/reader.h>
-
-#include <exception>
 #include <fstream>
 
 namespace {
@@ -30,19 +28,6 @@ const Json::Value& memberOf(const Json::Value& node, const char* name) {
     return node.isObject() ? node[name] : Json::Value::nullSingleton();
 }
 
-// JsonCpp reports an exceeded nesting limit by throwing; that is a parse error like any other here.
-bool parseJson(std::istream& stream, Json::Value& root, std::string& errors) {
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["collectComments"] = true;
-    try {
-        return Json::parseFromStream(builder, stream, &root, &errors);
-    } catch (const std::exception& exception) {
-        errors = exception.what();
-        return false;
-    }
-}
-
 } // namespace
 
 CSceneLoader::CSceneLoader(IResourceManager* resourceManager) : resourceManager(resourceManager) {}
@@ -55,7 +40,7 @@ bool CSceneLoader::load(const std::string& file, IScene& scene, AnimationControl
     }
     Json::Value root;
     std::string errors;
-    if (!parseJson(stream, root, errors)) {
+    if (!parseJsonDocument(stream, root, errors)) {
         LOG_ERROR("CSceneLoader::load", "Failed to load scene file %s with error %s.", file.c_str(), errors.c_str());
         return false;
     }
