@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Hostile data files from the outside: broken images, meshes, scene and include files end start-up with exit
+# code 1 and their chain of messages; broken camera sequences are logged while the program goes on.
+set -u
+source "$(dirname "$0")/lib.sh"
+
+# True when the console holds lines matching the given extended regular expressions, in this order.
+has_patterns_in_order() {
+    local file="$1"
+    shift
+    local from=1
+    for pattern in "$@"; do
+        local found
+        found=$(tail -n "+$from" "$file" | grep -nxE -m 1 -- "$pattern" | cut -d: -f1)
+        [ -n "$found" ] || return 1
+        from=$((from + found))
+    done
+}
+
+# Escapes a literal line for has_patterns_in_order.
+literal() {
+    printf '%s' "$1" | sed 's/[][\.*^$()+?{}|/]/\\&/g'
+}
+
+run_to_exit() {
+    (cd "$WORK_DIR" && timeout 120 "$OSTREL_BIN" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt")
+    OSTREL_STATUS=$?
+}
+
+# A data tree whose start-up scene holds one object with the given mesh and material.
+scene_with_object() {
+    fresh_workdir
+    cat > "$WORK_DIR/data/scene/hostile.json" <<JSON
+{"scene_objects": [{"mesh": "$1", "material": "$2",
+                    "position": [0, 0, 2], "rotation": [0, 0, 0], "scale": [1, 1, 1]}]}
+JSON
+    set_config '[window]\nwidth=320\nheight=240\n[scene]\nfile=data/scene/hostile.json\n'
+}
+
+# Checks exit code 1 and the message chain, from the first given line to the application's own.
+expect_start_up_failure() {
+    local description="$1"
+    shift
+    run_to_exit
+    check "$description: exit code 1 (got $OSTREL_STATUS)" test "$OSTREL_STATUS" -eq 1
+    check "$description: messages in order" has_patterns_in_order "$WORK_DIR/console.txt" "$@" \
+        "$(literal "Error: Failed to load scene file data/scene/hostile.json.")" \
+        "$(literal "Error: Failed to initialize scene.")"
+}
+
+scene_objects_failed="$(literal "Error: Error while loading scene objects from scene file data/scene/hostile.json.")"
+
+echo "== truncated and corrupted PNG textures"
+for kind in truncated corrupted; do
+    scene_with_object data/mesh/cube.obj "data/material/$kind.ini"
+    printf '[diffuse]\nfile=data/images/%s.png\n' "$kind" > "$WORK_DIR/data/material/$kind.ini"
+    if [ "$kind" = truncated ]; then
+        head -c 200 "$SOURCE_DIR/data/images/marble_diffuse.png" > "$WORK_DIR/data/images/$kind.png"
+    else
+        cp "$SOURCE_DIR/data/images/marble_diffuse.png" "$WORK_DIR/data/images/$kind.png"
+        printf '\377\377\377\377' | dd of="$WORK_DIR/data/images/$kind.png" bs=1 seek=100 conv=notrunc 2> /dev/null
+    fi
+    expect_start_up_failure "$kind PNG" \
+        "$(literal "Error: An error occured while decoding the image file data/images/$kind.png: ").+" \
+        "$(literal "Error: Failed to load diffuse texture specified in material file data/material/$kind.ini.")" \
+        "$(literal "Error: Failed to load material file data/material/$kind.ini.")" \
+        "$scene_objects_failed"
+done
+
+echo "== non-indexed meshes cut in a face or with bad indices"
+for face in 'f 1/1/1 2/1/1 3/' 'f 1/1/1 2/1/1 0/1/1' 'f 1/1/1 2/1/1 -4/1/1' 'f 1/1/1 2/1/1 99/1/1'; do
+    scene_with_object data/mesh/hostile.oni data/material/marble.ini
+    printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n%s\n' "$face" > "$WORK_DIR/data/mesh/hostile.oni"
+    expect_start_up_failure "'$face'" \
+        "$(literal "Error: The mesh file data/mesh/hostile.oni has an invalid face in line 6.")" \
+        "$(literal "Error: Failed to load mesh file data/mesh/hostile.oni as non-indexed obj file.")" \
+        "$(literal "Error: Failed to load mesh file data/mesh/hostile.oni.")" \
+        "$scene_objects_failed"
+done
+
+echo "== include escaping the include directory"
+scene_with_object data/mesh/cube.obj data/material/escape.ini
+printf 'secret\n' > "$WORK_DIR/data/secret.txt"
+printf '#version 410 core\n#include "../../secret.txt"\n' > "$WORK_DIR/data/shadersource/escape.vert"
+printf '[vertex]\nfile=data/shadersource/escape.vert\n[fragment]\nfile=data/shadersource/forward/forward_test_0.frag\n' \
+    > "$WORK_DIR/data/shader/escape.ini"
+printf '[shader]\nfile=data/shader/escape.ini\n' > "$WORK_DIR/data/material/escape.ini"
+expect_start_up_failure "escaping include" \
+    "$(literal "Error: Failed to open include file data/shadersource/include/../../secret.txt.")" \
+    "$(literal "Error: Failed to preprocess the text file data/shadersource/escape.vert.")" \
+    "$(literal "Error: The vertex shader source file data/shadersource/escape.vert, specified in the shader program file data/shader/escape.ini could not be loaded.")" \
+    "$(literal "Error: Failed to load custom shader file specified in material file data/material/escape.ini.")" \
+    "$(literal "Error: Failed to load material file data/material/escape.ini.")" \
+    "$scene_objects_failed"
+
+echo "== scene file nested 100,000 levels deep"
+fresh_workdir
+set_config '[window]\nwidth=320\nheight=240\n[scene]\nfile=data/scene/hostile.json\n'
+{
+    printf '{"scene_objects": '
+    head -c 100000 /dev/zero | tr '\0' '['
+    head -c 100000 /dev/zero | tr '\0' ']'
+    printf '}'
+} > "$WORK_DIR/data/scene/hostile.json"
+expect_start_up_failure "deep scene" \
+    "$(literal "Error: Failed to load scene file data/scene/hostile.json with error Exceeded stackLimit in readValue()..")"
+
+echo "== camera sequences with an array root and 100,000 levels deep: logged, the program goes on"
+fresh_workdir
+set_config '[window]\nwidth=320\nheight=240\n'
+printf '[{"positions": []}]' > "$WORK_DIR/data/democam.json"
+start_ostrel
+check "window appears" test -n "$OSTREL_WINDOW"
+press F5
+sleep 1
+{
+    printf '{"positions": '
+    head -c 100000 /dev/zero | tr '\0' '{' | sed 's/{/{"a": /g'
+    printf '1'
+    head -c 100000 /dev/zero | tr '\0' '}'
+    printf '}'
+} > "$WORK_DIR/data/democam.json"
+press F5
+sleep 1
+check "still running" kill -0 "$OSTREL_PID"
+quit_with_escape
+check "exit code 0 (got $OSTREL_STATUS)" test "$OSTREL_STATUS" -eq 0
+check "array root logged" has_line "$WORK_DIR/console.txt" \
+    "Error: The root node of data/democam.json must be object type."
+check "deep document logged" has_line "$WORK_DIR/console.txt" \
+    "Error: Failed to load scene file data/democam.json with error Exceeded stackLimit in readValue().."
+
+finish

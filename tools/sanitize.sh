@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the library, the program and every test with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ and runs all tests, GL and end-to-end tests included (under Xvfb when there is no display). Any
+# sanitizer report fails its test: ASan and UBSan end the process with exit code 66, leaks are reported at exit.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=ON \
+    > /dev/null
+cmake --build build-asan
+
+source tools/sanitizers/keep-gl-driver-loaded.sh
+export ASAN_OPTIONS="exitcode=66:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="exitcode=66:print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="exitcode=66:suppressions=$PWD/tools/sanitizers/lsan-driver.supp"
+
+CTEST=(ctest --test-dir build-asan --output-on-failure "$@")
+if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" "${CTEST[@]}"
+else
+    "${CTEST[@]}"
+fi
