@@ -3,8 +3,8 @@
 // One directional light over the whole screen: diffuse and specular light, shadowed through the light's depth
 // map with a 16-tap Poisson percentage-closer filter and a slope-scaled bias against acne.
 
-uniform float screen_width;
-uniform float screen_height;
+in vec2 screenCoord;
+
 uniform mat4 inverse_view_projection;
 uniform mat4 shadow_view_projection_bias;
 uniform vec3 light_direction;
@@ -46,7 +46,7 @@ float shadowFactor(vec3 worldPosition, float normalDotLight) {
 }
 
 void main() {
-    vec2 texCoord = screenTexCoord();
+    vec2 texCoord = screenCoord;
     float depth = texture(depth_texture, texCoord).r;
     if (depth >= 1.0) {
         discard;

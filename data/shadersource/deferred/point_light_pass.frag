@@ -47,7 +47,8 @@ float shadowFactor(vec3 fromLight, float normalDotLight) {
 }
 
 void main() {
-    vec2 texCoord = screenTexCoord();
+    // The light volume covers only part of the screen, so the pixel's own position addresses the buffers.
+    vec2 texCoord = gl_FragCoord.xy / vec2(screen_width, screen_height);
     float depth = texture(depth_texture, texCoord).r;
     if (depth >= 1.0) {
         discard;

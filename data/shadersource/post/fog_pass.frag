@@ -7,8 +7,8 @@
 //   3  exponential-squared fog, density 0.02 per unit: clear near the viewer, closing in quickly further out.
 // The camera planes are the application's (0.01 and 1000), which the pass does not receive.
 
-uniform float screen_width;
-uniform float screen_height;
+in vec2 screenCoord;
+
 uniform int fog_type;
 uniform sampler2D scene_texture;
 uniform sampler2D depth_texture;
@@ -41,7 +41,7 @@ float fogAmount(float distance) {
 }
 
 void main() {
-    vec2 texCoord = gl_FragCoord.xy / vec2(screen_width, screen_height);
+    vec2 texCoord = screenCoord;
     vec3 scene = texture(scene_texture, texCoord).rgb;
     float distance = linearDepth(texture(depth_texture, texCoord).r, kNearPlane, kFarPlane);
     color = vec4(mix(scene, kFogColor, fogAmount(distance)), 1.0);

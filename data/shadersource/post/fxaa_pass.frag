@@ -4,6 +4,8 @@
 // direction from the luminance gradient of the four diagonal neighbours, and blends along that direction.
 // Where the wide blend would cross into a different region the narrow one is kept.
 
+in vec2 screenCoord;
+
 uniform float screen_width;
 uniform float screen_height;
 uniform sampler2D scene_texture;
@@ -26,7 +28,7 @@ vec3 sampleAt(vec2 texCoord) {
 
 void main() {
     vec2 texel = 1.0 / vec2(screen_width, screen_height);
-    vec2 texCoord = gl_FragCoord.xy * texel;
+    vec2 texCoord = screenCoord;
     vec3 centre = sampleAt(texCoord);
     float lumaCentre = luma(centre);
     float lumaNorthWest = luma(sampleAt(texCoord + vec2(-1.0, 1.0) * texel));

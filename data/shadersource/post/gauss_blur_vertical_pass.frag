@@ -3,6 +3,8 @@
 // One direction of a separable Gaussian blur. blur_strength is the standard deviation in pixels of a 600-pixel
 // high image; it grows with the frame height so that the look does not depend on the window size.
 
+in vec2 screenCoord;
+
 uniform float screen_width;
 uniform float screen_height;
 uniform float blur_strength;
@@ -13,7 +15,7 @@ layout(location = 0) out vec4 color;
 const int kMaximumRadius = 24;
 
 void main() {
-    vec2 texCoord = gl_FragCoord.xy / vec2(screen_width, screen_height);
+    vec2 texCoord = screenCoord;
     vec2 step = vec2(0.0, 1.0 / screen_height);
     float sigma = max(blur_strength * screen_height / 600.0, 0.001);
     int radius = min(int(ceil(3.0 * sigma)), kMaximumRadius);
