@@ -1,6 +1,6 @@
 #version 410 core
 
-// One direction of a separable Gaussian blur. blur_strength is the standard deviation in pixels of a 600-pixel
+// One direction of a separable Gaussian blur. blur_strength is the standard deviation in pixels of a 300-pixel
 // high image; it grows with the frame height so that the look does not depend on the window size.
 
 in vec2 screenCoord;
@@ -17,7 +17,7 @@ const int kMaximumRadius = 24;
 void main() {
     vec2 texCoord = screenCoord;
     vec2 step = vec2(0.0, 1.0 / screen_height);
-    float sigma = max(blur_strength * screen_height / 600.0, 0.001);
+    float sigma = max(blur_strength * screen_height / 300.0, 0.001);
     int radius = min(int(ceil(3.0 * sigma)), kMaximumRadius);
     vec3 sum = vec3(0.0);
     float weightSum = 0.0;
