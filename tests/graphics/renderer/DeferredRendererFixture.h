@@ -69,8 +69,9 @@ protected:
 
     void setCamera(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up) {
         const SRenderSettings settings = camera ? camera->getRenderSettings() : plainSettings();
+        // The application's clip planes, which the fog program assumes.
         camera = std::make_unique<StaticCamera>(glm::lookAt(eye, target, up),
-                                                glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 1000.0f), eye);
+                                                glm::perspective(glm::radians(60.0f), 1.0f, 0.01f, 1000.0f), eye);
         camera->getRenderSettings() = settings;
     }
 
