@@ -74,6 +74,7 @@ bool mergeCorners(const tinyobj::attrib_t& attrib, const tinyobj::mesh_t& shapeM
     const bool hasTexCoords = std::any_of(shapeMesh.indices.begin(), shapeMesh.indices.end(),
                                           [](const tinyobj::index_t& corner) { return corner.texcoord_index >= 0; });
     std::unordered_map<tinyobj::index_t, std::uint32_t, CornerKeyHash, CornerKeyEqual> vertexOfCorner;
+    vertexOfCorner.reserve(shapeMesh.indices.size());
     mesh.indices.reserve(shapeMesh.indices.size());
     for (const tinyobj::index_t& corner : shapeMesh.indices) {
         if (!isValidCorner(corner.vertex_index, attrib.vertices, 3, false) ||
