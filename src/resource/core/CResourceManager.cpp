@@ -1,0 +1,486 @@
+#include "resource/core/CResourceManager.h"
+
+#include "debug/CLogger.h"
+#include "io/CIniReader.h"
+#include "io/CObjModelLoader.h"
+#include "io/CShaderPreprocessor.h"
+#include "io/TextFile.h"
+
+#include <lodepng.h>
+#include <tiny_obj_loader.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <unordered_map>
+
+namespace {
+
+const char* const kShaderIncludePath = "data/shadersource/include/";
+const std::string kFileKey = "file";
+const std::string kUnusedDefault = "error";
+
+template <typename Record>
+bool findRecord(const std::map<ResourceId, Record>& records, ResourceId id, const Record*& record) {
+    const auto found = records.find(id);
+    if (found == records.end()) {
+        return false;
+    }
+    record = &found->second;
+    return true;
+}
+
+bool findCached(const std::map<std::string, ResourceId>& cache, const std::string& file, ResourceId& id) {
+    const auto found = cache.find(file);
+    if (found == cache.end()) {
+        return false;
+    }
+    id = found->second;
+    return true;
+}
+
+struct CornerKeyHash {
+    std::size_t operator()(const tinyobj::index_t& corner) const {
+        const std::hash<int> hash;
+        return hash(corner.vertex_index) ^ (hash(corner.normal_index) << 1) ^ (hash(corner.texcoord_index) << 2);
+    }
+};
+
+struct CornerKeyEqual {
+    bool operator()(const tinyobj::index_t& a, const tinyobj::index_t& b) const {
+        return a.vertex_index == b.vertex_index && a.normal_index == b.normal_index &&
+               a.texcoord_index == b.texcoord_index;
+    }
+};
+
+// -1 stands for an absent optional attribute; anything else must name an entry of the list.
+bool isValidCorner(int index, const std::vector<tinyobj::real_t>& entries, std::size_t width, bool optional) {
+    return (optional && index == -1) || (index >= 0 && static_cast<std::size_t>(index) < entries.size() / width);
+}
+
+void appendEntries(const std::vector<tinyobj::real_t>& source, int index, std::size_t width,
+                   std::vector<float>& target) {
+    for (std::size_t i = 0; i < width; ++i) {
+        target.push_back(index < 0 ? 0.0f : source[static_cast<std::size_t>(index) * width + i]);
+    }
+}
+
+// The library indexes positions, normals and texture coordinates separately; a GL mesh has one index space,
+// so every distinct corner triple becomes one vertex, in order of first appearance. Corners without a normal
+// or texture coordinate get zeros when other corners have one; the arrays stay empty when no corner has one.
+bool mergeCorners(const tinyobj::attrib_t& attrib, const tinyobj::mesh_t& shapeMesh, SMeshData& mesh) {
+    const bool hasNormals = std::any_of(shapeMesh.indices.begin(), shapeMesh.indices.end(),
+                                        [](const tinyobj::index_t& corner) { return corner.normal_index >= 0; });
+    const bool hasTexCoords = std::any_of(shapeMesh.indices.begin(), shapeMesh.indices.end(),
+                                          [](const tinyobj::index_t& corner) { return corner.texcoord_index >= 0; });
+    std::unordered_map<tinyobj::index_t, std::uint32_t, CornerKeyHash, CornerKeyEqual> vertexOfCorner;
+    mesh.indices.reserve(shapeMesh.indices.size());
+    for (const tinyobj::index_t& corner : shapeMesh.indices) {
+        if (!isValidCorner(corner.vertex_index, attrib.vertices, 3, false) ||
+            !isValidCorner(corner.normal_index, attrib.normals, 3, true) ||
+            !isValidCorner(corner.texcoord_index, attrib.texcoords, 2, true)) {
+            return false;
+        }
+        const auto inserted = vertexOfCorner.emplace(corner, static_cast<std::uint32_t>(vertexOfCorner.size()));
+        if (inserted.second) {
+            appendEntries(attrib.vertices, corner.vertex_index, 3, mesh.positions);
+            if (hasNormals) {
+                appendEntries(attrib.normals, corner.normal_index, 3, mesh.normals);
+            }
+            if (hasTexCoords) {
+                appendEntries(attrib.texcoords, corner.texcoord_index, 2, mesh.texCoords);
+            }
+        }
+        mesh.indices.push_back(inserted.first->second);
+    }
+    return true;
+}
+
+// The library ends its texts with line breaks; the log line adds its own full stop.
+std::string withoutTrailingLineBreaks(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+bool readObjMesh(const std::string& file, SMeshData& mesh) {
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+    std::string warning;
+    std::string error;
+    const bool loaded = tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, file.c_str(), nullptr, true);
+    if (!loaded || !error.empty()) {
+        const std::string text = error.empty() ? "Failed to read the mesh file " + file : error;
+        LOG_ERROR("CResourceManager::loadMesh", "%s.", withoutTrailingLineBreaks(text).c_str());
+        return false;
+    }
+    if (shapes.size() > 1) {
+        LOG_WARNING("CResourceManager::loadMesh", "Multple meshes in obj files not supported.");
+    }
+    if (shapes.empty()) {
+        LOG_ERROR("CResourceManager::loadMesh", "No mesh data loaded from file %s.", file.c_str());
+        return false;
+    }
+    if (!mergeCorners(attrib, shapes.front().mesh, mesh)) {
+        LOG_ERROR("CResourceManager::loadMesh", "The mesh file %s has a face index out of range.", file.c_str());
+        return false;
+    }
+    mesh.primitiveType = EPrimitiveType::Triangle;
+    return true;
+}
+
+bool readOniMesh(const std::string& file, SMeshData& mesh) {
+    CObjModelLoader loader;
+    if (!loader.load(file)) {
+        LOG_ERROR("CResourceManager::loadMesh", "Failed to load mesh file %s as non-indexed obj file.", file.c_str());
+        return false;
+    }
+    mesh = SMeshData{loader.getPositions(), {}, loader.getNormals(), loader.getTexCoords(), EPrimitiveType::Triangle};
+    return true;
+}
+
+bool toLodePngColorType(EColorFormat colorFormat, LodePNGColorType& colorType) {
+    switch (colorFormat) {
+    case EColorFormat::R:
+        colorType = LCT_GREY;
+        return true;
+    case EColorFormat::RGB:
+        colorType = LCT_RGB;
+        return true;
+    case EColorFormat::RGBA:
+        colorType = LCT_RGBA;
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct SMaterialTexture {
+    const char* section;
+    EColorFormat colorFormat;
+};
+
+const SMaterialTexture kMaterialTextures[] = {{"diffuse", EColorFormat::RGB},
+                                              {"normal", EColorFormat::RGB},
+                                              {"specular", EColorFormat::R},
+                                              {"glow", EColorFormat::R},
+                                              {"alpha", EColorFormat::R}};
+
+struct SShaderStage {
+    const char* section;
+    const char* name;
+    ResourceId SShaderData::*field;
+};
+
+// In load order; the record order differs (vertex, tessellation control, tessellation evaluation, geometry,
+// fragment).
+const SShaderStage kShaderStages[] = {
+    {"vertex", "vertex", &SShaderData::vertex},
+    {"fragment", "fragment", &SShaderData::fragment},
+    {"tessellation_control", "tessellation control", &SShaderData::tessControl},
+    {"tessellation_evaluation", "tessellation evaluation", &SShaderData::tessEvaluation},
+    {"geometry", "geometry", &SShaderData::geometry},
+};
+
+} // namespace
+
+ResourceId CResourceManager::createMesh(const std::vector<float>& positions, const std::vector<std::uint32_t>& indices,
+                                        const std::vector<float>& normals, const std::vector<float>& texCoords,
+                                        EPrimitiveType primitiveType) {
+    const ResourceId id = nextMeshId++;
+    meshes[id] = SMeshData{positions, indices, normals, texCoords, primitiveType};
+    notifyCreated(EResourceType::Mesh, id);
+    return id;
+}
+
+ResourceId CResourceManager::loadMesh(const std::string& file) {
+    ResourceId id = kInvalidResourceId;
+    if (findCached(meshCache, file, id)) {
+        return id;
+    }
+    const std::size_t lastDot = file.rfind('.');
+    if (lastDot == std::string::npos) {
+        LOG_ERROR("CResourceManager::loadMesh",
+                  "The mesh file %s does not have a file extension and could not be loaded.", file.c_str());
+        return kInvalidResourceId;
+    }
+    const std::string extension = file.substr(lastDot + 1);
+    SMeshData mesh;
+    if (extension == "obj") {
+        if (!readObjMesh(file, mesh)) {
+            return kInvalidResourceId;
+        }
+    } else if (extension == "oni") {
+        if (!readOniMesh(file, mesh)) {
+            return kInvalidResourceId;
+        }
+    } else {
+        LOG_ERROR("CResourceManager::loadMesh", "Failed to create mesh resource id from file %s.", file.c_str());
+        return kInvalidResourceId;
+    }
+    id = createMesh(mesh.positions, mesh.indices, mesh.normals, mesh.texCoords, mesh.primitiveType);
+    if (id == kInvalidResourceId) {
+        LOG_ERROR("CResourceManager::loadMesh", "Failed to create mesh resource id from file %s.", file.c_str());
+        return kInvalidResourceId;
+    }
+    meshCache[file] = id;
+    return id;
+}
+
+bool CResourceManager::getMesh(ResourceId id, std::vector<float>& positions, std::vector<std::uint32_t>& indices,
+                               std::vector<float>& normals, std::vector<float>& texCoords,
+                               EPrimitiveType& primitiveType) const {
+    const SMeshData* mesh = nullptr;
+    if (!findRecord(meshes, id, mesh)) {
+        return false;
+    }
+    positions = mesh->positions;
+    indices = mesh->indices;
+    normals = mesh->normals;
+    texCoords = mesh->texCoords;
+    primitiveType = mesh->primitiveType;
+    return true;
+}
+
+ResourceId CResourceManager::createImage(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                                         std::uint32_t height, EColorFormat colorFormat) {
+    const ResourceId id = nextImageId++;
+    images[id] = SImageData{pixels, width, height, colorFormat};
+    notifyCreated(EResourceType::Image, id);
+    return id;
+}
+
+ResourceId CResourceManager::loadImage(const std::string& file, EColorFormat colorFormat) {
+    ResourceId id = kInvalidResourceId;
+    if (findCached(imageCache, file, id)) {
+        return id;
+    }
+    LodePNGColorType colorType = LCT_RGBA;
+    if (!toLodePngColorType(colorFormat, colorType)) {
+        LOG_ERROR("CResourceManager::loadImage", "Unknown color format encountered while loading image file %s.",
+                  file.c_str());
+        return kInvalidResourceId;
+    }
+    std::vector<std::uint8_t> pixels;
+    unsigned width = 0;
+    unsigned height = 0;
+    const unsigned error = lodepng::decode(pixels, width, height, file, colorType, 8);
+    if (error != 0) {
+        LOG_ERROR("CResourceManager::loadImage", "An error occured while decoding the image file %s: %s", file.c_str(),
+                  lodepng_error_text(error));
+        return kInvalidResourceId;
+    }
+    id = createImage(pixels, width, height, colorFormat);
+    if (id == kInvalidResourceId) {
+        LOG_ERROR("CResourceManager::loadImage", "Failed to create image resource id from file %s.", file.c_str());
+        return kInvalidResourceId;
+    }
+    imageCache[file] = id;
+    return id;
+}
+
+bool CResourceManager::getImage(ResourceId id, std::vector<std::uint8_t>& pixels, std::uint32_t& width,
+                                std::uint32_t& height, EColorFormat& colorFormat) const {
+    const SImageData* image = nullptr;
+    if (!findRecord(images, id, image)) {
+        return false;
+    }
+    pixels = image->pixels;
+    width = image->width;
+    height = image->height;
+    colorFormat = image->colorFormat;
+    return true;
+}
+
+ResourceId CResourceManager::createMaterial(ResourceId diffuseImage, ResourceId normalImage, ResourceId specularImage,
+                                            ResourceId glowImage, ResourceId alphaImage, ResourceId shader) {
+    const ResourceId id = nextMaterialId++;
+    materials[id] = SMaterialData{diffuseImage, normalImage, specularImage, glowImage, alphaImage, shader};
+    notifyCreated(EResourceType::Material, id);
+    return id;
+}
+
+ResourceId CResourceManager::loadMaterial(const std::string& file) {
+    ResourceId id = kInvalidResourceId;
+    if (findCached(materialCache, file, id)) {
+        return id;
+    }
+    LOG_DEBUG("CResourceManager::loadMaterial", "Loading material from file %s.", file.c_str());
+    CIniReader reader;
+    if (!reader.load(file)) {
+        LOG_ERROR("CResourceManager::loadMaterial", "Failed to load material file %s as ini file.", file.c_str());
+        return kInvalidResourceId;
+    }
+    ResourceId textures[std::size(kMaterialTextures)];
+    for (std::size_t i = 0; i < std::size(kMaterialTextures); ++i) {
+        const SMaterialTexture& texture = kMaterialTextures[i];
+        textures[i] = kInvalidResourceId;
+        if (!reader.hasValue(texture.section, kFileKey)) {
+            continue;
+        }
+        textures[i] = loadImage(reader.getValue(texture.section, kFileKey, kUnusedDefault), texture.colorFormat);
+        if (textures[i] == kInvalidResourceId) {
+            LOG_ERROR("CResourceManager::loadMaterial", "Failed to load %s texture specified in material file %s.",
+                      texture.section, file.c_str());
+            return kInvalidResourceId;
+        }
+    }
+    ResourceId shader = kInvalidResourceId;
+    if (reader.hasValue("shader", kFileKey)) {
+        shader = loadShader(reader.getValue("shader", kFileKey, kUnusedDefault));
+        if (shader == kInvalidResourceId) {
+            LOG_ERROR("CResourceManager::loadMaterial",
+                      "Failed to load custom shader file specified in material file %s.", file.c_str());
+            return kInvalidResourceId;
+        }
+    }
+    id = createMaterial(textures[0], textures[1], textures[2], textures[3], textures[4], shader);
+    if (id == kInvalidResourceId) {
+        LOG_ERROR("CResourceManager::loadMaterial", "Failed to create material resource id for material file %s.",
+                  file.c_str());
+        return kInvalidResourceId;
+    }
+    materialCache[file] = id;
+    return id;
+}
+
+bool CResourceManager::getMaterial(ResourceId id, ResourceId& diffuseImage, ResourceId& normalImage,
+                                   ResourceId& specularImage, ResourceId& glowImage, ResourceId& alphaImage,
+                                   ResourceId& shader) const {
+    const SMaterialData* material = nullptr;
+    if (!findRecord(materials, id, material)) {
+        return false;
+    }
+    diffuseImage = material->diffuseImage;
+    normalImage = material->normalImage;
+    specularImage = material->specularImage;
+    glowImage = material->glowImage;
+    alphaImage = material->alphaImage;
+    shader = material->shader;
+    return true;
+}
+
+ResourceId CResourceManager::createString(const std::string& text) {
+    const ResourceId id = nextStringId++;
+    strings[id] = text;
+    notifyCreated(EResourceType::String, id);
+    return id;
+}
+
+ResourceId CResourceManager::loadString(const std::string& file) {
+    return loadString(file, false);
+}
+
+ResourceId CResourceManager::loadString(const std::string& file, bool preprocess) {
+    ResourceId id = kInvalidResourceId;
+    if (findCached(textCache, file, id)) {
+        return id;
+    }
+    LOG_DEBUG("CResourceManager::loadString", "Loading text from file %s.", file.c_str());
+    std::string text;
+    if (!readTextFile(file, text)) {
+        LOG_ERROR("CResourceManager::loadString", "Failed to open the text file %s.", file.c_str());
+        return kInvalidResourceId;
+    }
+    if (preprocess && !CShaderPreprocessor(kShaderIncludePath).preprocess(text, text)) {
+        LOG_ERROR("CResourceManager::loadString", "Failed to preprocess the text file %s.", file.c_str());
+        return kInvalidResourceId;
+    }
+    id = createString(text);
+    if (id == kInvalidResourceId) {
+        LOG_ERROR("CResourceManager::loadString", "Failed to create string id for text file %s.", file.c_str());
+        return kInvalidResourceId;
+    }
+    textCache[file] = id;
+    return id;
+}
+
+bool CResourceManager::getString(ResourceId id, std::string& text) const {
+    const std::string* record = nullptr;
+    if (!findRecord(strings, id, record)) {
+        return false;
+    }
+    text = *record;
+    return true;
+}
+
+ResourceId CResourceManager::createShader(ResourceId vertex, ResourceId tessControl, ResourceId tessEvaluation,
+                                          ResourceId geometry, ResourceId fragment) {
+    const ResourceId id = nextShaderId++;
+    shaders[id] = SShaderData{vertex, tessControl, tessEvaluation, geometry, fragment};
+    notifyCreated(EResourceType::Shader, id);
+    return id;
+}
+
+ResourceId CResourceManager::loadShader(const std::string& file) {
+    ResourceId id = kInvalidResourceId;
+    if (findCached(shaderCache, file, id)) {
+        return id;
+    }
+    LOG_DEBUG("CResourceManager::loadShader", "Loading shader from file %s.", file.c_str());
+    CIniReader reader;
+    if (!reader.load(file)) {
+        LOG_ERROR("CResourceManager::loadShader", "Failed to load shader program file %s", file.c_str());
+        return kInvalidResourceId;
+    }
+    if (!reader.hasValue("vertex", kFileKey) || !reader.hasValue("fragment", kFileKey)) {
+        LOG_ERROR("CResourceManager::loadShader",
+                  "The shader program file %s is missing a vertex and/or fragment shader source file specifier.",
+                  file.c_str());
+        return kInvalidResourceId;
+    }
+    SShaderData program;
+    for (const SShaderStage& stage : kShaderStages) {
+        if (!reader.hasValue(stage.section, kFileKey)) {
+            continue;
+        }
+        const std::string& source = reader.getValue(stage.section, kFileKey, kUnusedDefault);
+        program.*stage.field = loadString(source, true);
+        if (program.*stage.field == kInvalidResourceId) {
+            LOG_ERROR("CResourceManager::loadShader",
+                      "The %s shader source file %s, specified in the shader program file %s could not be loaded.",
+                      stage.name, source.c_str(), file.c_str());
+            return kInvalidResourceId;
+        }
+    }
+    id = createShader(program.vertex, program.tessControl, program.tessEvaluation, program.geometry, program.fragment);
+    if (id == kInvalidResourceId) {
+        LOG_ERROR("CResourceManager::loadShader", "Failed to create reasource id for shader file %s.", file.c_str());
+        return kInvalidResourceId;
+    }
+    shaderCache[file] = id;
+    return id;
+}
+
+bool CResourceManager::getShader(ResourceId id, ResourceId& vertex, ResourceId& tessControl, ResourceId& tessEvaluation,
+                                 ResourceId& geometry, ResourceId& fragment) const {
+    const SShaderData* program = nullptr;
+    if (!findRecord(shaders, id, program)) {
+        return false;
+    }
+    vertex = program->vertex;
+    tessControl = program->tessControl;
+    tessEvaluation = program->tessEvaluation;
+    geometry = program->geometry;
+    fragment = program->fragment;
+    return true;
+}
+
+void CResourceManager::addResourceListener(IResourceListener* listener) {
+    listeners.push_back(listener);
+    listener->onAttach(this);
+}
+
+void CResourceManager::removeResourceListener(IResourceListener* listener) {
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+    listener->onDetach(this);
+}
+
+void CResourceManager::notifyCreated(EResourceType type, ResourceId id) {
+    // Indexed, because a listener may add listeners from inside notify and so grow the list.
+    for (std::size_t i = 0; i < listeners.size(); ++i) {
+        listeners[i]->notify(type, id, EResourceEvent::Created, this);
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "resource/core/IResourceManager.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Owns every record; notifies listeners synchronously, so a listener may create or load from inside notify.
+class CResourceManager : public IResourceManager {
+public:
+    CResourceManager() = default;
+    CResourceManager(const CResourceManager&) = delete;
+    CResourceManager& operator=(const CResourceManager&) = delete;
+
+    ResourceId createMesh(const std::vector<float>& positions, const std::vector<std::uint32_t>& indices,
+                          const std::vector<float>& normals, const std::vector<float>& texCoords,
+                          EPrimitiveType primitiveType) override;
+    ResourceId loadMesh(const std::string& file) override;
+    bool getMesh(ResourceId id, std::vector<float>& positions, std::vector<std::uint32_t>& indices,
+                 std::vector<float>& normals, std::vector<float>& texCoords,
+                 EPrimitiveType& primitiveType) const override;
+
+    ResourceId createImage(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
+                           EColorFormat colorFormat) override;
+    ResourceId loadImage(const std::string& file, EColorFormat colorFormat) override;
+    bool getImage(ResourceId id, std::vector<std::uint8_t>& pixels, std::uint32_t& width, std::uint32_t& height,
+                  EColorFormat& colorFormat) const override;
+
+    ResourceId createMaterial(ResourceId diffuseImage, ResourceId normalImage, ResourceId specularImage,
+                              ResourceId glowImage, ResourceId alphaImage, ResourceId shader) override;
+    ResourceId loadMaterial(const std::string& file) override;
+    bool getMaterial(ResourceId id, ResourceId& diffuseImage, ResourceId& normalImage, ResourceId& specularImage,
+                     ResourceId& glowImage, ResourceId& alphaImage, ResourceId& shader) const override;
+
+    ResourceId createString(const std::string& text) override;
+    ResourceId loadString(const std::string& file) override;
+    bool getString(ResourceId id, std::string& text) const override;
+
+    ResourceId createShader(ResourceId vertex, ResourceId tessControl, ResourceId tessEvaluation, ResourceId geometry,
+                            ResourceId fragment) override;
+    ResourceId loadShader(const std::string& file) override;
+    bool getShader(ResourceId id, ResourceId& vertex, ResourceId& tessControl, ResourceId& tessEvaluation,
+                   ResourceId& geometry, ResourceId& fragment) const override;
+
+    void addResourceListener(IResourceListener* listener) override;
+    void removeResourceListener(IResourceListener* listener) override;
+
+private:
+    // The text cache ignores the flag: a file loaded plain once is handed out plain to shader loads too.
+    ResourceId loadString(const std::string& file, bool preprocess);
+    void notifyCreated(EResourceType type, ResourceId id);
+
+    ResourceId nextMeshId = 0;
+    ResourceId nextImageId = 0;
+    ResourceId nextMaterialId = 0;
+    ResourceId nextStringId = 0;
+    ResourceId nextShaderId = 0;
+
+    std::map<ResourceId, SMeshData> meshes;
+    std::map<ResourceId, SImageData> images;
+    std::map<ResourceId, SMaterialData> materials;
+    std::map<ResourceId, std::string> strings;
+    std::map<ResourceId, SShaderData> shaders;
+
+    std::map<std::string, ResourceId> meshCache;
+    std::map<std::string, ResourceId> imageCache;
+    std::map<std::string, ResourceId> materialCache;
+    std::map<std::string, ResourceId> textCache;
+    std::map<std::string, ResourceId> shaderCache;
+
+    std::vector<IResourceListener*> listeners;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "resource/core/ResourceTypes.h"
+
+class IResourceManager;
+
+// Hears of every record a resource manager creates; notifications arrive before the create operation returns.
+class IResourceListener {
+public:
+    virtual ~IResourceListener() = default;
+
+    virtual void onAttach(IResourceManager* resourceManager) = 0;
+    virtual void onDetach(IResourceManager* resourceManager) = 0;
+    virtual void notify(EResourceType type, ResourceId id, EResourceEvent event, IResourceManager* resourceManager) = 0;
+};

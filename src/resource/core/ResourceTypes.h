@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Id of a CPU-side resource; ids are counted per resource type, so an id means something only with its type.
+using ResourceId = std::int64_t;
+
+// Returned by failed loads and stored in records for an absent resource.
+constexpr ResourceId kInvalidResourceId = -1;
+
+enum class EResourceType { Mesh = 0, Image = 1, String = 2, Shader = 3, Material = 4 };
+
+// The manager sends only Created; Changed is accepted by listeners for records that get new contents.
+enum class EResourceEvent { Created = 0, Changed = 1 };
+
+// Channels per pixel, 8 bits each. Unknown marks a default-constructed record and is accepted nowhere.
+enum class EColorFormat : std::int32_t { R = 1, RGB = 3, RGBA = 4, Unknown = 5 };
+
+// Unknown marks a default-constructed record; the mesh side rejects it.
+enum class EPrimitiveType : std::int32_t { Point = 1, Line = 2, Triangle = 3, Unknown = 4 };
+
+struct SMeshData {
+    std::vector<float> positions;       // x, y, z per vertex
+    std::vector<std::uint32_t> indices; // three per triangle; empty for a non-indexed mesh
+    std::vector<float> normals;         // x, y, z per vertex; may be empty
+    std::vector<float> texCoords;       // u, v per vertex; may be empty
+    EPrimitiveType primitiveType = EPrimitiveType::Unknown;
+};
+
+struct SImageData {
+    std::vector<std::uint8_t> pixels; // rows top to bottom without gaps, channels in format order
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    EColorFormat colorFormat = EColorFormat::Unknown;
+};
+
+struct SMaterialData {
+    ResourceId diffuseImage = kInvalidResourceId;
+    ResourceId normalImage = kInvalidResourceId;
+    ResourceId specularImage = kInvalidResourceId;
+    ResourceId glowImage = kInvalidResourceId;
+    ResourceId alphaImage = kInvalidResourceId;
+    ResourceId shader = kInvalidResourceId;
+};
+
+// Each stage is the id of a string resource holding GLSL source.
+struct SShaderData {
+    ResourceId vertex = kInvalidResourceId;
+    ResourceId tessControl = kInvalidResourceId;
+    ResourceId tessEvaluation = kInvalidResourceId;
+    ResourceId geometry = kInvalidResourceId;
+    ResourceId fragment = kInvalidResourceId;
+};
