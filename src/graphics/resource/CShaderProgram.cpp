@@ -1,0 +1,139 @@
+#include "graphics/resource/CShaderProgram.h"
+
+#include "debug/CLogger.h"
+#include "graphics/resource/GLError.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <vector>
+
+GLuint CShaderProgram::currentProgram = 0;
+
+namespace {
+
+template <typename Shader>
+bool optionalStageUsable(const Shader* shader) {
+    return shader == nullptr || shader->isValid();
+}
+
+template <typename Shader>
+void attachIfGiven(GLuint program, const Shader* shader) {
+    if (shader != nullptr) {
+        glAttachShader(program, shader->getId());
+    }
+}
+
+} // namespace
+
+CShaderProgram::CShaderProgram(const CVertexShader* vertex, const CTessControlShader* tessControl,
+                               const CTessEvalShader* tessEval, const CGeometryShader* geometry,
+                               const CFragmentShader* fragment) {
+    init(vertex, tessControl, tessEval, geometry, fragment);
+}
+
+CShaderProgram::~CShaderProgram() {
+    if (valid) {
+        glDeleteProgram(id);
+    }
+}
+
+bool CShaderProgram::stagesUsable(const CVertexShader* vertex, const CTessControlShader* tessControl,
+                                  const CTessEvalShader* tessEval, const CGeometryShader* geometry,
+                                  const CFragmentShader* fragment) {
+    const bool requiredUsable = vertex != nullptr && vertex->isValid() && fragment != nullptr && fragment->isValid();
+    return requiredUsable && optionalStageUsable(geometry) && optionalStageUsable(tessControl) &&
+           optionalStageUsable(tessEval);
+}
+
+bool CShaderProgram::init(const CVertexShader* vertex, const CTessControlShader* tessControl,
+                          const CTessEvalShader* tessEval, const CGeometryShader* geometry,
+                          const CFragmentShader* fragment) {
+    if (!stagesUsable(vertex, tessControl, tessEval, geometry, fragment)) {
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    attachIfGiven(program, vertex);
+    attachIfGiven(program, fragment);
+    attachIfGiven(program, geometry);
+    attachIfGiven(program, tessControl);
+    attachIfGiven(program, tessEval);
+    glLinkProgram(program);
+
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_FALSE) {
+        readInfoLog(program);
+        glDeleteProgram(program);
+        return false;
+    }
+    if (valid) {
+        glDeleteProgram(id);
+    }
+    id = program;
+    valid = true;
+    uniformLocations.clear();
+
+    std::string error;
+    if (checkGLError(error)) {
+        LOG_ERROR("CShaderProgram::init", "GL Error: %s", error.c_str());
+    }
+    return true;
+}
+
+void CShaderProgram::readInfoLog(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 0) {
+        return;
+    }
+    std::vector<GLchar> buffer(static_cast<std::size_t>(length) + 1, '\0');
+    glGetProgramInfoLog(program, length + 1, nullptr, buffer.data());
+    infoLog = buffer.data();
+}
+
+void CShaderProgram::activate() {
+    if (currentProgram != id) {
+        glUseProgram(id);
+        currentProgram = id;
+    }
+}
+
+GLint CShaderProgram::getUniformLocation(const std::string& name) {
+    const auto cached = uniformLocations.find(name);
+    if (cached != uniformLocations.end()) {
+        return cached->second;
+    }
+    const GLint location = glGetUniformLocation(id, name.c_str());
+    uniformLocations.emplace(name, location);
+    return location;
+}
+
+void CShaderProgram::setUniform(const std::string& name, const glm::mat4& value) {
+    const GLint location = getUniformLocation(name);
+    activate();
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void CShaderProgram::setUniform(const std::string& name, const glm::vec3& value) {
+    const GLint location = getUniformLocation(name);
+    activate();
+    glUniform3f(location, value.x, value.y, value.z);
+}
+
+void CShaderProgram::setUniform(const std::string& name, const glm::vec4& value) {
+    const GLint location = getUniformLocation(name);
+    activate();
+    glUniform4f(location, value.x, value.y, value.z, value.w);
+}
+
+void CShaderProgram::setUniform(const std::string& name, GLint value) {
+    const GLint location = getUniformLocation(name);
+    activate();
+    glUniform1i(location, value);
+}
+
+void CShaderProgram::setUniform(const std::string& name, float value) {
+    const GLint location = getUniformLocation(name);
+    activate();
+    glUniform1f(location, value);
+}

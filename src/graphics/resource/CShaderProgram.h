@@ -1,0 +1,52 @@
+#pragma once
+
+#include "graphics/resource/TShaderObject.h"
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include <string>
+#include <unordered_map>
+
+// A linked GL program with cached uniform locations. The shader objects it is linked from stay with their owner.
+class CShaderProgram {
+public:
+    // The tessellation and geometry stages may be null; the outcome of the link is read through isValid.
+    CShaderProgram(const CVertexShader* vertex, const CTessControlShader* tessControl, const CTessEvalShader* tessEval,
+                   const CGeometryShader* geometry, const CFragmentShader* fragment);
+    ~CShaderProgram();
+    CShaderProgram(const CShaderProgram&) = delete;
+    CShaderProgram& operator=(const CShaderProgram&) = delete;
+
+    bool init(const CVertexShader* vertex, const CTessControlShader* tessControl, const CTessEvalShader* tessEval,
+              const CGeometryShader* geometry, const CFragmentShader* fragment);
+
+    bool isValid() const { return valid; }
+    GLuint getId() const { return id; }
+    const std::string& getInfoLog() const { return infoLog; }
+
+    // Issues glUseProgram only when another program is current.
+    void activate();
+    // Asks GL once per name and program lifetime; -1 for names the program does not have.
+    GLint getUniformLocation(const std::string& name);
+
+    void setUniform(const std::string& name, const glm::mat4& value);
+    void setUniform(const std::string& name, const glm::vec3& value);
+    void setUniform(const std::string& name, const glm::vec4& value);
+    void setUniform(const std::string& name, GLint value);
+    void setUniform(const std::string& name, float value);
+
+private:
+    static bool stagesUsable(const CVertexShader* vertex, const CTessControlShader* tessControl,
+                             const CTessEvalShader* tessEval, const CGeometryShader* geometry,
+                             const CFragmentShader* fragment);
+    void readInfoLog(GLuint program);
+
+    // The program made current through any CShaderProgram; the only user of glUseProgram, so it mirrors GL.
+    static GLuint currentProgram;
+
+    std::unordered_map<std::string, GLint> uniformLocations;
+    std::string infoLog;
+    GLuint id = 0;
+    bool valid = false;
+};
