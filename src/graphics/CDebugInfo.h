@@ -2,7 +2,7 @@
 
 #include "debug/ILogListener.h"
 
-#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -24,13 +24,13 @@ public:
     // Creates the entry or replaces its value; entries are never removed.
     void setValue(const std::string& name, const std::string& value);
 
-    std::size_t getMaxLogLines() const { return maxLogLines; }
+    std::uint64_t getMaxLogLines() const { return maxLogLines; }
     // Oldest first.
     const std::deque<std::string>& getLogLines() const { return logLines; }
     const ValueMap& getValues() const { return values; }
 
 private:
-    const std::size_t maxLogLines = 10;
+    const std::uint64_t maxLogLines = 10;
     std::deque<std::string> logLines;
     ValueMap values;
 };

@@ -56,6 +56,12 @@ bool loadShader(const std::string& path, IResourceManager& resourceManager, std:
     return true;
 }
 
+// The atlas holds ASCII only; other bytes would index cells outside it.
+unsigned glyphCode(char character) {
+    const auto code = static_cast<unsigned char>(character);
+    return code < 128 ? code : static_cast<unsigned char>(kReplacementCharacter);
+}
+
 bool usable(const std::unique_ptr<CShaderProgram>& program) {
     return program && program->isValid();
 }
@@ -101,8 +107,7 @@ void CDebugInfoDisplay::addText(const std::string& text, std::uint32_t x, std::u
     const auto top = static_cast<float>(y + size);
     std::uint32_t x0 = x;
     for (const char character : text) {
-        const auto code = static_cast<unsigned char>(character);
-        const unsigned glyph = code < 128 ? code : static_cast<unsigned char>(kReplacementCharacter);
+        const unsigned glyph = glyphCode(character);
         const float uLeft = static_cast<float>(glyph % 16) * kGlyphCellSize;
         const float vTop = static_cast<float>(glyph / 16) * kGlyphCellSize;
         const float uRight = uLeft + kGlyphCellSize;
