@@ -1,0 +1,19 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+// One GL vertex array object.
+class CVertexArray {
+public:
+    CVertexArray();
+    ~CVertexArray();
+    CVertexArray(const CVertexArray&) = delete;
+    CVertexArray& operator=(const CVertexArray&) = delete;
+
+    void bind() const;
+    void unbind() const;
+    GLuint getId() const { return id; }
+
+private:
+    GLuint id = 0;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "graphics/resource/IGraphicsResourceManager.h"
+#include "graphics/resource/TShaderObject.h"
+#include "resource/core/IResourceListener.h"
+#include "resource/core/IResourceManager.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+// Builds and owns the GPU object of every resource it hears of as a resource listener. Needs a current GL context
+// from construction to destruction.
+class CGraphicsResourceManager : public IGraphicsResourceManager, public IResourceListener {
+public:
+    CGraphicsResourceManager();
+    // Unregisters from every resource manager before the GPU objects go.
+    ~CGraphicsResourceManager() override;
+    CGraphicsResourceManager(const CGraphicsResourceManager&) = delete;
+    CGraphicsResourceManager& operator=(const CGraphicsResourceManager&) = delete;
+
+    CMesh* getMesh(ResourceId id) override;
+    CMaterial* getMaterial(ResourceId id) override;
+    CTexture* getTexture(ResourceId id) override;
+    CShaderProgram* getShaderProgram(ResourceId id) override;
+
+    CTexture* getDefaultDiffuseTexture() override { return &defaultDiffuseTexture; }
+    CTexture* getDefaultNormalTexture() override { return &defaultNormalTexture; }
+    CTexture* getDefaultSpecularTexture() override { return &defaultSpecularTexture; }
+    CTexture* getDefaultGlowTexture() override { return &defaultGlowTexture; }
+    CTexture* getDefaultAlphaTexture() override { return &defaultAlphaTexture; }
+
+    void onAttach(IResourceManager* resourceManager) override;
+    void onDetach(IResourceManager* resourceManager) override;
+    void notify(EResourceType type, ResourceId id, EResourceEvent event, IResourceManager* resourceManager) override;
+
+private:
+    template <typename T>
+    using ObjectMap = std::unordered_map<ResourceId, std::unique_ptr<T>>;
+
+    // A Changed event for an id without an object builds it as if it had been created.
+    void onMesh(ResourceId id, EResourceEvent event, const IResourceManager& resourceManager);
+    void onImage(ResourceId id, EResourceEvent event, const IResourceManager& resourceManager);
+    void onMaterial(ResourceId id, EResourceEvent event, const IResourceManager& resourceManager);
+    void onShaderCreated(ResourceId id, IResourceManager* resourceManager);
+
+    bool loadVertexShader(ResourceId id, IResourceManager* resourceManager);
+    bool loadTessControlShader(ResourceId id, IResourceManager* resourceManager);
+    bool loadTessEvalShader(ResourceId id, IResourceManager* resourceManager);
+    bool loadGeometryShader(ResourceId id, IResourceManager* resourceManager);
+    bool loadFragmentShader(ResourceId id, IResourceManager* resourceManager);
+
+    // Declared in this order so that destruction runs: defaults, programs, the stages from fragment to vertex,
+    // then materials, textures and meshes.
+    ObjectMap<CMesh> meshes;
+    ObjectMap<CTexture> textures;
+    ObjectMap<CMaterial> materials;
+    ObjectMap<CVertexShader> vertexShaders;
+    ObjectMap<CTessControlShader> tessControlShaders;
+    ObjectMap<CTessEvalShader> tessEvalShaders;
+    ObjectMap<CGeometryShader> geometryShaders;
+    ObjectMap<CFragmentShader> fragmentShaders;
+    ObjectMap<CShaderProgram> shaderPrograms;
+    CTexture defaultDiffuseTexture;
+    CTexture defaultNormalTexture;
+    CTexture defaultSpecularTexture;
+    CTexture defaultGlowTexture;
+    CTexture defaultAlphaTexture;
+    std::vector<IResourceManager*> resourceManagers;
+};

@@ -1,0 +1,178 @@
+#include "graphics/resource/CTexture.h"
+
+#include "debug/CLogger.h"
+#include "graphics/resource/GLError.h"
+
+namespace {
+
+struct SPixelLayout {
+    GLenum format;
+    std::uint32_t bytesPerTexel;
+};
+
+bool pixelLayout(GLenum internalFormat, SPixelLayout& layout) {
+    switch (internalFormat) {
+    case GL_RGB:
+    case GL_RGB8:
+        layout = {GL_RGB, 3};
+        return true;
+    case GL_RGBA:
+    case GL_RGBA8:
+        layout = {GL_RGBA, 4};
+        return true;
+    case GL_DEPTH_COMPONENT24:
+        layout = {GL_DEPTH_COMPONENT, 3};
+        return true;
+    case GL_R8:
+        layout = {GL_RED, 1};
+        return true;
+    case GL_RG8:
+        layout = {GL_RG, 2};
+        return true;
+    case GL_RGBA16F:
+        layout = {GL_RGBA, 8};
+        return true;
+    case GL_RGB16F:
+        layout = {GL_RGB, 6};
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool internalFormatOf(EColorFormat colorFormat, GLenum& internalFormat) {
+    switch (colorFormat) {
+    case EColorFormat::R:
+        internalFormat = GL_R8;
+        return true;
+    case EColorFormat::RGB:
+        internalFormat = GL_RGB8;
+        return true;
+    case EColorFormat::RGBA:
+        internalFormat = GL_RGBA8;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isSingleTexel(std::uint32_t width, std::uint32_t height) {
+    return width == 1 && height == 1;
+}
+
+} // namespace
+
+CTexture::CTexture(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
+                   EColorFormat colorFormat, bool mipmaps) {
+    if (!setImage(pixels, width, height, colorFormat, mipmaps)) {
+        LOG_ERROR("CTexture::CTexture", "Failed to initialize texture.");
+    }
+}
+
+CTexture::CTexture(GLuint id, bool mipmaps, std::uint32_t width, std::uint32_t height, GLenum internalFormat,
+                   GLenum format)
+    : valid(true), mipmaps(mipmaps), id(id), width(width), height(height), internalFormat(internalFormat),
+      format(format) {}
+
+CTexture::~CTexture() {
+    if (valid) {
+        glDeleteTextures(1, &id);
+    }
+}
+
+bool CTexture::init(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
+                    GLenum internalFormat, bool mipmaps) {
+    SPixelLayout layout{};
+    if (width == 0 || height == 0 || !pixelLayout(internalFormat, layout)) {
+        return false;
+    }
+    const std::uint64_t expectedBytes = std::uint64_t{width} * height * layout.bytesPerTexel;
+    if (!pixels.empty() && pixels.size() != expectedBytes) {
+        return false;
+    }
+    const GLuint created = createTexture(pixels, width, height, internalFormat, layout.format, mipmaps);
+    std::string error;
+    if (checkGLError(error)) {
+        LOG_ERROR("CTexture::init", "GL Error: %s", error.c_str());
+        glDeleteTextures(1, &created);
+        return false;
+    }
+    if (valid) {
+        glDeleteTextures(1, &id);
+    }
+    id = created;
+    this->width = width;
+    this->height = height;
+    this->internalFormat = internalFormat;
+    format = layout.format;
+    this->mipmaps = mipmaps;
+    valid = true;
+    return true;
+}
+
+bool CTexture::init(std::uint32_t width, std::uint32_t height, GLenum internalFormat) {
+    return init({}, width, height, internalFormat, false);
+}
+
+bool CTexture::setImage(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
+                        EColorFormat colorFormat, bool mipmaps) {
+    GLenum mappedFormat = 0;
+    return internalFormatOf(colorFormat, mappedFormat) && init(pixels, width, height, mappedFormat, mipmaps);
+}
+
+void CTexture::resize(std::uint32_t width, std::uint32_t height) {
+    if (width == this->width && height == this->height) {
+        return;
+    }
+    LOG_DEBUG("CTexture::resize", "Texture resize from %u, %u to %u, %u.", this->width, this->height, width, height);
+    glBindTexture(GL_TEXTURE_2D, id);
+    specifyLevelZero(nullptr, width, height, internalFormat, format);
+    this->width = width;
+    this->height = height;
+    std::string error;
+    if (checkGLError(error)) {
+        LOG_ERROR("CTexture::resize", "GL Error: %s", error.c_str());
+    }
+}
+
+void CTexture::setActive(GLuint unit) const {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, id);
+}
+
+GLuint CTexture::createTexture(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
+                               GLenum internalFormat, GLenum format, bool mipmaps) {
+    GLuint created = 0;
+    glGenTextures(1, &created);
+    glBindTexture(GL_TEXTURE_2D, created);
+    setSampling(width, height, mipmaps);
+    specifyLevelZero(pixels.empty() ? nullptr : pixels.data(), width, height, internalFormat, format);
+    if (mipmaps && !isSingleTexel(width, height)) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return created;
+}
+
+void CTexture::setSampling(std::uint32_t width, std::uint32_t height, bool mipmaps) {
+    if (isSingleTexel(width, height)) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+}
+
+void CTexture::specifyLevelZero(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height,
+                                GLenum internalFormat, GLenum format) {
+    // Image rows are packed without gaps; GL's default 4-byte row alignment would read past the data and skew
+    // every row whose byte length is not a multiple of four.
+    GLint previousAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), 0, format, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "graphics/resource/CMaterial.h"
+#include "graphics/resource/CMesh.h"
+#include "graphics/resource/CShaderProgram.h"
+#include "graphics/resource/CTexture.h"
+#include "resource/core/ResourceTypes.h"
+
+// The GPU objects of the resources, looked up by resource id. Pointers stay valid until the object is replaced
+// under its id or the manager is destroyed.
+class IGraphicsResourceManager {
+public:
+    virtual ~IGraphicsResourceManager() = default;
+
+    virtual CMesh* getMesh(ResourceId id) = 0;
+    virtual CMaterial* getMaterial(ResourceId id) = 0;
+    virtual CTexture* getTexture(ResourceId id) = 0;
+    virtual CShaderProgram* getShaderProgram(ResourceId id) = 0;
+
+    // Bound by the renderers in place of a material's missing textures; never null.
+    virtual CTexture* getDefaultDiffuseTexture() = 0;
+    virtual CTexture* getDefaultNormalTexture() = 0;
+    virtual CTexture* getDefaultSpecularTexture() = 0;
+    virtual CTexture* getDefaultGlowTexture() = 0;
+    virtual CTexture* getDefaultAlphaTexture() = 0;
+};

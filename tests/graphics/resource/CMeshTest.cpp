@@ -1,0 +1,186 @@
+#include "graphics/resource/CMesh.h"
+
+#include "graphics/renderer/core/CFrameBuffer.h"
+#include "graphics/resource/CShaderProgram.h"
+#include "graphics/resource/CTexture.h"
+
+#include "support/GLTestContext.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+using testing_support::LogCapture;
+
+const std::vector<float> kQuadCorners = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+const std::vector<std::uint32_t> kQuadIndices = {0, 1, 2, 0, 2, 3};
+const std::vector<float> kQuadTriangles = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, -1, 1, 0};
+
+// What the renderers' drawMesh does with a mesh.
+void drawMesh(const CMesh& mesh) {
+    mesh.getVertexArray()->bind();
+    const GLenum primitive = CMesh::toGLPrimitive(mesh.getPrimitiveType());
+    if (mesh.hasIndexBuffer()) {
+        mesh.getIndexBuffer()->bind();
+        glDrawElements(primitive, static_cast<GLsizei>(mesh.getIndexBuffer()->getSize()), GL_UNSIGNED_INT, nullptr);
+        mesh.getIndexBuffer()->unbind();
+    } else {
+        glDrawArrays(primitive, 0, static_cast<GLsizei>(mesh.getPositionBuffer()->getSize() / 3));
+    }
+    mesh.getVertexArray()->unbind();
+}
+
+bool attributeEnabled(GLuint index) {
+    GLint enabled = GL_FALSE;
+    glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    return enabled == GL_TRUE;
+}
+
+GLint attributeSize(GLuint index) {
+    GLint size = 0;
+    glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+    return size;
+}
+
+class MeshTest : public testing_support::GLTest {};
+
+TEST_F(MeshTest, AttributesFollowTheBuffersTheMeshHas) {
+    const CMesh positionsOnly(kQuadCorners, {}, {}, {}, EPrimitiveType::Triangle);
+    ASSERT_NE(positionsOnly.getVertexArray(), nullptr);
+    positionsOnly.getVertexArray()->bind();
+    EXPECT_TRUE(attributeEnabled(0));
+    EXPECT_FALSE(attributeEnabled(1));
+    EXPECT_FALSE(attributeEnabled(2));
+    positionsOnly.getVertexArray()->unbind();
+
+    const std::vector<float> normals(12, 0.5f);
+    const std::vector<float> texCoords(8, 0.25f);
+    const CMesh complete(kQuadCorners, kQuadIndices, normals, texCoords, EPrimitiveType::Triangle);
+    complete.getVertexArray()->bind();
+    EXPECT_TRUE(attributeEnabled(0) && attributeEnabled(1) && attributeEnabled(2));
+    EXPECT_EQ(attributeSize(0), 3);
+    EXPECT_EQ(attributeSize(1), 3);
+    EXPECT_EQ(attributeSize(2), 2);
+    GLint elementBuffer = -1;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
+    EXPECT_EQ(elementBuffer, 0);
+    complete.getVertexArray()->unbind();
+
+    GLint vertexArray = -1;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+    EXPECT_EQ(vertexArray, 0);
+}
+
+TEST_F(MeshTest, MissingPositionsOrUnknownTypeFailInitAndLeaveNoVertexArray) {
+    struct Case {
+        const char* name;
+        std::vector<float> positions;
+        EPrimitiveType type;
+    };
+    const Case cases[] = {
+        {"type 4", kQuadCorners, EPrimitiveType::Unknown},
+        {"no positions", {}, EPrimitiveType::Triangle},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        CMesh mesh(c.positions, {}, {}, {}, c.type);
+        EXPECT_EQ(mesh.getVertexArray(), nullptr) << c.name;
+        EXPECT_EQ(mesh.getPositionBuffer(), nullptr) << c.name;
+        EXPECT_EQ(mesh.getPrimitiveType(), EPrimitiveType::Unknown) << c.name;
+        EXPECT_FALSE(mesh.init(c.positions, {}, {}, {}, c.type)) << c.name;
+    }
+    EXPECT_TRUE(log.entries().empty()) << log.dump();
+}
+
+TEST_F(MeshTest, PrimitiveTypesMapToGL) {
+    LogCapture log;
+    EXPECT_EQ(CMesh::toGLPrimitive(EPrimitiveType::Point), static_cast<GLenum>(GL_POINTS));
+    EXPECT_EQ(CMesh::toGLPrimitive(EPrimitiveType::Line), static_cast<GLenum>(GL_LINES));
+    EXPECT_EQ(CMesh::toGLPrimitive(EPrimitiveType::Triangle), static_cast<GLenum>(GL_TRIANGLES));
+    EXPECT_TRUE(log.entries().empty());
+
+    EXPECT_EQ(CMesh::toGLPrimitive(static_cast<EPrimitiveType>(7)), static_cast<GLenum>(GL_TRIANGLES));
+    EXPECT_TRUE(
+        log.contains("Error", "CMesh::toGLPrimitive", "Invalid or unknown primitive type, default triangle type used."))
+        << log.dump();
+}
+
+TEST_F(MeshTest, ReinitKeepsOptionalBuffersWhoseArraysAreEmpty) {
+    CMesh mesh(kQuadCorners, kQuadIndices, std::vector<float>(12, 0.0f), {}, EPrimitiveType::Triangle);
+    const CIndexBuffer* indices = mesh.getIndexBuffer();
+    ASSERT_TRUE(mesh.init(kQuadTriangles, {}, {}, {}, EPrimitiveType::Line));
+    EXPECT_EQ(mesh.getIndexBuffer(), indices);
+    EXPECT_EQ(mesh.getPositionBuffer()->getSize(), 18u);
+    EXPECT_EQ(mesh.getPrimitiveType(), EPrimitiveType::Line);
+    mesh.getVertexArray()->bind();
+    EXPECT_TRUE(attributeEnabled(1));
+    mesh.getVertexArray()->unbind();
+}
+
+// Draws meshes into a small colour target and reads the pixels back.
+class MeshDrawTest : public MeshTest {
+protected:
+    static constexpr int kSize = 8;
+
+    void SetUp() override {
+        MeshTest::SetUp();
+        vertex.init("#version 410 core\nlayout(location = 0) in vec3 position;\n"
+                    "void main() { gl_Position = vec4(position, 1.0); }\n");
+        fragment.init("#version 410 core\nout vec4 colour;\nvoid main() { colour = vec4(1.0, 0.0, 0.0, 1.0); }\n");
+        program = std::make_unique<CShaderProgram>(&vertex, nullptr, nullptr, nullptr, &fragment);
+        ASSERT_TRUE(program->isValid());
+        target = std::make_shared<CTexture>();
+        ASSERT_TRUE(target->init(kSize, kSize, GL_RGBA8));
+        frameBuffer.attach(target, GL_COLOR_ATTACHMENT0);
+    }
+
+    void TearDown() override { CFrameBuffer::unbind(); }
+
+    // Number of pixels that came out red.
+    int drawAndCountRed(const CMesh& mesh) {
+        frameBuffer.bind(GL_FRAMEBUFFER);
+        glViewport(0, 0, kSize, kSize);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        program->activate();
+        drawMesh(mesh);
+        std::array<std::uint8_t, kSize * kSize * 4> pixels{};
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int red = 0;
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            red += (pixels[i] == 255 && pixels[i + 1] == 0) ? 1 : 0;
+        }
+        return red;
+    }
+
+    CVertexShader vertex;
+    CFragmentShader fragment;
+    std::unique_ptr<CShaderProgram> program;
+    std::shared_ptr<CTexture> target;
+    CFrameBuffer frameBuffer;
+};
+
+TEST_F(MeshDrawTest, IndexedAndNonIndexedMeshesCoverTheQuad) {
+    const CMesh indexed(kQuadCorners, kQuadIndices, {}, {}, EPrimitiveType::Triangle);
+    EXPECT_TRUE(indexed.hasIndexBuffer());
+    EXPECT_EQ(indexed.getIndexBuffer()->getSize(), 6u);
+    EXPECT_EQ(drawAndCountRed(indexed), kSize * kSize);
+
+    const CMesh arrays(kQuadTriangles, {}, {}, {}, EPrimitiveType::Triangle);
+    EXPECT_FALSE(arrays.hasIndexBuffer());
+    EXPECT_EQ(arrays.getPositionBuffer()->getSize() / 3, 6u);
+    EXPECT_EQ(drawAndCountRed(arrays), kSize * kSize);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(MeshDrawTest, LineMeshDrawsOnlyItsLine) {
+    const float y = 0.125f; // centre of a pixel row
+    const CMesh line({-1.0f, y, 0.0f, 1.0f, y, 0.0f}, {}, {}, {}, EPrimitiveType::Line);
+    EXPECT_EQ(drawAndCountRed(line), kSize);
+}
+
+} // namespace
