@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <lodepng.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -145,6 +146,15 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
+    // Brightest red value along a horizontal run of the canvas, x from x0 to x1 at height y.
+    int brightestRedAlong(float x0, float x1, float y) const {
+        int brightest = 0;
+        for (float x = x0; x < x1; x += 0.5f) {
+            brightest = std::max(brightest, redAt(x, y));
+        }
+        return brightest;
+    }
+
     // Red channel at a point of the 800 x 600 canvas.
     int redAt(float canvasX, float canvasY) const {
         unsigned char rgba[4] = {};
@@ -219,6 +229,23 @@ TEST_F(CDebugInfoDisplayTest, DarkensTheBandsAndDrawsTextAtEveryTargetSize) {
         EXPECT_NEAR(target.redAt(700, 580), kUntouched, kTolerance) << "below the value box";
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(errorCount(capture), 0) << capture.dump();
+}
+
+TEST_F(CDebugInfoDisplayTest, ShippedFontShowsGlyphsOnlyWhereCharactersAre) {
+    installOverlayData(false);
+    dir.copyFromSource("data/images/font1.png");
+    LogCapture capture;
+    CDebugInfoDisplay display(resources);
+    info.onLog("Info", "File.cpp", 1, "Test::f", "HHH    HHH");
+    RenderTarget target(800, 600);
+    display.draw(info);
+
+    // "[Info]: " takes x 0 to 56; then three glyphs, four blanks (x 77 to 105) and three glyphs. Antialiased
+    // glyphs reach full white only in places, but stand well above the darkened band everywhere they are.
+    EXPECT_GT(target.brightestRedAlong(57, 76, 114), kUntouched);
+    EXPECT_NEAR(target.brightestRedAlong(79, 103, 114), kDarkened, kTolerance) << "blanks have no coverage";
+    EXPECT_GT(target.brightestRedAlong(106, 126, 114), kUntouched);
     EXPECT_EQ(errorCount(capture), 0) << capture.dump();
 }
 
