@@ -334,24 +334,37 @@ TEST_F(CDebugInfoDisplayTest, MissingFontSkipsOnlyTheText) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(CDebugInfoDisplayTest, ShaderThatDoesNotCompileIsLoggedWithItsCompileLog) {
+TEST_F(CDebugInfoDisplayTest, ProgramThatDoesNotBuildIsLoggedWithGLsLogAndItsBoxesSkipped) {
+    struct Case {
+        const char* name;
+        const char* fragmentSource;
+    };
+    const Case cases[] = {
+        {"compile error", "#version 410 core\nvoid main() { oops; }\n"},
+        {"link error",
+         "#version 410 core\nlayout(location = 0) out vec4 fragColor;\nvoid notMain() { fragColor = vec4(1.0); }\n"},
+    };
     installOverlayData(true);
-    dir.writeFile("data/shadersource/overlay/display_overlay.frag", "#version 410 core\nvoid main() { oops; }\n");
-    LogCapture capture;
-    CDebugInfoDisplay display(resources);
-
-    bool compileLogged = false;
-    for (const auto& entry : capture.entries()) {
-        compileLogged |= entry.level == "Error" && entry.function == "loadShader" && !entry.message.empty() &&
-                         entry.message != "Error on retrieving shader code.";
-    }
-    EXPECT_TRUE(compileLogged) << capture.dump();
-
     info.onLog("Info", "File.cpp", 1, "Test::f", "WWW");
-    RenderTarget target(800, 600);
-    display.draw(info);
-    EXPECT_NEAR(target.redAt(400, 60), kUntouched, kTolerance) << "no box without its program";
-    EXPECT_GT(target.redAt(60, 114), 200) << "the text is still drawn";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.writeFile("data/shadersource/overlay/display_overlay.frag", c.fragmentSource);
+        LogCapture capture;
+        CDebugInfoDisplay display(std::make_shared<CResourceManager>());
+
+        bool buildLogLogged = false;
+        for (const auto& entry : capture.entries()) {
+            buildLogLogged |= entry.level == "Error" && entry.function == "loadShader" && !entry.message.empty() &&
+                              entry.message != "Error on retrieving shader code.";
+        }
+        EXPECT_TRUE(buildLogLogged) << capture.dump();
+
+        RenderTarget target(800, 600);
+        display.draw(info);
+        EXPECT_NEAR(target.redAt(400, 60), kUntouched, kTolerance) << "no box without its program";
+        EXPECT_GT(target.redAt(60, 114), 200) << "the text is still drawn";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 } // namespace
