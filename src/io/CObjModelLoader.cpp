@@ -1,10 +1,10 @@
 #include "io/CObjModelLoader.h"
 
 #include "debug/CLogger.h"
+#include "io/TextFile.h"
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <system_error>
 
 namespace {
@@ -84,8 +84,8 @@ bool isValidIndex(long index, const std::vector<float>& entries, std::size_t wid
 } // namespace
 
 bool CObjModelLoader::load(const std::string& file) {
-    std::ifstream stream(file);
-    if (!stream.is_open()) {
+    std::ifstream stream;
+    if (!openTextFile(file, stream)) {
         LOG_ERROR("CObjModelLoader::load", "The mesh file %s could not be opened.", file.c_str());
         return false;
     }
