@@ -18,12 +18,10 @@ public:
     CLineCursor(const std::string& line, std::size_t start)
         : current(line.data() + (start < line.size() ? start : line.size())), end(line.data() + line.size()) {}
 
+    // A missing or unreadable number counts as 0.
     float readFloat() {
         float value = 0.0f;
-        if (!readNumber(value)) {
-            return 0.0f;
-        }
-        return value;
+        return readNumber(value) ? value : 0.0f;
     }
 
     bool readIndex(long& value) { return readNumber(value); }
