@@ -6,6 +6,7 @@
 #include "demo/CCameraController.h"
 #include "graphics/CDebugInfo.h"
 #include "graphics/CDebugInfoDisplay.h"
+#include "graphics/renderer/CDeferredRenderer.h"
 #include "graphics/renderer/CForwardRenderer.h"
 #include "graphics/resource/CGraphicsResourceManager.h"
 #include "graphics/window/CGlfwWindow.h"
@@ -132,9 +133,15 @@ bool OstrelDemo::initWindow() {
 }
 
 bool OstrelDemo::initRenderer() {
-    if (renderer || forwardRenderer) {
+    if (renderer || deferredRenderer || forwardRenderer) {
         LOG_INFO("OstrelDemo::initRenderer", "Renderer already initialized and re-initialization is not supported.");
         return true;
+    }
+    LOG_INFO("OstrelDemo::initRenderer", "Initializing deferred renderer.");
+    deferredRenderer.reset(CDeferredRenderer::create(resourceManager.get()));
+    if (!deferredRenderer) {
+        LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize deferred renderer.");
+        return false;
     }
     LOG_INFO("OstrelDemo::initRenderer", "Initializing forward renderer.");
     forwardRenderer.reset(CForwardRenderer::create(resourceManager.get()));
@@ -144,11 +151,19 @@ bool OstrelDemo::initRenderer() {
     }
     const std::string type = config.getValue("renderer", "type", "forward");
     LOG_INFO("OstrelDemo::initRenderer", "Initial renderer type set to %s.", type.c_str());
-    if (type != "forward") {
-        LOG_WARNING("OstrelDemo::initRenderer", "Invalid renderer type %s specified. Fallback to forward renderer.",
-                    type.c_str());
+    if (type == "deferred") {
+        renderer = deferredRenderer;
+    } else {
+        if (type != "forward") {
+            LOG_WARNING("OstrelDemo::initRenderer", "Invalid renderer type %s specified. Fallback to forward renderer.",
+                        type.c_str());
+        }
+        renderer = forwardRenderer;
     }
-    renderer = forwardRenderer;
+    if (!renderer) {
+        LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize renderer.");
+        return false;
+    }
     return true;
 }
 
@@ -217,6 +232,7 @@ void OstrelDemo::drawOverlay(const SFrameState& frame) {
 void OstrelDemo::releaseGraphics() {
     debugInfoDisplay.reset();
     renderer.reset();
+    deferredRenderer.reset();
     forwardRenderer.reset();
     graphicsResourceManager.reset();
 }
@@ -233,7 +249,9 @@ void OstrelDemo::handleHotKeys(SFrameState& frame) {
     if (keyTriggered(GLFW_KEY_1, frame.overlayKeyTimer, kHotKeyCooldown)) {
         frame.overlay = !frame.overlay;
     }
-    keyTriggered(GLFW_KEY_F2, frame.deferredKeyTimer, kHotKeyCooldown);
+    if (keyTriggered(GLFW_KEY_F2, frame.deferredKeyTimer, kHotKeyCooldown)) {
+        renderer = deferredRenderer;
+    }
     if (keyTriggered(GLFW_KEY_F3, frame.forwardKeyTimer, kHotKeyCooldown)) {
         renderer = forwardRenderer;
     }

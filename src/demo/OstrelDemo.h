@@ -9,6 +9,7 @@
 class CCameraController;
 class CDebugInfo;
 class CDebugInfoDisplay;
+class CDeferredRenderer;
 class CForwardRenderer;
 class CGraphicsResourceManager;
 class IRenderer;
@@ -53,6 +54,7 @@ private:
     std::shared_ptr<CGraphicsResourceManager> graphicsResourceManager;
     std::shared_ptr<CGlfwWindow> window;
     std::shared_ptr<IRenderer> renderer;
+    std::shared_ptr<CDeferredRenderer> deferredRenderer;
     std::shared_ptr<CForwardRenderer> forwardRenderer;
     std::shared_ptr<CScene> scene;
     std::shared_ptr<CFirstPersonCamera> camera;
