@@ -1,0 +1,261 @@
+#include "demo/CCameraController.h"
+
+#include "camera/IControllableCamera.h"
+#include "debug/CLogger.h"
+#include "input/provider/IInputProvider.h"
+#include "io/JsonDeserializer.h"
+
+#include <GLFW/glfw3.h>
+#include <json/json.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+constexpr float kWalkSpeed = 2.0f;
+constexpr float kBoostFactor = 6.0f;
+constexpr float kMouseRadiansPerPixel = 1.0f / 1000.0f;
+
+int nextFogType(int fogType) {
+    return fogType >= 0 && fogType < 3 ? fogType + 1 : 0;
+}
+
+// Display modes cycle 0, 1, 2, 4, 3 so that the light buffer comes before the normals.
+int nextDisplayMode(int displayMode) {
+    switch (displayMode) {
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    case 2:
+        return 4;
+    case 4:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+CCameraController::~CCameraController() {
+    setInputProvider(nullptr);
+}
+
+void CCameraController::setCamera(std::shared_ptr<IControllableCamera> newCamera) {
+    camera = std::move(newCamera);
+}
+
+void CCameraController::setInputProvider(IInputProvider* provider) {
+    if (inputProvider != nullptr) {
+        inputProvider->removeInputListener(this);
+    }
+    inputProvider = provider;
+    if (inputProvider != nullptr) {
+        inputProvider->addInputListener(this);
+    }
+}
+
+void CCameraController::update(float dt) {
+    if (!camera || inputProvider == nullptr) {
+        return;
+    }
+    if (playing) {
+        playbackStep(dt);
+    } else {
+        manualStep(dt);
+    }
+}
+
+void CCameraController::manualStep(float dt) {
+    const float boost = inputProvider->isKeyPressed(GLFW_KEY_SPACE) ? kBoostFactor : 1.0f;
+    const float distance = kWalkSpeed * dt * speed * boost;
+    const float angle = dt * speed;
+    const struct {
+        int key;
+        void (IControllableCamera::*action)(float);
+        float amount;
+    } bindings[] = {
+        {GLFW_KEY_W, &IControllableCamera::moveForward, distance},
+        {GLFW_KEY_S, &IControllableCamera::moveForward, -distance},
+        {GLFW_KEY_A, &IControllableCamera::moveLeft, distance},
+        {GLFW_KEY_D, &IControllableCamera::moveLeft, -distance},
+        {GLFW_KEY_Q, &IControllableCamera::moveUp, -distance},
+        {GLFW_KEY_E, &IControllableCamera::moveUp, distance},
+        {GLFW_KEY_UP, &IControllableCamera::pitch, -angle},
+        {GLFW_KEY_DOWN, &IControllableCamera::pitch, angle},
+        {GLFW_KEY_RIGHT, &IControllableCamera::yaw, -angle},
+        {GLFW_KEY_LEFT, &IControllableCamera::yaw, angle},
+    };
+    for (const auto& binding : bindings) {
+        if (inputProvider->isKeyPressed(binding.key)) {
+            ((*camera).*binding.action)(binding.amount);
+        }
+    }
+}
+
+void CCameraController::playbackStep(float dt) {
+    if (inputProvider->isKeyPressed(GLFW_KEY_C) || sequence.empty()) {
+        playing = false;
+        return;
+    }
+    float factor = 1.0f;
+    if (inputProvider->isKeyPressed(GLFW_KEY_B)) {
+        factor = -2.0f;
+    }
+    if (inputProvider->isKeyPressed(GLFW_KEY_N)) {
+        factor = 4.0f;
+    }
+    if (inputProvider->isKeyPressed(GLFW_KEY_M)) {
+        factor = 8.0f;
+    }
+    playbackTime += factor * dt;
+    if (playbackTime > sequence.back().timestamp) {
+        playing = false;
+        return;
+    }
+    std::size_t next = 0;
+    while (sequence[next].timestamp < playbackTime) {
+        ++next;
+    }
+    if (next == 0) {
+        return;
+    }
+    const SCameraSequencePoint& from = sequence[next - 1];
+    const SCameraSequencePoint& to = sequence[next];
+    const float u = (playbackTime - from.timestamp) / (to.timestamp - from.timestamp);
+    const glm::vec3 position = (1.0f - u) * from.position + u * to.position;
+    const glm::vec3 direction = (1.0f - u) * from.direction + u * to.direction;
+    camera->setPositionAndTarget(position, position + direction);
+    SRenderSettings& settings = camera->getRenderSettings();
+    settings.fogType = from.fog ? 3 : 0;
+    settings.fxaa = from.fxaa;
+}
+
+bool CCameraController::loadSequence(const std::string& path) {
+    playbackTime = 0.0f;
+    sequence.clear();
+
+    std::ifstream file(path);
+    if (!file.is_open()) {
+        LOG_ERROR("CCameraController::loadSequence", "Failed to open json file %s.", path.c_str());
+        return false;
+    }
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = true;
+    Json::Value root;
+    std::string errors;
+    if (!Json::parseFromStream(builder, file, &root, &errors)) {
+        LOG_ERROR("CCameraController::loadSequence", "Failed to load scene file %s with error %s.", path.c_str(),
+                  errors.c_str());
+        return false;
+    }
+    if (!root.isObject()) {
+        LOG_ERROR("CCameraController::loadSequence", "The root node of %s must be object type.", path.c_str());
+        return false;
+    }
+    const Json::Value& positions = root["positions"];
+    if (positions.empty()) {
+        LOG_INFO("CCameraController::loadSequence", "Missing or empty 'positions' node. No scene objects are loaded.");
+        return true;
+    }
+    if (!positions.isArray()) {
+        LOG_ERROR("CCameraController::loadSequence", "The node 'positions' must be array type.");
+        return false;
+    }
+    playing = readSequence(positions);
+    return playing;
+}
+
+bool CCameraController::readSequence(const Json::Value& positions) {
+    for (Json::ArrayIndex index = 0; index < positions.size(); ++index) {
+        const Json::Value& element = positions[index];
+        if (!element.isObject()) {
+            LOG_ERROR("CCameraController::loadSequence", "The element #%i of node 'positions' must be object type.",
+                      static_cast<int>(index));
+            return false;
+        }
+        SCameraSequencePoint point;
+        if (!readPoint(element, point)) {
+            return false;
+        }
+        sequence.push_back(point);
+    }
+    return true;
+}
+
+bool CCameraController::readPoint(const Json::Value& element, SCameraSequencePoint& point) {
+    glm::vec3 orientation;
+    const auto fail = [&](const char* member) {
+        LOG_ERROR("load", "Failed to load '%s' parameter.", member);
+        LOG_ERROR("CCameraController::loadSequence", "Failed loading node '%s' for element #%i.", member,
+                  static_cast<int>(sequence.size()));
+        return false;
+    };
+    if (!deserialize(element["position"], point.position)) {
+        return fail("position");
+    }
+    if (!deserialize(element["orientation"], orientation)) {
+        return fail("orientation");
+    }
+    if (!deserialize(element["timestamp"], point.timestamp)) {
+        return fail("timestamp");
+    }
+    if (!deserialize(element["fxaa"], point.fxaa)) {
+        return fail("fxaa");
+    }
+    if (!deserialize(element["fog"], point.fog)) {
+        return fail("fog");
+    }
+    // A zero orientation has no direction; dividing by its length would put NaN into the camera.
+    const float length = glm::length(orientation);
+    if (!(length > 0.0f) || !std::isfinite(length)) {
+        return fail("orientation");
+    }
+    point.direction = orientation / length;
+    return true;
+}
+
+void CCameraController::onKeyEvent(EKeyEvent type, int key) {
+    if (type != KeyPressed || !camera) {
+        return;
+    }
+    SRenderSettings& settings = camera->getRenderSettings();
+    switch (key) {
+    case GLFW_KEY_F:
+        settings.fogType = nextFogType(settings.fogType);
+        break;
+    case GLFW_KEY_R:
+        settings.displayMode = nextDisplayMode(settings.displayMode);
+        break;
+    case GLFW_KEY_T:
+        settings.fxaa = !settings.fxaa;
+        break;
+    case GLFW_KEY_G:
+        settings.depthOfField = !settings.depthOfField;
+        break;
+    default:
+        break;
+    }
+}
+
+void CCameraController::onCursorPosition(int x, int y) {
+    if (camera) {
+        camera->pitch(static_cast<float>(y - lastCursorY) * speed * kMouseRadiansPerPixel);
+        camera->yaw(static_cast<float>(lastCursorX - x) * speed * kMouseRadiansPerPixel);
+    }
+    lastCursorX = x;
+    lastCursorY = y;
+}
+
+void CCameraController::onMouseButtonEvent(EMouseButtonEvent /*type*/, int /*button*/) {}
+
+void CCameraController::onResize(int width, int height) {
+    // The camera itself keeps its projection for the 0 x 0 size of a minimised window.
+    if (!camera) {
+        return;
+    }
+    camera->setProjection(camera->getFieldOfView(), static_cast<float>(width) / static_cast<float>(height),
+                          camera->getNearPlane(), camera->getFarPlane());
+}

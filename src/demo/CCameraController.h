@@ -1,0 +1,64 @@
+#pragma once
+
+#include "graphics/window/IGlfwWindowListener.h"
+#include "input/provider/IInputListener.h"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class IControllableCamera;
+class IInputProvider;
+
+namespace Json {
+class Value;
+}
+
+struct SCameraSequencePoint {
+    glm::vec3 position;
+    glm::vec3 direction;
+    float timestamp = 0.0f;
+    bool fxaa = false;
+    bool fog = false;
+};
+
+// Flies the camera from the keyboard and mouse, or along a recorded camera sequence.
+class CCameraController : public IInputListener, public IGlfwWindowListener {
+public:
+    CCameraController() = default;
+    ~CCameraController() override;
+    CCameraController(const CCameraController&) = delete;
+    CCameraController& operator=(const CCameraController&) = delete;
+
+    void setCamera(std::shared_ptr<IControllableCamera> camera);
+    void setInputProvider(IInputProvider* provider);
+
+    void update(float dt);
+    bool loadSequence(const std::string& path);
+
+    bool isPlaying() const { return playing; }
+    float getPlaybackTime() const { return playbackTime; }
+    const std::vector<SCameraSequencePoint>& getSequence() const { return sequence; }
+
+    void onKeyEvent(EKeyEvent type, int key) override;
+    void onCursorPosition(int x, int y) override;
+    void onMouseButtonEvent(EMouseButtonEvent type, int button) override;
+    void onResize(int width, int height) override;
+
+private:
+    void manualStep(float dt);
+    void playbackStep(float dt);
+    bool readSequence(const Json::Value& positions);
+    bool readPoint(const Json::Value& element, SCameraSequencePoint& point);
+
+    bool playing = false;
+    float playbackTime = 0.0f;
+    std::vector<SCameraSequencePoint> sequence;
+    float speed = 1.0f;
+    std::shared_ptr<IControllableCamera> camera;
+    IInputProvider* inputProvider = nullptr;
+    int lastCursorX = 0;
+    int lastCursorY = 0;
+};

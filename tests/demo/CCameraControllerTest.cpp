@@ -1,0 +1,263 @@
+#include "demo/CCameraController.h"
+
+#include "camera/CFirstPersonCamera.h"
+#include "input/provider/IInputProvider.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+using testing_support::LogCapture;
+using testing_support::ScopedTempDir;
+
+namespace {
+
+class FakeInputProvider : public IInputProvider {
+public:
+    void addInputListener(IInputListener* listener) override { listeners.push_back(listener); }
+    void removeInputListener(IInputListener* listener) override {
+        listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+    }
+    bool isKeyPressed(int key) override { return pressed.count(key) > 0; }
+
+    std::set<int> pressed;
+    std::vector<IInputListener*> listeners;
+};
+
+void expectNear(const glm::vec3& actual, const glm::vec3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+// Where the camera looks: the view matrix maps its forward direction to -z.
+glm::vec3 viewDirection(const ICamera& camera) {
+    const glm::mat4& view = camera.getView();
+    return -glm::vec3(view[0][2], view[1][2], view[2][2]);
+}
+
+class CCameraControllerTest : public ::testing::Test {
+protected:
+    CCameraControllerTest()
+        : camera(std::make_shared<CFirstPersonCamera>(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), 45.0f, 4.0f / 3.0f,
+                                                      0.01f, 1000.0f)) {
+        controller.setCamera(camera);
+        controller.setInputProvider(&input);
+    }
+
+    // Two key points ten seconds apart; the first has fog and FXAA on, the second both off.
+    void loadTwoPointSequence() {
+        dir.writeFile("cam.json", R"({"positions": [
+            {"position": [0, 0, 0], "orientation": [0, 0, 2], "timestamp": 0, "fxaa": true, "fog": true},
+            {"position": [4, 0, 8], "orientation": [1, 0, 0], "timestamp": 10}
+        ]})");
+        ASSERT_TRUE(controller.loadSequence("cam.json"));
+    }
+
+    ScopedTempDir dir;
+    FakeInputProvider input;
+    std::shared_ptr<CFirstPersonCamera> camera;
+    CCameraController controller;
+};
+
+TEST_F(CCameraControllerTest, ManualKeysMoveAndTurnTheCamera) {
+    const struct {
+        std::set<int> keys;
+        glm::vec3 position;
+    } cases[] = {
+        {{GLFW_KEY_W}, {0, 0, 1}},  {{GLFW_KEY_W, GLFW_KEY_SPACE}, {0, 0, 6}},
+        {{GLFW_KEY_S}, {0, 0, -1}}, {{GLFW_KEY_A}, {1, 0, 0}},
+        {{GLFW_KEY_D}, {-1, 0, 0}}, {{GLFW_KEY_Q}, {0, -1, 0}},
+        {{GLFW_KEY_E}, {0, 1, 0}},  {{GLFW_KEY_W, GLFW_KEY_S}, {0, 0, 0}},
+    };
+    for (const auto& entry : cases) {
+        camera->setPositionAndTarget(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+        input.pressed = entry.keys;
+        controller.update(0.5f);
+        expectNear(camera->getPosition(), entry.position);
+    }
+
+    camera->setPositionAndTarget(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    input.pressed = {GLFW_KEY_UP};
+    controller.update(0.5f);
+    EXPECT_GT(viewDirection(*camera).y, 0.3f) << "Up looks up";
+
+    camera->setPositionAndTarget(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    input.pressed = {GLFW_KEY_LEFT};
+    controller.update(glm::half_pi<float>());
+    expectNear(viewDirection(*camera), {1, 0, 0});
+}
+
+TEST_F(CCameraControllerTest, PlaybackInterpolatesWithTheEarlierPointsFlags) {
+    loadTwoPointSequence();
+    camera->getRenderSettings().fogType = 1;
+    controller.update(2.5f);
+    expectNear(camera->getPosition(), {1, 0, 2});
+    expectNear(viewDirection(*camera), glm::normalize(glm::vec3(0.25f, 0.0f, 0.75f)));
+    EXPECT_EQ(camera->getRenderSettings().fogType, 3);
+    EXPECT_TRUE(camera->getRenderSettings().fxaa);
+}
+
+TEST_F(CCameraControllerTest, SpeedKeysScaleTimeAndCStops) {
+    const struct {
+        int key;
+        float expectedTime;
+    } cases[] = {{GLFW_KEY_M, 8.0f}, {GLFW_KEY_N, 4.0f}, {GLFW_KEY_B, -2.0f}};
+    for (const auto& entry : cases) {
+        loadTwoPointSequence();
+        input.pressed = {entry.key};
+        controller.update(1.0f);
+        EXPECT_FLOAT_EQ(controller.getPlaybackTime(), entry.expectedTime);
+        EXPECT_TRUE(controller.isPlaying());
+    }
+    // Rewound before the first key point, the camera does not move.
+    const glm::vec3 before = camera->getPosition();
+    controller.update(1.0f);
+    expectNear(camera->getPosition(), before);
+
+    input.pressed = {GLFW_KEY_C};
+    controller.update(1.0f);
+    EXPECT_FALSE(controller.isPlaying());
+}
+
+TEST_F(CCameraControllerTest, PlaybackEndsAfterTheLastPointKeepingThePose) {
+    loadTwoPointSequence();
+    controller.update(9.0f);
+    const glm::vec3 lastPose = camera->getPosition();
+    controller.update(2.0f);
+    EXPECT_FALSE(controller.isPlaying());
+    expectNear(camera->getPosition(), lastPose);
+
+    input.pressed = {GLFW_KEY_W};
+    controller.update(0.5f);
+    EXPECT_NE(camera->getPosition(), lastPose) << "manual control resumes";
+}
+
+TEST_F(CCameraControllerTest, LoadSequenceFailuresAreLoggedAndReported) {
+    const char* const fn = "CCameraController::loadSequence";
+    const struct {
+        const char* content;
+        bool result;
+        const char* function;
+        const char* message;
+    } cases[] = {
+        {nullptr, false, fn, "Failed to open json file cam.json."},
+        {"{}", true, fn, "Missing or empty 'positions' node. No scene objects are loaded."},
+        {R"({"positions": []})", true, fn, "Missing or empty 'positions' node. No scene objects are loaded."},
+        {R"({"positions": {"a": 1}})", false, fn, "The node 'positions' must be array type."},
+        {R"([1, 2])", false, fn, "The root node of cam.json must be object type."},
+        {R"({"positions": [3]})", false, fn, "The element #0 of node 'positions' must be object type."},
+        {R"({"positions": [{"position": [0,0,0], "orientation": [0,0,0], "timestamp": 1}]})", false, fn,
+         "Failed loading node 'orientation' for element #0."},
+        {R"({"positions": [{"position": [0,0,0], "orientation": [0,0,1], "timestamp": "x"}]})", false, "load",
+         "Failed to load 'timestamp' parameter."},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.message);
+        if (entry.content != nullptr) {
+            dir.writeFile("cam.json", entry.content);
+        }
+        LogCapture capture;
+        EXPECT_EQ(controller.loadSequence("cam.json"), entry.result);
+        EXPECT_TRUE(capture.contains(entry.result ? "Info" : "Error", entry.function, entry.message)) << capture.dump();
+        EXPECT_FALSE(controller.isPlaying());
+        std::remove("cam.json");
+    }
+
+    dir.writeFile("cam.json", "{ \"positions\": [ }");
+    LogCapture capture;
+    EXPECT_FALSE(controller.loadSequence("cam.json"));
+    ASSERT_EQ(capture.entries().size(), 1u);
+    EXPECT_EQ(capture.entries()[0].message.rfind("Failed to load scene file cam.json with error * Line 1", 0), 0u)
+        << capture.dump();
+}
+
+TEST_F(CCameraControllerTest, ElementWithoutTimestampKeepsEarlierPointsAndDoesNotPlay) {
+    dir.writeFile("cam.json", R"({"positions": [
+        {"position": [0, 0, 0], "orientation": [0, 0, 1], "timestamp": 0},
+        {"position": [1, 0, 0], "orientation": [0, 0, 1]}
+    ]})");
+    LogCapture capture;
+    EXPECT_FALSE(controller.loadSequence("cam.json"));
+    EXPECT_FALSE(controller.isPlaying());
+    EXPECT_EQ(controller.getSequence().size(), 1u);
+    ASSERT_EQ(capture.entries().size(), 3u) << capture.dump();
+    EXPECT_TRUE(capture.contains("Error", "deserialize", "Node is empty."));
+    EXPECT_TRUE(capture.contains("Error", "load", "Failed to load 'timestamp' parameter."));
+    EXPECT_TRUE(capture.contains("Error", "CCameraController::loadSequence",
+                                 "Failed loading node 'timestamp' for element #1."));
+}
+
+TEST_F(CCameraControllerTest, RenderSettingKeysCycle) {
+    SRenderSettings& settings = camera->getRenderSettings();
+    std::vector<int> fogTypes;
+    std::vector<int> displayModes;
+    for (int press = 0; press < 5; ++press) {
+        controller.onKeyEvent(KeyPressed, GLFW_KEY_F);
+        controller.onKeyEvent(KeyPressed, GLFW_KEY_R);
+        controller.onKeyEvent(KeyReleased, GLFW_KEY_R);
+        fogTypes.push_back(settings.fogType);
+        displayModes.push_back(settings.displayMode);
+    }
+    EXPECT_EQ(fogTypes, (std::vector<int>{1, 2, 3, 0, 1}));
+    EXPECT_EQ(displayModes, (std::vector<int>{1, 2, 4, 3, 0}));
+
+    settings.fogType = 9;
+    controller.onKeyEvent(KeyPressed, GLFW_KEY_F);
+    EXPECT_EQ(settings.fogType, 0);
+
+    controller.onKeyEvent(KeyPressed, GLFW_KEY_T);
+    controller.onKeyEvent(KeyPressed, GLFW_KEY_G);
+    controller.onKeyEvent(KeyRepeated, GLFW_KEY_G);
+    EXPECT_FALSE(settings.fxaa);
+    EXPECT_FALSE(settings.depthOfField);
+}
+
+TEST_F(CCameraControllerTest, CursorTurnsByPixelDistanceFromTheLastEvent) {
+    controller.onCursorPosition(-100, 0);
+    // 100 pixels to the left of the start turns 0.1 radian left (towards +x from +z).
+    expectNear(viewDirection(*camera), {std::sin(0.1f), 0.0f, std::cos(0.1f)});
+    controller.onCursorPosition(-100, 0);
+    expectNear(viewDirection(*camera), {std::sin(0.1f), 0.0f, std::cos(0.1f)});
+}
+
+TEST_F(CCameraControllerTest, ResizeChangesOnlyTheAspectRatio) {
+    const glm::mat4 before = camera->getProjection();
+    controller.onResize(800, 400);
+    const glm::mat4 after = camera->getProjection();
+    EXPECT_FLOAT_EQ(after[0][0], before[1][1] / 2.0f);
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            if (column != 0 || row != 0) {
+                EXPECT_EQ(after[column][row], before[column][row]);
+            }
+        }
+    }
+    controller.onResize(0, 0);
+    EXPECT_EQ(camera->getProjection(), after);
+}
+
+TEST_F(CCameraControllerTest, UnregistersFromItsProvider) {
+    ASSERT_EQ(input.listeners.size(), 1u);
+    FakeInputProvider other;
+    controller.setInputProvider(&other);
+    EXPECT_TRUE(input.listeners.empty());
+    EXPECT_EQ(other.listeners.size(), 1u);
+    {
+        CCameraController temporary;
+        temporary.setInputProvider(&other);
+        EXPECT_EQ(other.listeners.size(), 2u);
+    }
+    EXPECT_EQ(other.listeners.size(), 1u);
+}
+
+} // namespace
