@@ -37,10 +37,17 @@ float shadowFactor(vec3 worldPosition, float normalDotLight) {
     float slope = sqrt(max(1.0 - normalDotLight * normalDotLight, 0.0)) / max(normalDotLight, 0.05);
     float bias = 0.0004 + 0.0006 * min(slope, 4.0);
     vec2 texel = 1.0 / vec2(textureSize(shadow_map, 0));
+    float reference = shadowCoord.z - bias;
+    // Four spread taps decide most pixels: when they agree the pixel is fully lit or fully shadowed.
     float lit = 0.0;
-    for (int i = 0; i < kShadowSamples; ++i) {
-        vec2 offset = kPoissonDisk[i] * kFilterTexels * texel;
-        lit += texture(shadow_map, vec3(shadowCoord.xy + offset, shadowCoord.z - bias));
+    for (int i = 0; i < 4; ++i) {
+        lit += texture(shadow_map, vec3(shadowCoord.xy + kPoissonDisk[i] * kFilterTexels * texel, reference));
+    }
+    if (lit == 0.0 || lit == 4.0) {
+        return lit * 0.25;
+    }
+    for (int i = 4; i < kShadowSamples; ++i) {
+        lit += texture(shadow_map, vec3(shadowCoord.xy + kPoissonDisk[i] * kFilterTexels * texel, reference));
     }
     return lit / float(kShadowSamples);
 }

@@ -2,9 +2,9 @@
 
 // Distance fog over the depth buffer. fog_type selects the kind:
 //   0  no fog, the image passes unchanged;
-//   1  linear fog, from clear at 4 units to full at 120 units;
-//   2  exponential fog, density 0.025 per unit;
-//   3  exponential-squared fog, density 0.02 per unit: clear near the viewer, closing in quickly further out.
+//   1  linear fog, from clear at 2 units to full at 45 units;
+//   2  exponential fog, density 0.045 per unit: haze from close by;
+//   3  exponential-squared fog, density 0.05 per unit: clear near the viewer, closing in quickly further out.
 // The camera planes are the application's (0.01 and 1000), which the pass does not receive.
 
 in vec2 screenCoord;
@@ -20,10 +20,10 @@ layout(location = 0) out vec4 color;
 const float kNearPlane = 0.01;
 const float kFarPlane = 1000.0;
 const vec3 kFogColor = vec3(0.62, 0.67, 0.74);
-const float kLinearStart = 4.0;
-const float kLinearEnd = 120.0;
-const float kExponentialDensity = 0.025;
-const float kExponentialSquaredDensity = 0.02;
+const float kLinearStart = 2.0;
+const float kLinearEnd = 45.0;
+const float kExponentialDensity = 0.045;
+const float kExponentialSquaredDensity = 0.05;
 
 // Share of the fog colour at a distance, 0 clear to 1 fully fogged.
 float fogAmount(float distance) {

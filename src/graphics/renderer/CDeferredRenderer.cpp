@@ -414,11 +414,20 @@ void CDeferredRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
                              IGraphicsResourceManager& graphicsResourceManager) {
     window.makeContextCurrent();
     const std::unique_ptr<ISceneQuery> query = scene.createQuery(camera);
-    geometryPass(scene, camera, window, graphicsResourceManager, *query);
+    {
+        const CProfiledPass profiled = profilePass("geometry");
+        geometryPass(scene, camera, window, graphicsResourceManager, *query);
+    }
     lightPass(scene, camera, window, graphicsResourceManager, *query);
-    illuminationPass(scene, camera, window, graphicsResourceManager);
-    postProcessPass(camera, window, graphicsResourceManager, illuminationTexture);
-
+    {
+        const CProfiledPass profiled = profilePass("illumination");
+        illuminationPass(scene, camera, window, graphicsResourceManager);
+    }
+    {
+        const CProfiledPass profiled = profilePass("post-processing");
+        postProcessPass(camera, window, graphicsResourceManager, illuminationTexture);
+    }
+    const CProfiledPass profiled = profilePass("display");
     CFrameBuffer::unbind();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     switch (camera.getRenderSettings().displayMode) {
@@ -620,8 +629,14 @@ void CDeferredRenderer::lightPass(IScene& scene, ICamera& camera, IWindow& windo
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    pointLightPass(scene, camera, window, graphicsResourceManager, query);
-    directionalLightPass(scene, camera, window, graphicsResourceManager, query);
+    {
+        const CProfiledPass profiled = profilePass("point lights with shadow cubes");
+        pointLightPass(scene, camera, window, graphicsResourceManager, query);
+    }
+    {
+        const CProfiledPass profiled = profilePass("directional lights with shadow maps");
+        directionalLightPass(scene, camera, window, graphicsResourceManager, query);
+    }
     glDisable(GL_BLEND);
     CFrameBuffer::unbind();
 }
