@@ -61,6 +61,10 @@ void main() {
     vec3 worldPosition = unprojectToWorld(texCoord, depth);
     vec4 normalSpecular = texture(normal_specular_texture, texCoord);
     vec3 normal = decodeNormal(normalSpecular.xyz);
+    // A light without direction lights nothing (normalising it would spread NaN through the light buffer).
+    if (dot(light_direction, light_direction) <= 0.0) {
+        discard;
+    }
     vec3 toLight = -normalize(light_direction);
     float normalDotLight = max(dot(normal, toLight), 0.0);
     if (normalDotLight <= 0.0) {

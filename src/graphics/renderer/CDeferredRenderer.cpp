@@ -18,6 +18,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -85,6 +86,14 @@ glm::mat4 directionalLightProjection() {
     projection[1][1] = 1.0f / kShadowMapHalfExtent;
     projection[2][2] = -1.0f / kShadowMapHalfExtent;
     return projection;
+}
+
+// Looks from the origin along the light. A light straight up or down has no side vector with the usual up
+// vector, so it takes the z axis as up instead.
+glm::mat4 directionalLightView(const glm::vec3& direction) {
+    const glm::vec3 forward = glm::normalize(direction);
+    const glm::vec3 up = std::abs(forward.y) > 0.9999f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    return glm::lookAt(glm::vec3(0.0f), forward, up);
 }
 
 void setViewportToWindow(IWindow& window) {
@@ -719,8 +728,7 @@ void CDeferredRenderer::directionalLightPass(IScene& scene, ICamera& camera, IWi
                       static_cast<int>(index));
             continue;
         }
-        const glm::mat4 lightView =
-            glm::lookAt(glm::vec3(0.0f), glm::normalize(direction), glm::vec3(0.0f, 1.0f, 0.0f));
+        const glm::mat4 lightView = directionalLightView(direction);
         StaticCamera lightCamera(lightView, lightProjection, camera.getPosition());
         shadowMapPass(scene, lightCamera, window, graphicsResourceManager);
 

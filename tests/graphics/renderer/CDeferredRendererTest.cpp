@@ -84,6 +84,20 @@ TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderADirectionalLight) {
     EXPECT_FALSE(log.containsMessage("GL Error: ")) << log.dump();
 }
 
+TEST_F(DeferredShadowTest, LightStraightDownShadowsTheGroundRightUnderTheBox) {
+    ASSERT_TRUE(createRenderer());
+    const ResourceId white = whiteMaterial();
+    addGround(white);
+    addFloatingBox(white);
+    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(1.0f), 1.0f, true);
+    setCamera(glm::vec3(8.0f, 10.0f, 0.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    drawFrame();
+
+    EXPECT_LT(readWorld(glm::vec3(0.7f, 0.0f, 0.0f)).luminance(), 40);
+    EXPECT_GT(readWorld(glm::vec3(-2.5f, 0.0f, 0.0f)).luminance(), 200);
+}
+
 TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderAPointLightWhateverItsShadowFlag) {
     for (bool castsShadow : {true, false}) {
         SCOPED_TRACE(castsShadow ? "shadow flag on" : "shadow flag off");
