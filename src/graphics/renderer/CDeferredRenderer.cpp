@@ -118,13 +118,13 @@ CDeferredRenderer::CDeferredRenderer() = default;
 CDeferredRenderer::~CDeferredRenderer() = default;
 
 CDeferredRenderer* CDeferredRenderer::create(IResourceManager* resourceManager) {
-    auto* renderer = new CDeferredRenderer();
+    std::unique_ptr<CDeferredRenderer> renderer(new CDeferredRenderer());
     if (!renderer->init(resourceManager)) {
-        delete renderer;
+        renderer.reset();
         LOG_ERROR("CDeferredRenderer::create", "Failed to create deferred renderer, initialization failed.");
         return nullptr;
     }
-    return renderer;
+    return renderer.release();
 }
 
 bool CDeferredRenderer::reportGLError(const char* function) {
