@@ -33,6 +33,13 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kWarmUpFrames = 5;
 
+template <typename... Arguments>
+std::string format(const char* pattern, Arguments... arguments) {
+    char line[512];
+    std::snprintf(line, sizeof(line), pattern, arguments...);
+    return line;
+}
+
 struct SConfiguration {
     const char* name;
     ARenderer* renderer;
@@ -79,7 +86,8 @@ public:
         return deferred && forward && loader.load("data/scene/test_1.json", scene, animations);
     }
 
-    void run(int frames) {
+    // The table, written once every configuration has been measured.
+    std::string run(int frames) {
         const SConfiguration configurations[] = {
             {"forward", forward.get(), 0, false, false},
             {"deferred, no post-processing", deferred.get(), 0, false, false},
@@ -87,15 +95,17 @@ public:
             {"deferred, FXAA + fog", deferred.get(), 3, true, false},
             {"deferred, FXAA + fog + depth of field", deferred.get(), 3, true, true},
         };
-        std::printf("Frames of %dx%d, mean of %d after %d warm-up frames; GPU times in ms per frame.\n\n", kWidth,
-                    kHeight, frames, kWarmUpFrames);
+        std::string table =
+            format("Frames of %dx%d, mean of %d after %d warm-up frames; GPU times in ms per frame.\n\n", kWidth,
+                   kHeight, frames, kWarmUpFrames);
         for (const SConfiguration& configuration : configurations) {
-            measure(configuration, frames);
+            table += measure(configuration, frames);
         }
+        return table;
     }
 
 private:
-    void measure(const SConfiguration& configuration, int frames) {
+    std::string measure(const SConfiguration& configuration, int frames) {
         SRenderSettings& settings = camera.getRenderSettings();
         settings.fogType = configuration.fogType;
         settings.fxaa = configuration.fxaa;
@@ -113,13 +123,13 @@ private:
         const double frameMilliseconds = (glfwGetTime() - start) * 1000.0 / frames;
         configuration.renderer->setPassProfiler(nullptr);
 
-        std::printf("| %s | frame %.1f ms |", configuration.name, frameMilliseconds);
+        std::string row = format("| %s | frame %.1f ms |", configuration.name, frameMilliseconds);
         for (const CGpuPassProfiler::SPassTime& pass : profiler.getPassTimes()) {
             if (pass.samples > 0) {
-                std::printf(" %s %.2f |", pass.name, pass.totalMilliseconds / pass.samples);
+                row += format(" %s %.1f |", pass.name, pass.totalMilliseconds / pass.samples);
             }
         }
-        std::printf("\n");
+        return row + "\n";
     }
 
     void renderFrame(ARenderer& renderer, CGpuPassProfiler& profiler) {
@@ -151,18 +161,18 @@ private:
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     bool ready = false;
+    std::string table;
     {
+        const CQuietConsole quiet;
         // GL objects are released while the context exists, before GLFW goes down.
         CBenchmark benchmark;
-        {
-            const CQuietConsole quiet;
-            ready = benchmark.init();
-        }
+        ready = benchmark.init();
         if (ready) {
-            benchmark.run(frames);
+            table = benchmark.run(frames);
         }
     }
     glfwTerminate();
+    std::fputs(table.c_str(), stdout);
     if (!ready) {
         std::fprintf(stderr, "ostrel-bench: start-up failed; run it from the repository root with a display.\n");
         return 1;
