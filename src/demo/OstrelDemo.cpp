@@ -4,6 +4,11 @@
 #include "camera/IAnimationController.h"
 #include "debug/CLogger.h"
 #include "demo/CCameraController.h"
+#include "graphics/CDebugInfo.h"
+#include "graphics/CDebugInfoDisplay.h"
+#include "graphics/renderer/CDeferredRenderer.h"
+#include "graphics/renderer/CForwardRenderer.h"
+#include "graphics/resource/CGraphicsResourceManager.h"
 #include "graphics/window/CGlfwWindow.h"
 #include "input/provider/CGlfwInputProvider.h"
 #include "io/CSceneLoader.h"
@@ -11,6 +16,8 @@
 #include "scene/CScene.h"
 
 #include <GLFW/glfw3.h>
+
+#include <string>
 
 namespace {
 
@@ -58,13 +65,20 @@ struct OstrelDemo::SFrameState {
 
 OstrelDemo::OstrelDemo() = default;
 
-OstrelDemo::~OstrelDemo() = default;
+OstrelDemo::~OstrelDemo() {
+    // The logger would otherwise keep a pointer to the destroyed overlay store.
+    if (debugInfo) {
+        CLogger::removeListener(debugInfo.get());
+    }
+}
 
 int OstrelDemo::init(const std::string& configFile) {
     const std::string logFile = "log/" + getTimestamp() + ".log";
     if (!CLogger::initLogFile(logFile)) {
         LOG_WARNING("OstrelDemo::init", "Failed to create log file at %s.", logFile.c_str());
     }
+    debugInfo = std::make_shared<CDebugInfo>();
+    CLogger::addListener(debugInfo.get());
     if (!config.load(configFile)) {
         LOG_WARNING("OstrelDemo::init", "Failed to load config file %s, starting with default settings.",
                     configFile.c_str());
@@ -74,6 +88,12 @@ int OstrelDemo::init(const std::string& configFile) {
         return 1;
     }
     resourceManager = std::make_shared<CResourceManager>();
+    graphicsResourceManager = std::make_shared<CGraphicsResourceManager>();
+    resourceManager->addResourceListener(graphicsResourceManager.get());
+    if (!initRenderer()) {
+        LOG_ERROR("OstrelDemo::init", "Failed to initialize renderer.");
+        return 1;
+    }
     if (!initScene()) {
         LOG_ERROR("OstrelDemo::init", "Failed to initialize scene.");
         return 1;
@@ -85,6 +105,7 @@ int OstrelDemo::init(const std::string& configFile) {
     cameraController->setCamera(camera);
     inputProvider = std::make_unique<CGlfwInputProvider>(window->getGlfwWindow());
     cameraController->setInputProvider(inputProvider.get());
+    debugInfoDisplay = std::make_shared<CDebugInfoDisplay>(resourceManager);
     window->addListener(cameraController.get());
     return 0;
 }
@@ -108,6 +129,41 @@ bool OstrelDemo::initWindow() {
         return false;
     }
     window = created;
+    return true;
+}
+
+bool OstrelDemo::initRenderer() {
+    if (renderer || deferredRenderer || forwardRenderer) {
+        LOG_INFO("OstrelDemo::initRenderer", "Renderer already initialized and re-initialization is not supported.");
+        return true;
+    }
+    LOG_INFO("OstrelDemo::initRenderer", "Initializing deferred renderer.");
+    deferredRenderer.reset(CDeferredRenderer::create(resourceManager.get()));
+    if (!deferredRenderer) {
+        LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize deferred renderer.");
+        return false;
+    }
+    LOG_INFO("OstrelDemo::initRenderer", "Initializing forward renderer.");
+    forwardRenderer.reset(CForwardRenderer::create(resourceManager.get()));
+    if (!forwardRenderer) {
+        LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize forward renderer.");
+        return false;
+    }
+    const std::string type = config.getValue("renderer", "type", "forward");
+    LOG_INFO("OstrelDemo::initRenderer", "Initial renderer type set to %s.", type.c_str());
+    if (type == "deferred") {
+        renderer = deferredRenderer;
+    } else {
+        if (type != "forward") {
+            LOG_WARNING("OstrelDemo::initRenderer", "Invalid renderer type %s specified. Fallback to forward renderer.",
+                        type.c_str());
+        }
+        renderer = forwardRenderer;
+    }
+    if (!renderer) {
+        LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize renderer.");
+        return false;
+    }
     return true;
 }
 
@@ -141,6 +197,10 @@ int OstrelDemo::run() {
         frame.advanceTimers();
         handleHotKeys(frame);
         cameraController->update(static_cast<float>(frame.dt));
+        renderer->draw(*scene, *camera, *window, *graphicsResourceManager);
+        if (frame.overlay) {
+            drawOverlay(frame);
+        }
 
         updateAnimationControllers(frame.dt);
         window->swapBuffers();
@@ -153,8 +213,28 @@ int OstrelDemo::run() {
             break;
         }
     }
+    releaseGraphics();
     glfwTerminate();
     return 0;
+}
+
+void OstrelDemo::drawOverlay(const SFrameState& frame) {
+    const glm::vec3 position = camera->getPosition();
+    debugInfo->setValue("TimeDiff", std::to_string(frame.dt));
+    debugInfo->setValue("Camera x", std::to_string(position.x));
+    debugInfo->setValue("Camera y", std::to_string(position.y));
+    debugInfo->setValue("Camera z", std::to_string(position.z));
+    debugInfo->setValue("FPS", std::to_string(frame.fps));
+    debugInfoDisplay->draw(*debugInfo);
+}
+
+// GPU objects are deleted while their context still exists, before GLFW goes down.
+void OstrelDemo::releaseGraphics() {
+    debugInfoDisplay.reset();
+    renderer.reset();
+    deferredRenderer.reset();
+    forwardRenderer.reset();
+    graphicsResourceManager.reset();
 }
 
 bool OstrelDemo::keyTriggered(int key, double& cooldownTimer, double cooldown) const {
@@ -169,8 +249,12 @@ void OstrelDemo::handleHotKeys(SFrameState& frame) {
     if (keyTriggered(GLFW_KEY_1, frame.overlayKeyTimer, kHotKeyCooldown)) {
         frame.overlay = !frame.overlay;
     }
-    keyTriggered(GLFW_KEY_F2, frame.deferredKeyTimer, kHotKeyCooldown);
-    keyTriggered(GLFW_KEY_F3, frame.forwardKeyTimer, kHotKeyCooldown);
+    if (keyTriggered(GLFW_KEY_F2, frame.deferredKeyTimer, kHotKeyCooldown)) {
+        renderer = deferredRenderer;
+    }
+    if (keyTriggered(GLFW_KEY_F3, frame.forwardKeyTimer, kHotKeyCooldown)) {
+        renderer = forwardRenderer;
+    }
     if (keyTriggered(GLFW_KEY_F5, frame.sequenceKeyTimer, kHotKeyCooldown)) {
         cameraController->loadSequence(kCameraSequenceFile);
     }

@@ -7,6 +7,12 @@
 #include <vector>
 
 class CCameraController;
+class CDebugInfo;
+class CDebugInfoDisplay;
+class CDeferredRenderer;
+class CForwardRenderer;
+class CGraphicsResourceManager;
+class IRenderer;
 class CFirstPersonCamera;
 class CGlfwInputProvider;
 class CGlfwWindow;
@@ -28,6 +34,7 @@ public:
     int run();
 
     bool initWindow();
+    bool initRenderer();
     bool initScene();
 
     // Advances every animation by the frame time, in list order.
@@ -37,16 +44,24 @@ private:
     struct SFrameState;
 
     void handleHotKeys(SFrameState& frame);
+    void drawOverlay(const SFrameState& frame);
+    void releaseGraphics();
     void handleCursorKey(SFrameState& frame);
     bool keyTriggered(int key, double& cooldownTimer, double cooldown) const;
 
     CIniReader config;
     std::shared_ptr<IResourceManager> resourceManager;
+    std::shared_ptr<CGraphicsResourceManager> graphicsResourceManager;
     std::shared_ptr<CGlfwWindow> window;
+    std::shared_ptr<IRenderer> renderer;
+    std::shared_ptr<CDeferredRenderer> deferredRenderer;
+    std::shared_ptr<CForwardRenderer> forwardRenderer;
     std::shared_ptr<CScene> scene;
     std::shared_ptr<CFirstPersonCamera> camera;
     // Declared before the controller so that it outlives it: the controller unregisters from it on destruction.
     std::unique_ptr<CGlfwInputProvider> inputProvider;
     std::shared_ptr<CCameraController> cameraController;
+    std::shared_ptr<CDebugInfo> debugInfo;
+    std::shared_ptr<CDebugInfoDisplay> debugInfoDisplay;
     std::vector<std::shared_ptr<IAnimationController>> animationControllers;
 };

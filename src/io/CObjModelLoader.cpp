@@ -1,10 +1,10 @@
 #include "io/CObjModelLoader.h"
 
 #include "debug/CLogger.h"
+#include "io/TextFile.h"
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <system_error>
 
 namespace {
@@ -18,12 +18,10 @@ public:
     CLineCursor(const std::string& line, std::size_t start)
         : current(line.data() + (start < line.size() ? start : line.size())), end(line.data() + line.size()) {}
 
+    // A missing or unreadable number counts as 0.
     float readFloat() {
         float value = 0.0f;
-        if (!readNumber(value)) {
-            return 0.0f;
-        }
-        return value;
+        return readNumber(value) ? value : 0.0f;
     }
 
     bool readIndex(long& value) { return readNumber(value); }
@@ -84,8 +82,8 @@ bool isValidIndex(long index, const std::vector<float>& entries, std::size_t wid
 } // namespace
 
 bool CObjModelLoader::load(const std::string& file) {
-    std::ifstream stream(file);
-    if (!stream.is_open()) {
+    std::ifstream stream;
+    if (!openTextFile(file, stream)) {
         LOG_ERROR("CObjModelLoader::load", "The mesh file %s could not be opened.", file.c_str());
         return false;
     }

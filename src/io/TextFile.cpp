@@ -1,17 +1,21 @@
 #include "io/TextFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
-bool readTextFile(const std::string& path, std::string& content) {
+bool openTextFile(const std::string& path, std::ifstream& stream) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         return false;
     }
-    std::ifstream file(path);
-    if (!file.is_open()) {
+    stream.open(path);
+    return stream.is_open();
+}
+
+bool readTextFile(const std::string& path, std::string& content) {
+    std::ifstream file;
+    if (!openTextFile(path, file)) {
         return false;
     }
     std::ostringstream text;

@@ -101,3 +101,59 @@ finish() {
     fi
     exit 0
 }
+
+# A scene without animations, so that screenshots change only when the user acts.
+use_static_scene() {
+    cat > "$WORK_DIR/data/scene/static.json" <<'JSON'
+{
+    "scene_objects": [
+        {"mesh": "data/mesh/floor.obj", "material": "data/material/floor_tiles.ini",
+         "position": [0, -1.5, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+        {"mesh": "data/mesh/pillar.obj", "material": "data/material/bricks.ini",
+         "position": [0, -1.5, 4], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+        {"mesh": "data/mesh/cube.obj", "material": "data/material/metal_panels.ini",
+         "position": [-2, -0.5, 5], "rotation": [0, 0.5, 0], "scale": [1, 1, 1]}
+    ],
+    "point_lights": [
+        {"position": [0, 1, 2], "radius": 8, "color": [1, 0.8, 0.6], "intensity": 1.5}
+    ],
+    "directional_lights": [
+        {"direction": [-0.4, -1, 0.3], "color": [1, 1, 0.9], "intensity": 0.8}
+    ],
+    "ambient_light": {"color": [0.4, 0.45, 0.5], "intensity": 0.3}
+}
+JSON
+    set_config "[window]\nwidth=${1:-640}\nheight=${2:-480}\n[renderer]\ntype=${OSTREL_RENDERER:-forward}\n[scene]\nfile=data/scene/static.json\n"
+}
+
+# Number of pixels that differ by more than a few percent between two images.
+pixel_difference() {
+    compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 | cut -d' ' -f1
+}
+
+images_differ() {
+    [ "$(pixel_difference "$1" "$2")" -gt "${3:-500}" ]
+}
+
+images_match() {
+    [ "$(pixel_difference "$1" "$2")" -le "${3:-50}" ]
+}
+
+# The lower quarter of an image, where the overlay draws its log lines.
+lower_band() {
+    convert "$1" -gravity south -crop 100%x25%+0+0 +repage "$2"
+}
+
+# True when an image is not a single flat colour.
+has_detail() {
+    local deviation
+    deviation=$(convert "$1" -colorspace Gray -format "%[fx:standard_deviation*1000]" info:)
+    [ "${deviation%.*}" -gt 20 ]
+}
+
+hold_key() {
+    xdotool windowfocus --sync "$OSTREL_WINDOW" 2>/dev/null
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}

@@ -99,13 +99,16 @@ TEST(CObjModelLoaderTest, RefusesFacesWithBadIndices) {
     }
 }
 
-TEST(CObjModelLoaderTest, MissingFileFails) {
+TEST(CObjModelLoaderTest, MissingFileOrDirectoryFails) {
     ScopedTempDir dir;
     LogCapture log;
     CObjModelLoader loader;
 
     EXPECT_FALSE(loader.load("missing.oni"));
     EXPECT_TRUE(log.contains("Error", "CObjModelLoader::load", "The mesh file missing.oni could not be opened."));
+    dir.writeFile("folder.oni/inside", "");
+    EXPECT_FALSE(loader.load("folder.oni"));
+    EXPECT_TRUE(log.contains("Error", "CObjModelLoader::load", "The mesh file folder.oni could not be opened."));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <utility>
 #include <vector>
 
 GLuint CShaderProgram::currentProgram = 0;
@@ -98,41 +99,42 @@ void CShaderProgram::activate() {
     }
 }
 
-GLint CShaderProgram::getUniformLocation(const std::string& name) {
+GLint CShaderProgram::getUniformLocation(std::string_view name) {
     const auto cached = uniformLocations.find(name);
     if (cached != uniformLocations.end()) {
         return cached->second;
     }
-    const GLint location = glGetUniformLocation(id, name.c_str());
-    uniformLocations.emplace(name, location);
+    std::string key(name);
+    const GLint location = glGetUniformLocation(id, key.c_str());
+    uniformLocations.emplace(std::move(key), location);
     return location;
 }
 
-void CShaderProgram::setUniform(const std::string& name, const glm::mat4& value) {
+void CShaderProgram::setUniform(std::string_view name, const glm::mat4& value) {
     const GLint location = getUniformLocation(name);
     activate();
     glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }
 
-void CShaderProgram::setUniform(const std::string& name, const glm::vec3& value) {
+void CShaderProgram::setUniform(std::string_view name, const glm::vec3& value) {
     const GLint location = getUniformLocation(name);
     activate();
     glUniform3f(location, value.x, value.y, value.z);
 }
 
-void CShaderProgram::setUniform(const std::string& name, const glm::vec4& value) {
+void CShaderProgram::setUniform(std::string_view name, const glm::vec4& value) {
     const GLint location = getUniformLocation(name);
     activate();
     glUniform4f(location, value.x, value.y, value.z, value.w);
 }
 
-void CShaderProgram::setUniform(const std::string& name, GLint value) {
+void CShaderProgram::setUniform(std::string_view name, GLint value) {
     const GLint location = getUniformLocation(name);
     activate();
     glUniform1i(location, value);
 }
 
-void CShaderProgram::setUniform(const std::string& name, float value) {
+void CShaderProgram::setUniform(std::string_view name, float value) {
     const GLint location = getUniformLocation(name);
     activate();
     glUniform1f(location, value);

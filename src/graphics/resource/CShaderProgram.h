@@ -5,8 +5,9 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include <map>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 
 // A linked GL program with cached uniform locations. The shader objects it is linked from stay with their owner.
 class CShaderProgram {
@@ -28,13 +29,13 @@ public:
     // Issues glUseProgram only when another program is current.
     void activate();
     // Asks GL once per name and program lifetime; -1 for names the program does not have.
-    GLint getUniformLocation(const std::string& name);
+    GLint getUniformLocation(std::string_view name);
 
-    void setUniform(const std::string& name, const glm::mat4& value);
-    void setUniform(const std::string& name, const glm::vec3& value);
-    void setUniform(const std::string& name, const glm::vec4& value);
-    void setUniform(const std::string& name, GLint value);
-    void setUniform(const std::string& name, float value);
+    void setUniform(std::string_view name, const glm::mat4& value);
+    void setUniform(std::string_view name, const glm::vec3& value);
+    void setUniform(std::string_view name, const glm::vec4& value);
+    void setUniform(std::string_view name, GLint value);
+    void setUniform(std::string_view name, float value);
 
 private:
     static bool stagesUsable(const CVertexShader* vertex, const CTessControlShader* tessControl,
@@ -45,7 +46,9 @@ private:
     // The program made current through any CShaderProgram; the only user of glUseProgram, so it mirrors GL.
     static GLuint currentProgram;
 
-    std::unordered_map<std::string, GLint> uniformLocations;
+    // Ordered with a transparent comparator so that lookups by string_view need no temporary string: the
+    // renderers set uniforms by literal name every frame.
+    std::map<std::string, GLint, std::less<>> uniformLocations;
     std::string infoLog;
     GLuint id = 0;
     bool valid = false;

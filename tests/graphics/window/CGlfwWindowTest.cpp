@@ -7,6 +7,8 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using testing_support::LogCapture;
@@ -20,6 +22,14 @@ struct RecordingListener : IGlfwWindowListener {
 
 class CGlfwWindowTest : public ::testing::Test {
 protected:
+    // Re-opening the X display right after glfwTerminate fails now and then under Xvfb; a failed creation
+    // terminates GLFW, so initialise it here (with retries) and let init's own glfwInit find it ready.
+    void SetUp() override {
+        for (int attempt = 0; attempt < 20 && glfwInit() == GLFW_FALSE; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
     void TearDown() override {
         if (window.getGlfwWindow() != nullptr) {
             glfwDestroyWindow(window.getGlfwWindow());
@@ -80,6 +90,7 @@ TEST_F(CGlfwWindowTest, ResizeReachesEachListenerOnceAndUpdatesTheSize) {
 
 TEST_F(CGlfwWindowTest, NonPositiveSizeFailsCreation) {
     for (const auto& size : {std::make_pair(0, 240), std::make_pair(320, -1)}) {
+        SetUp();
         LogCapture capture;
         CGlfwWindow failing;
         EXPECT_FALSE(failing.init(size.first, size.second, "test"));

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "graphics/CDebugInfo.h"
+#include "graphics/renderer/core/CVertexArray.h"
+#include "graphics/renderer/core/CVertexBuffer.h"
+#include "graphics/resource/CShaderProgram.h"
+#include "graphics/resource/CTexture.h"
+#include "resource/core/IResourceManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Draws the debug overlay: translucent boxes with the values and recent log lines in a bitmap font, laid out on
+// an 800 x 600 canvas (origin lower left, y up) that the overlay programs stretch over the window.
+class CDebugInfoDisplay {
+public:
+    // Needs a current GL context. Missing programs or font are logged; the parts that need them are skipped.
+    explicit CDebugInfoDisplay(std::shared_ptr<IResourceManager> resourceManager);
+    CDebugInfoDisplay(const CDebugInfoDisplay&) = delete;
+    CDebugInfoDisplay& operator=(const CDebugInfoDisplay&) = delete;
+
+    // Draws into the currently bound frame buffer.
+    void draw(const CDebugInfo& info);
+
+    // Replaces the font atlas: RGBA, a 16 x 16 grid of glyph cells, character c at column c % 16, row c / 16.
+    bool loadFont(const std::string& path);
+
+    // Appends two triangles per character as (x, y) positions and (u, v) atlas coordinates. Bytes outside
+    // ASCII are drawn as '?'.
+    static void addText(const std::string& text, std::uint32_t x, std::uint32_t y, std::uint32_t size,
+                        std::vector<float>& positions, std::vector<float>& texCoords);
+
+private:
+    void drawBackground(const CDebugInfo& info);
+    void drawText(const CDebugInfo& info);
+    void layoutText(const CDebugInfo& info);
+    static void drawTriangles(std::size_t floatCount);
+
+    std::shared_ptr<IResourceManager> resourceManager;
+    std::unique_ptr<CShaderProgram> textProgram;
+    std::unique_ptr<CShaderProgram> overlayProgram;
+    std::unique_ptr<CTexture> fontTexture;
+    CVertexArray vertexArray;
+    CVertexBuffer textPositionBuffer{GL_STATIC_DRAW};
+    CVertexBuffer textTexCoordBuffer{GL_STATIC_DRAW};
+    CVertexBuffer backgroundBuffer{GL_STATIC_DRAW};
+    std::int32_t lineHeight = 12;
+
+    // Rebuilt on every draw; kept as members so that their storage is reused from frame to frame.
+    std::vector<float> backgroundPositions;
+    std::vector<float> textPositions;
+    std::vector<float> textTexCoords;
+};

@@ -1,0 +1,37 @@
+#include "graphics/renderer/ARenderer.h"
+
+#include "debug/CLogger.h"
+#include "graphics/renderer/IPassProfiler.h"
+#include "graphics/resource/CMesh.h"
+
+#include <epoxy/gl.h>
+
+void ARenderer::drawMesh(const CMesh* mesh) const {
+    if (mesh == nullptr || mesh->getVertexArray() == nullptr || mesh->getPositionBuffer() == nullptr) {
+        LOG_ERROR("ARenderer::drawMesh", "Mesh cannot be drawn, it is missing or was not initialized.");
+        return;
+    }
+    mesh->getVertexArray()->bind();
+    const GLenum mode = CMesh::toGLPrimitive(mesh->getPrimitiveType());
+    if (mesh->hasIndexBuffer()) {
+        const CIndexBuffer* indexBuffer = mesh->getIndexBuffer();
+        indexBuffer->bind();
+        glDrawElements(mode, static_cast<GLsizei>(indexBuffer->getSize()), GL_UNSIGNED_INT, nullptr);
+        indexBuffer->unbind();
+    } else {
+        glDrawArrays(mode, 0, static_cast<GLsizei>(mesh->getPositionBuffer()->getSize() / 3));
+    }
+    mesh->getVertexArray()->unbind();
+}
+
+ARenderer::CProfiledPass::CProfiledPass(IPassProfiler* profiler, const char* name) : profiler(profiler) {
+    if (profiler != nullptr) {
+        profiler->beginPass(name);
+    }
+}
+
+ARenderer::CProfiledPass::~CProfiledPass() {
+    if (profiler != nullptr) {
+        profiler->endPass();
+    }
+}

@@ -1,0 +1,150 @@
+#include "graphics/renderer/CForwardRenderer.h"
+
+#include "camera/ICamera.h"
+#include "debug/CLogger.h"
+#include "graphics/renderer/ShaderConstants.h"
+#include "graphics/resource/GLError.h"
+#include "graphics/resource/IGraphicsResourceManager.h"
+#include "graphics/window/IWindow.h"
+#include "resource/core/IResourceManager.h"
+#include "scene/IScene.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace {
+
+const char* const kDefaultProgramFile = "data/shader/forward_test_0.ini";
+
+} // namespace
+
+CForwardRenderer* CForwardRenderer::create(IResourceManager* resourceManager) {
+    CForwardRenderer* renderer = new CForwardRenderer();
+    if (!renderer->init(resourceManager)) {
+        delete renderer;
+        LOG_ERROR("CForwardRenderer::create", "Failed to create forward renderer, initialization failed.");
+        return nullptr;
+    }
+    return renderer;
+}
+
+bool CForwardRenderer::init(IResourceManager* resourceManager) {
+    glClearColor(0.6f, 0.6f, 0.6f, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    std::string error;
+    if (checkGLError(error)) {
+        LOG_ERROR("CForwardRenderer::init", "GL Error: %s", error.c_str());
+        return false;
+    }
+    return initDefaultShaders(resourceManager);
+}
+
+bool CForwardRenderer::initDefaultShaders(IResourceManager* resourceManager) {
+    defaultProgramId = resourceManager != nullptr ? resourceManager->loadShader(kDefaultProgramFile) : -1;
+    if (defaultProgramId == -1) {
+        LOG_ERROR("CForwardRenderer::initDefaultShaders", "Failed to initialize the default shader from file %s.",
+                  kDefaultProgramFile);
+        return false;
+    }
+    return true;
+}
+
+void CForwardRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
+                            IGraphicsResourceManager& graphicsResourceManager) {
+    window.makeContextCurrent();
+    const CProfiledPass pass = profilePass("forward");
+    defaultProgram = graphicsResourceManager.getShaderProgram(defaultProgramId);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glViewport(0, 0, static_cast<GLsizei>(window.getWidth()), static_cast<GLsizei>(window.getHeight()));
+
+    view = camera.getView();
+    projection = camera.getProjection();
+    const std::unique_ptr<ISceneQuery> query = scene.createQuery(camera);
+    if (defaultProgram != nullptr) {
+        defaultProgram->setUniform(ShaderConstants::kView, view);
+        defaultProgram->setUniform(ShaderConstants::kProjection, projection);
+    }
+    while (query->hasNextSceneObject()) {
+        drawSceneObject(scene, query->getNextSceneObject(), graphicsResourceManager);
+    }
+
+    std::string error;
+    if (checkGLError(error)) {
+        LOG_ERROR("CForwardRenderer::draw", "GL Error: %s", error.c_str());
+    }
+}
+
+void CForwardRenderer::drawSceneObject(const IScene& scene, std::int64_t index,
+                                       IGraphicsResourceManager& graphicsResourceManager) {
+    ResourceId meshId = -1;
+    ResourceId materialId = -1;
+    glm::vec3 position(0.0f);
+    glm::vec3 rotation(0.0f);
+    glm::vec3 scale(0.0f);
+    if (!scene.getSceneObject(index, meshId, materialId, position, rotation, scale)) {
+        LOG_ERROR("CForwardRenderer::draw", "Invalid scene object id %li.", static_cast<long>(index));
+        return;
+    }
+    transforms.setTranslation(position);
+    transforms.setRotation(rotation);
+    transforms.setScale(scale);
+    draw(graphicsResourceManager.getMesh(meshId), transforms.getTranslationMatrix(), transforms.getRotationMatrix(),
+         transforms.getScaleMatrix(), graphicsResourceManager.getMaterial(materialId), graphicsResourceManager);
+}
+
+void CForwardRenderer::draw(CMesh* mesh, const glm::mat4& translation, const glm::mat4& rotation,
+                            const glm::mat4& scale, CMaterial* material,
+                            IGraphicsResourceManager& graphicsResourceManager) {
+    // A resource whose GPU object could not be built has no object here; skip it and keep the frame going.
+    if (mesh == nullptr || material == nullptr) {
+        LOG_ERROR("CForwardRenderer::draw", "Scene object skipped: its %s is missing.",
+                  mesh == nullptr ? "mesh" : "material");
+        return;
+    }
+    CShaderProgram* program = material->hasCustomShader() ? material->getCustomShader() : defaultProgram;
+    if (program == nullptr) {
+        LOG_ERROR("CForwardRenderer::draw", "Scene object skipped: the default shader program is missing.");
+        return;
+    }
+    program->activate();
+    if (material->hasCustomShader()) {
+        program->setUniform(ShaderConstants::kView, view);
+        program->setUniform(ShaderConstants::kProjection, projection);
+    }
+    program->setUniform(ShaderConstants::kTranslation, translation);
+    program->setUniform(ShaderConstants::kRotation, rotation);
+    program->setUniform(ShaderConstants::kScale, scale);
+    program->setUniform(ShaderConstants::kModel, translation * rotation * scale);
+    bindMaterialTextures(*program, *material, graphicsResourceManager);
+    drawMesh(mesh);
+}
+
+void CForwardRenderer::bindMaterialTextures(CShaderProgram& program, const CMaterial& material,
+                                            IGraphicsResourceManager& graphicsResourceManager) {
+    const struct {
+        CTexture* texture;
+        CTexture* fallback;
+        const char* sampler;
+    } units[] = {
+        {material.getDiffuseTexture(), graphicsResourceManager.getDefaultDiffuseTexture(),
+         ShaderConstants::kDiffuseTexture},
+        {material.getNormalTexture(), graphicsResourceManager.getDefaultNormalTexture(),
+         ShaderConstants::kNormalTexture},
+        {material.getSpecularTexture(), graphicsResourceManager.getDefaultSpecularTexture(),
+         ShaderConstants::kSpecularTexture},
+        {material.getGlowTexture(), graphicsResourceManager.getDefaultGlowTexture(), ShaderConstants::kGlowTexture},
+        {material.getAlphaTexture(), graphicsResourceManager.getDefaultAlphaTexture(), ShaderConstants::kAlphaTexture},
+    };
+    for (GLint unit = 0; unit < 5; ++unit) {
+        (units[unit].texture != nullptr ? units[unit].texture : units[unit].fallback)->setActive(unit);
+        program.setUniform(units[unit].sampler, unit);
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "graphics/renderer/ARenderer.h"
+#include "graphics/renderer/CTransformCache.h"
+#include "resource/core/ResourceTypes.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+
+class CMaterial;
+class CMesh;
+class CShaderProgram;
+class IResourceManager;
+
+// Draws every scene object once, straight into the window, with the default program or the material's own.
+class CForwardRenderer : public ARenderer {
+public:
+    // Null (after logging) when initialisation fails; the caller owns the result.
+    static CForwardRenderer* create(IResourceManager* resourceManager);
+
+    ~CForwardRenderer() override = default;
+    CForwardRenderer(const CForwardRenderer&) = delete;
+    CForwardRenderer& operator=(const CForwardRenderer&) = delete;
+
+    bool init(IResourceManager* resourceManager);
+    bool initDefaultShaders(IResourceManager* resourceManager);
+
+    void draw(IScene& scene, ICamera& camera, IWindow& window,
+              IGraphicsResourceManager& graphicsResourceManager) override;
+    void draw(CMesh* mesh, const glm::mat4& translation, const glm::mat4& rotation, const glm::mat4& scale,
+              CMaterial* material, IGraphicsResourceManager& graphicsResourceManager);
+
+private:
+    CForwardRenderer() = default;
+
+    void drawSceneObject(const IScene& scene, std::int64_t index, IGraphicsResourceManager& graphicsResourceManager);
+    static void bindMaterialTextures(CShaderProgram& program, const CMaterial& material,
+                                     IGraphicsResourceManager& graphicsResourceManager);
+
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    ResourceId defaultProgramId = -1;
+    CShaderProgram* defaultProgram = nullptr;
+    CTransformCache transforms;
+};
