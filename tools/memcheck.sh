@@ -77,6 +77,7 @@ program_status=0
 wait "$PROGRAM_PID" || program_status=$?
 PROGRAM_PID=""
 
+cp "$WORK_DIR/console.txt" "$SOURCE_DIR/build/memcheck-console.txt"
 grep -E 'ERROR SUMMARY|definitely lost' "$REPORT" || true
 if [ "$program_status" -eq 99 ]; then
     echo "memcheck: errors outside the driver suppressions; full report in $REPORT"

@@ -106,11 +106,12 @@ expect_start_up_failure "deep scene" \
     "$(literal "Error: Failed to load scene file data/scene/hostile.json with error Exceeded stackLimit in readValue()..")"
 
 echo "== camera sequences with an array root and 100,000 levels deep: logged, the program goes on"
-fresh_workdir
-set_config '[window]\nwidth=320\nheight=240\n'
+scene_with_object data/mesh/cube.obj data/material/marble.ini
 printf '[{"positions": []}]' > "$WORK_DIR/data/democam.json"
 start_ostrel
 check "window appears" test -n "$OSTREL_WINDOW"
+# The window appears before the renderers and the scene are loaded; keys count once the frame loop runs.
+sleep 2
 press F5
 sleep 1
 {
@@ -129,5 +130,27 @@ check "array root logged" has_line "$WORK_DIR/console.txt" \
     "Error: The root node of data/democam.json must be object type."
 check "deep document logged" has_line "$WORK_DIR/console.txt" \
     "Error: Failed to load scene file data/democam.json with error Exceeded stackLimit in readValue().."
+
+echo "== shader source that does not compile: logged with the compiler's message, the program goes on"
+scene_with_object data/mesh/cube.obj data/material/broken.ini
+printf '#version 410 core\nout vec4 color;\nvoid main() { color = undeclared; }\n' \
+    > "$WORK_DIR/data/shadersource/broken.frag"
+printf '[vertex]\nfile=data/shadersource/forward/forward_test_0.vert\n[fragment]\nfile=data/shadersource/broken.frag\n' \
+    > "$WORK_DIR/data/shader/broken.ini"
+printf '[shader]\nfile=data/shader/broken.ini\n' > "$WORK_DIR/data/material/broken.ini"
+start_ostrel
+check "window appears" test -n "$OSTREL_WINDOW"
+[ -n "$OSTREL_WINDOW" ] || grep -v "^Debug" "$WORK_DIR/console.txt"
+sleep 1
+press F2
+sleep 1
+press F3
+sleep 1
+check "still running" kill -0 "$OSTREL_PID"
+quit_with_escape
+check "exit code 0 (got $OSTREL_STATUS)" test "$OSTREL_STATUS" -eq 0
+check "compiler message logged" grep -qE \
+    '^Error \[CGraphicsResourceManager\.cpp:[0-9]+, CGraphicsResourceManager::loadFragmentShader\]: .*undeclared' \
+    "$(log_file)"
 
 finish
