@@ -12,7 +12,7 @@ cmake --build build-asan
 source tools/sanitizers/keep-gl-driver-loaded.sh
 export ASAN_OPTIONS="exitcode=66:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="exitcode=66:print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="exitcode=66"
+export LSAN_OPTIONS="exitcode=66:suppressions=$PWD/tools/sanitizers/lsan-driver.supp"
 
 CTEST=(ctest --test-dir build-asan --output-on-failure "$@")
 if [ -z "${DISPLAY:-}" ]; then
