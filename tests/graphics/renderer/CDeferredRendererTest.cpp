@@ -119,6 +119,33 @@ TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderAPointLightWhateverItsShadowF
     }
 }
 
+TEST_F(DeferredRendererTest, NormalMapTiltsTheSurfaceAlongItsTextureAxes) {
+    ASSERT_TRUE(createRenderer());
+    // On the ground's top face s runs along +z and t along +x; the map's red axis follows s, and its green
+    // axis points up the picture, that is towards smaller t.
+    struct Case {
+        std::uint8_t red;
+        std::uint8_t green;
+        glm::vec3 expected;
+    };
+    const float tilt = 0.7071f;
+    const Case cases[] = {{218, 128, {0.0f, tilt, tilt}}, {128, 218, {-tilt, tilt, 0.0f}}};
+    settings().displayMode = 3;
+    for (const Case& mapped : cases) {
+        CScene groundOnly;
+        std::swap(scene, groundOnly);
+        const ResourceId normalMap =
+            resourceManager.createImage({mapped.red, mapped.green, 218}, 1, 1, EColorFormat::RGB);
+        addGround(resourceManager.createMaterial(-1, normalMap, -1, -1, -1, -1));
+        drawFrame();
+        const Pixel packed = readPixel(64, 64);
+        const glm::vec3 normal = glm::vec3(packed.r, packed.g, packed.b) / 127.5f - 1.0f;
+        EXPECT_NEAR(normal.x, mapped.expected.x, 0.05f);
+        EXPECT_NEAR(normal.y, mapped.expected.y, 0.05f);
+        EXPECT_NEAR(normal.z, mapped.expected.z, 0.05f);
+    }
+}
+
 TEST_F(DeferredRendererTest, CustomProgramMaterialIsLeftOutWithOneWarningPerFrameAndPass) {
     ASSERT_TRUE(createRenderer());
     const ResourceId image = resourceManager.createImage({255, 255, 255}, 1, 1, EColorFormat::RGB);
