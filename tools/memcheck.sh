@@ -56,12 +56,51 @@ press() {
     xdotool key --delay 200 "$1"
 }
 
-sleep 2
+screenshot() {
+    import -window "$window" "$1" 2>/dev/null
+}
+
+# Under memcheck a frame takes seconds, so every step waits until the window shows frames drawn after it.
+wait_for_change_from() {
+    local previous="$1"
+    for _ in $(seq 1 300); do
+        kill -0 "$PROGRAM_PID" 2>/dev/null || return 1
+        screenshot "$WORK_DIR/current.png" || true
+        if [ -f "$WORK_DIR/current.png" ] && ! cmp -s "$previous" "$WORK_DIR/current.png"; then
+            return 0
+        fi
+        sleep 1
+    done
+    return 1
+}
+
+# The frame in flight when a key is pressed does not show it yet; the one after does.
+wait_for_two_frames_after() {
+    wait_for_change_from "$1" && cp "$WORK_DIR/current.png" "$WORK_DIR/first.png" &&
+        wait_for_change_from "$WORK_DIR/first.png"
+}
+
+fail_run() {
+    echo "memcheck: $1"
+    cat "$WORK_DIR/console.txt"
+    exit 1
+}
+
+# The window shows up black before the renderers and the scene are loaded.
+screenshot "$WORK_DIR/black.png" || true
+wait_for_change_from "$WORK_DIR/black.png" || fail_run "the program showed no rendered frame"
+cp "$WORK_DIR/current.png" "$WORK_DIR/before.png"
+
 press 1
 press F2
+wait_for_two_frames_after "$WORK_DIR/before.png" || fail_run "no frame with the overlay in the deferred renderer"
 sleep "$SECONDS_PER_RENDERER"
+screenshot "$SOURCE_DIR/build/memcheck-deferred.png"
+
 press F3
+wait_for_two_frames_after "$SOURCE_DIR/build/memcheck-deferred.png" || fail_run "no frame of the forward renderer"
 sleep "$SECONDS_PER_RENDERER"
+screenshot "$SOURCE_DIR/build/memcheck-forward.png"
 press Escape
 
 status=0
