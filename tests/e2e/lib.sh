@@ -13,6 +13,7 @@ cleanup() {
     if [ -n "$OSTREL_PID" ] && kill -0 "$OSTREL_PID" 2>/dev/null; then
         kill -9 "$OSTREL_PID" 2>/dev/null
     fi
+    [ -n "${E2E_KEEP:-}" ] && echo "kept $WORK_DIR" && return
     rm -rf "$WORK_DIR"
 }
 trap cleanup EXIT
