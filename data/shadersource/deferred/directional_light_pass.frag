@@ -3,8 +3,8 @@
 // One directional light over the whole screen: diffuse and specular light, shadowed through the light's depth
 // map with a 16-tap Poisson percentage-closer filter and a slope-scaled bias against acne.
 
-uniform float screen_width;
-uniform float screen_height;
+in vec2 screenCoord;
+
 uniform mat4 inverse_view_projection;
 uniform mat4 shadow_view_projection_bias;
 uniform vec3 light_direction;
@@ -37,16 +37,23 @@ float shadowFactor(vec3 worldPosition, float normalDotLight) {
     float slope = sqrt(max(1.0 - normalDotLight * normalDotLight, 0.0)) / max(normalDotLight, 0.05);
     float bias = 0.0004 + 0.0006 * min(slope, 4.0);
     vec2 texel = 1.0 / vec2(textureSize(shadow_map, 0));
+    float reference = shadowCoord.z - bias;
+    // Four spread taps decide most pixels: when they agree the pixel is fully lit or fully shadowed.
     float lit = 0.0;
-    for (int i = 0; i < kShadowSamples; ++i) {
-        vec2 offset = kPoissonDisk[i] * kFilterTexels * texel;
-        lit += texture(shadow_map, vec3(shadowCoord.xy + offset, shadowCoord.z - bias));
+    for (int i = 0; i < 4; ++i) {
+        lit += texture(shadow_map, vec3(shadowCoord.xy + kPoissonDisk[i] * kFilterTexels * texel, reference));
+    }
+    if (lit == 0.0 || lit == 4.0) {
+        return lit * 0.25;
+    }
+    for (int i = 4; i < kShadowSamples; ++i) {
+        lit += texture(shadow_map, vec3(shadowCoord.xy + kPoissonDisk[i] * kFilterTexels * texel, reference));
     }
     return lit / float(kShadowSamples);
 }
 
 void main() {
-    vec2 texCoord = screenTexCoord();
+    vec2 texCoord = screenCoord;
     float depth = texture(depth_texture, texCoord).r;
     if (depth >= 1.0) {
         discard;
@@ -54,6 +61,10 @@ void main() {
     vec3 worldPosition = unprojectToWorld(texCoord, depth);
     vec4 normalSpecular = texture(normal_specular_texture, texCoord);
     vec3 normal = decodeNormal(normalSpecular.xyz);
+    // A light without direction lights nothing (normalising it would spread NaN through the light buffer).
+    if (dot(light_direction, light_direction) <= 0.0) {
+        discard;
+    }
     vec3 toLight = -normalize(light_direction);
     float normalDotLight = max(dot(normal, toLight), 0.0);
     if (normalDotLight <= 0.0) {

@@ -4,8 +4,8 @@
 // alpha (above the 1.0 of the ambient clear), plus the material's own glow. Pixels without geometry show a
 // dim sky gradient so that an empty background is not flat black.
 
-uniform float screen_width;
-uniform float screen_height;
+in vec2 screenCoord;
+
 uniform sampler2D light_texture;
 uniform sampler2D diffuse_glow_texture;
 uniform sampler2D depth_texture;
@@ -17,7 +17,7 @@ const vec3 kSkyZenith = vec3(0.08, 0.11, 0.18);
 const vec3 kSpecularTint = vec3(1.0, 0.97, 0.92);
 
 void main() {
-    vec2 texCoord = gl_FragCoord.xy / vec2(screen_width, screen_height);
+    vec2 texCoord = screenCoord;
     if (texture(depth_texture, texCoord).r >= 1.0) {
         color = vec4(mix(kSkyHorizon, kSkyZenith, texCoord.y), 1.0);
         return;

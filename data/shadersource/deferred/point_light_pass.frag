@@ -38,16 +38,25 @@ float shadowFactor(vec3 fromLight, float normalDotLight) {
     float bias = distanceToLight * (0.004 + 0.012 * (1.0 - normalDotLight)) + 0.01;
     // The filter widens with distance, giving a penumbra that softens away from the light.
     float filterRadius = 0.006 * distanceToLight + 0.02;
+    float reference = distanceToLight - bias;
+    // The first eight taps (the cube corners) decide most pixels: when they agree the pixel is fully lit or
+    // fully shadowed.
     float lit = 0.0;
-    for (int i = 0; i < kShadowSamples; ++i) {
-        float occluder = texture(shadow_cube, fromLight + kShadowOffsets[i] * filterRadius).r;
-        lit += (distanceToLight - bias <= occluder) ? 1.0 : 0.0;
+    for (int i = 0; i < 8; ++i) {
+        lit += step(reference, texture(shadow_cube, fromLight + kShadowOffsets[i] * filterRadius).r);
+    }
+    if (lit == 0.0 || lit == 8.0) {
+        return lit * 0.125;
+    }
+    for (int i = 8; i < kShadowSamples; ++i) {
+        lit += step(reference, texture(shadow_cube, fromLight + kShadowOffsets[i] * filterRadius).r);
     }
     return lit / float(kShadowSamples);
 }
 
 void main() {
-    vec2 texCoord = screenTexCoord();
+    // The light volume covers only part of the screen, so the pixel's own position addresses the buffers.
+    vec2 texCoord = gl_FragCoord.xy / vec2(screen_width, screen_height);
     float depth = texture(depth_texture, texCoord).r;
     if (depth >= 1.0) {
         discard;

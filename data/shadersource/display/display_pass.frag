@@ -2,12 +2,12 @@
 
 // Copies an image to the bound target unchanged.
 
-uniform float screen_width;
-uniform float screen_height;
+in vec2 screenCoord;
+
 uniform sampler2D scene_texture;
 
 layout(location = 0) out vec4 color;
 
 void main() {
-    color = vec4(texture(scene_texture, gl_FragCoord.xy / vec2(screen_width, screen_height)).rgb, 1.0);
+    color = vec4(texture(scene_texture, screenCoord).rgb, 1.0);
 }

@@ -1,9 +1,5 @@
-// Reading the geometry buffer: screen position, world position from depth, packed normal and specular.
-// Expects the uniforms screen_width, screen_height and inverse_view_projection in the including file.
-
-vec2 screenTexCoord() {
-    return gl_FragCoord.xy / vec2(screen_width, screen_height);
-}
+// Reading the geometry buffer: world position from depth, packed normal and specular.
+// Expects the uniform inverse_view_projection in the including file.
 
 // Unprojects a point of normalised device space (depth buffer value in 0..1) back into the world.
 vec3 unprojectToWorld(vec2 texCoord, float depth) {

@@ -3,8 +3,8 @@
 // Depth of field: sharp between focus_near and focus_far from the camera, blending smoothly to the blurred
 // image towards blur_near in front and blur_far behind; fully blurred beyond them.
 
-uniform float screen_width;
-uniform float screen_height;
+in vec2 screenCoord;
+
 uniform mat4 inverse_view_projection;
 uniform vec3 camera_position;
 uniform float blur_near;
@@ -27,7 +27,7 @@ float blurAmount(float distance) {
 }
 
 void main() {
-    vec2 texCoord = screenTexCoord();
+    vec2 texCoord = screenCoord;
     vec3 worldPosition = unprojectToWorld(texCoord, texture(depth_texture, texCoord).r);
     float amount = blurAmount(length(worldPosition - camera_position));
     color = vec4(mix(texture(scene_texture, texCoord).rgb, texture(blur_texture, texCoord).rgb, amount), 1.0);

@@ -2,13 +2,13 @@
 
 // Distance fog over the depth buffer. fog_type selects the kind:
 //   0  no fog, the image passes unchanged;
-//   1  linear fog, from clear at 4 units to full at 120 units;
-//   2  exponential fog, density 0.025 per unit;
-//   3  exponential-squared fog, density 0.02 per unit: clear near the viewer, closing in quickly further out.
+//   1  linear fog, from clear at 2 units to full at 45 units;
+//   2  exponential fog, density 0.045 per unit: haze from close by;
+//   3  exponential-squared fog, density 0.05 per unit: clear near the viewer, closing in quickly further out.
 // The camera planes are the application's (0.01 and 1000), which the pass does not receive.
 
-uniform float screen_width;
-uniform float screen_height;
+in vec2 screenCoord;
+
 uniform int fog_type;
 uniform sampler2D scene_texture;
 uniform sampler2D depth_texture;
@@ -20,10 +20,10 @@ layout(location = 0) out vec4 color;
 const float kNearPlane = 0.01;
 const float kFarPlane = 1000.0;
 const vec3 kFogColor = vec3(0.62, 0.67, 0.74);
-const float kLinearStart = 4.0;
-const float kLinearEnd = 120.0;
-const float kExponentialDensity = 0.025;
-const float kExponentialSquaredDensity = 0.02;
+const float kLinearStart = 2.0;
+const float kLinearEnd = 45.0;
+const float kExponentialDensity = 0.045;
+const float kExponentialSquaredDensity = 0.05;
 
 // Share of the fog colour at a distance, 0 clear to 1 fully fogged.
 float fogAmount(float distance) {
@@ -41,7 +41,7 @@ float fogAmount(float distance) {
 }
 
 void main() {
-    vec2 texCoord = gl_FragCoord.xy / vec2(screen_width, screen_height);
+    vec2 texCoord = screenCoord;
     vec3 scene = texture(scene_texture, texCoord).rgb;
     float distance = linearDepth(texture(depth_texture, texCoord).r, kNearPlane, kFarPlane);
     color = vec4(mix(scene, kFogColor, fogAmount(distance)), 1.0);

@@ -4,6 +4,8 @@
 // direction from the luminance gradient of the four diagonal neighbours, and blends along that direction.
 // Where the wide blend would cross into a different region the narrow one is kept.
 
+in vec2 screenCoord;
+
 uniform float screen_width;
 uniform float screen_height;
 uniform sampler2D scene_texture;
@@ -20,13 +22,15 @@ float luma(vec3 rgb) {
     return dot(rgb, vec3(0.299, 0.587, 0.114));
 }
 
+// Clamped to the image: the wrap mode of the target would otherwise fetch from the opposite edge.
 vec3 sampleAt(vec2 texCoord) {
-    return texture(scene_texture, texCoord).rgb;
+    vec2 halfTexel = 0.5 / vec2(screen_width, screen_height);
+    return texture(scene_texture, clamp(texCoord, halfTexel, 1.0 - halfTexel)).rgb;
 }
 
 void main() {
     vec2 texel = 1.0 / vec2(screen_width, screen_height);
-    vec2 texCoord = gl_FragCoord.xy * texel;
+    vec2 texCoord = screenCoord;
     vec3 centre = sampleAt(texCoord);
     float lumaCentre = luma(centre);
     float lumaNorthWest = luma(sampleAt(texCoord + vec2(-1.0, 1.0) * texel));

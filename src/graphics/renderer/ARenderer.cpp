@@ -1,6 +1,7 @@
 #include "graphics/renderer/ARenderer.h"
 
 #include "debug/CLogger.h"
+#include "graphics/renderer/IPassProfiler.h"
 #include "graphics/resource/CMesh.h"
 
 #include <epoxy/gl.h>
@@ -21,4 +22,16 @@ void ARenderer::drawMesh(const CMesh* mesh) const {
         glDrawArrays(mode, 0, static_cast<GLsizei>(mesh->getPositionBuffer()->getSize() / 3));
     }
     mesh->getVertexArray()->unbind();
+}
+
+ARenderer::CProfiledPass::CProfiledPass(IPassProfiler* profiler, const char* name) : profiler(profiler) {
+    if (profiler != nullptr) {
+        profiler->beginPass(name);
+    }
+}
+
+ARenderer::CProfiledPass::~CProfiledPass() {
+    if (profiler != nullptr) {
+        profiler->endPass();
+    }
 }

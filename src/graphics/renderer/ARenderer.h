@@ -3,6 +3,7 @@
 #include "graphics/renderer/IRenderer.h"
 
 class CMesh;
+class IPassProfiler;
 
 // Base of the renderers: the one drawing primitive that all their passes share.
 class ARenderer : public IRenderer {
@@ -10,4 +11,25 @@ public:
     // Draws the whole mesh with the program that is current; binds no program itself. A null mesh or one whose
     // set-up failed (no vertex array) is logged and not drawn.
     void drawMesh(const CMesh* mesh) const;
+
+    // Measurement hook for the benchmark; null (the default) measures nothing.
+    void setPassProfiler(IPassProfiler* profiler) { passProfiler = profiler; }
+
+protected:
+    // Marks one pass of a frame for the profiler, from construction to destruction.
+    class CProfiledPass {
+    public:
+        CProfiledPass(IPassProfiler* profiler, const char* name);
+        ~CProfiledPass();
+        CProfiledPass(const CProfiledPass&) = delete;
+        CProfiledPass& operator=(const CProfiledPass&) = delete;
+
+    private:
+        IPassProfiler* profiler;
+    };
+
+    CProfiledPass profilePass(const char* name) const { return CProfiledPass(passProfiler, name); }
+
+private:
+    IPassProfiler* passProfiler = nullptr;
 };

@@ -18,6 +18,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -87,6 +88,14 @@ glm::mat4 directionalLightProjection() {
     return projection;
 }
 
+// Looks from the origin along the light. A light straight up or down has no side vector with the usual up
+// vector, so it takes the z axis as up instead.
+glm::mat4 directionalLightView(const glm::vec3& direction) {
+    const glm::vec3 forward = glm::normalize(direction);
+    const glm::vec3 up = std::abs(forward.y) > 0.9999f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    return glm::lookAt(glm::vec3(0.0f), forward, up);
+}
+
 void setViewportToWindow(IWindow& window) {
     glViewport(0, 0, static_cast<GLsizei>(window.getWidth()), static_cast<GLsizei>(window.getHeight()));
 }
@@ -109,13 +118,13 @@ CDeferredRenderer::CDeferredRenderer() = default;
 CDeferredRenderer::~CDeferredRenderer() = default;
 
 CDeferredRenderer* CDeferredRenderer::create(IResourceManager* resourceManager) {
-    auto* renderer = new CDeferredRenderer();
+    std::unique_ptr<CDeferredRenderer> renderer(new CDeferredRenderer());
     if (!renderer->init(resourceManager)) {
-        delete renderer;
+        renderer.reset();
         LOG_ERROR("CDeferredRenderer::create", "Failed to create deferred renderer, initialization failed.");
         return nullptr;
     }
-    return renderer;
+    return renderer.release();
 }
 
 bool CDeferredRenderer::reportGLError(const char* function) {
@@ -414,11 +423,20 @@ void CDeferredRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
                              IGraphicsResourceManager& graphicsResourceManager) {
     window.makeContextCurrent();
     const std::unique_ptr<ISceneQuery> query = scene.createQuery(camera);
-    geometryPass(scene, camera, window, graphicsResourceManager, *query);
+    {
+        const CProfiledPass profiled = profilePass("geometry");
+        geometryPass(scene, camera, window, graphicsResourceManager, *query);
+    }
     lightPass(scene, camera, window, graphicsResourceManager, *query);
-    illuminationPass(scene, camera, window, graphicsResourceManager);
-    postProcessPass(camera, window, graphicsResourceManager, illuminationTexture);
-
+    {
+        const CProfiledPass profiled = profilePass("illumination");
+        illuminationPass(scene, camera, window, graphicsResourceManager);
+    }
+    {
+        const CProfiledPass profiled = profilePass("post-processing");
+        postProcessPass(camera, window, graphicsResourceManager, illuminationTexture);
+    }
+    const CProfiledPass profiled = profilePass("display");
     CFrameBuffer::unbind();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     switch (camera.getRenderSettings().displayMode) {
@@ -620,8 +638,14 @@ void CDeferredRenderer::lightPass(IScene& scene, ICamera& camera, IWindow& windo
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    pointLightPass(scene, camera, window, graphicsResourceManager, query);
-    directionalLightPass(scene, camera, window, graphicsResourceManager, query);
+    {
+        const CProfiledPass profiled = profilePass("point lights with shadow cubes");
+        pointLightPass(scene, camera, window, graphicsResourceManager, query);
+    }
+    {
+        const CProfiledPass profiled = profilePass("directional lights with shadow maps");
+        directionalLightPass(scene, camera, window, graphicsResourceManager, query);
+    }
     glDisable(GL_BLEND);
     CFrameBuffer::unbind();
 }
@@ -704,8 +728,7 @@ void CDeferredRenderer::directionalLightPass(IScene& scene, ICamera& camera, IWi
                       static_cast<int>(index));
             continue;
         }
-        const glm::mat4 lightView =
-            glm::lookAt(glm::vec3(0.0f), glm::normalize(direction), glm::vec3(0.0f, 1.0f, 0.0f));
+        const glm::mat4 lightView = directionalLightView(direction);
         StaticCamera lightCamera(lightView, lightProjection, camera.getPosition());
         shadowMapPass(scene, lightCamera, window, graphicsResourceManager);
 

@@ -57,6 +57,7 @@ bool CForwardRenderer::initDefaultShaders(IResourceManager* resourceManager) {
 void CForwardRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
                             IGraphicsResourceManager& graphicsResourceManager) {
     window.makeContextCurrent();
+    const CProfiledPass pass = profilePass("forward");
     defaultProgram = graphicsResourceManager.getShaderProgram(defaultProgramId);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,7 +1,0 @@
-#version 410 core
-
-layout(location = 0) in vec3 position;
-
-void main() {
-    gl_Position = vec4(position, 1.0);
-}

@@ -1,0 +1,186 @@
+#include "DeferredRendererFixture.h"
+
+#include <cstdlib>
+
+namespace {
+
+using deferred_testing::DeferredRendererTest;
+using deferred_testing::Pixel;
+
+int distance(const Pixel& a, const Pixel& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class DeferredPostProcessTest : public DeferredRendererTest {
+protected:
+    void SetUp() override {
+        DeferredRendererTest::SetUp();
+        ASSERT_TRUE(createRenderer());
+        white = whiteMaterial();
+        // Full ambient light shows white surfaces white, whatever faces where.
+        scene.setAmbientLight(glm::vec3(1.0f), 1.0f);
+    }
+
+    // Pixels of a row whose brightness lies clearly between the sky and a white surface.
+    int countIntermediate(int y) const {
+        int count = 0;
+        for (const Pixel& pixel : readRow(y)) {
+            count += pixel.luminance() > 110 && pixel.luminance() < 200 ? 1 : 0;
+        }
+        return count;
+    }
+
+    ResourceId white = -1;
+};
+
+TEST_F(DeferredPostProcessTest, FxaaSoftensAnAliasedEdgeWhileThePlainCopyKeepsIt) {
+    // A white box turned about the vertical axis shows diagonal edges against the sky.
+    scene.addSceneObject(boxMesh(), white, glm::vec3(0.0f), glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(12.0f, 1.0f, 12.0f));
+    int copied = 0;
+    int antiAliased = 0;
+    for (int y = 40; y < 90; y += 5) {
+        settings().fxaa = false;
+        drawFrame();
+        copied += countIntermediate(y);
+        settings().fxaa = true;
+        drawFrame();
+        antiAliased += countIntermediate(y);
+    }
+    EXPECT_EQ(copied, 0);
+    EXPECT_GT(antiAliased, 10);
+}
+
+class DeferredFogTest : public DeferredPostProcessTest {
+protected:
+    void SetUp() override {
+        DeferredPostProcessTest::SetUp();
+        addGround(white, 400.0f);
+        // Low over the ground, looking along it: the bottom of the image is near, the horizon far.
+        setCamera(glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.8f, -10.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+
+    struct Frame {
+        Pixel near;
+        Pixel far;
+        Pixel sky;
+    };
+
+    Frame drawWithFog(int fogType) {
+        settings().fogType = fogType;
+        drawFrame();
+        return Frame{readWorld(glm::vec3(0.0f, 0.0f, -2.0f)), readWorld(glm::vec3(0.0f, 0.0f, -40.0f)),
+                     readPixel(64, 127)};
+    }
+};
+
+TEST_F(DeferredFogTest, KindZeroAndUnknownKindsLeaveTheImageUnchanged) {
+    const Frame clear = drawWithFog(0);
+    EXPECT_EQ(uniformInt("data/shader/post/fog_pass.ini", "fog_type"), 0);
+    const Frame unknown = drawWithFog(7);
+    EXPECT_EQ(uniformInt("data/shader/post/fog_pass.ini", "fog_type"), 0);
+    EXPECT_EQ(distance(clear.near, unknown.near), 0);
+    EXPECT_EQ(distance(clear.far, unknown.far), 0);
+    EXPECT_EQ(clear.near.luminance(), 255);
+    EXPECT_EQ(clear.far.luminance(), 255);
+}
+
+TEST_F(DeferredFogTest, EveryFogKindMovesDistantSurfacesFurtherTowardsTheFogColour) {
+    const Frame clear = drawWithFog(0);
+    std::vector<Pixel> farPixels;
+    for (int fogType : {1, 2, 3}) {
+        SCOPED_TRACE(fogType);
+        const Frame fogged = drawWithFog(fogType);
+        EXPECT_EQ(uniformInt("data/shader/post/fog_pass.ini", "fog_type"), fogType);
+        // The sky lies at the far plane and is fully fogged.
+        const Pixel fogColour = fogged.sky;
+        const float nearShare = 1.0f - static_cast<float>(distance(fogged.near, fogColour)) /
+                                           static_cast<float>(distance(clear.near, fogColour));
+        const float farShare = 1.0f - static_cast<float>(distance(fogged.far, fogColour)) /
+                                          static_cast<float>(distance(clear.far, fogColour));
+        EXPECT_GT(farShare, nearShare + 0.2f);
+        EXPECT_LT(nearShare, 0.3f);
+        farPixels.push_back(fogged.far);
+    }
+    // Three distinct fogs.
+    EXPECT_GT(distance(farPixels[0], farPixels[1]), 6);
+    EXPECT_GT(distance(farPixels[1], farPixels[2]), 6);
+    EXPECT_GT(distance(farPixels[0], farPixels[2]), 6);
+}
+
+TEST_F(DeferredPostProcessTest, DepthOfFieldBlursBeyondTheFarBlurDistanceAndKeepsTheFocusSharp) {
+    window.width = 256;
+    window.height = 256;
+    settings().focusNear = 0.5f;
+    settings().blurNear = 0.1f;
+    settings().focusFar = 8.0f;
+    settings().blurFar = 12.0f;
+    // Seen from 20 units up: a flat slab on the ground (out of focus) and a tall box whose top is 6 units away.
+    scene.addSceneObject(boxMesh(), white, glm::vec3(-5.0f, 0.0f, 0.0f), glm::vec3(0.0f), glm::vec3(6.0f, 0.2f, 6.0f));
+    scene.addSceneObject(boxMesh(), white, glm::vec3(5.0f, 7.0f, 0.0f), glm::vec3(0.0f), glm::vec3(2.0f, 14.0f, 2.0f));
+    const glm::vec3 insideFarEdge(-2.15f, 0.1f, 0.0f);
+    const glm::vec3 insideNearEdge(4.1f, 14.0f, 0.0f);
+
+    drawFrame();
+    const Pixel farSharp = readWorld(insideFarEdge);
+    const Pixel nearSharp = readWorld(insideNearEdge);
+    settings().depthOfField = true;
+    drawFrame();
+    EXPECT_FLOAT_EQ(uniformFloat("data/shader/post/gauss_blur_vertical_pass.ini", "blur_strength"), 3.0f);
+    EXPECT_FLOAT_EQ(uniformFloat("data/shader/post/gauss_blur_horizontal_pass.ini", "blur_strength"), 3.0f);
+    const Pixel farBlurred = readWorld(insideFarEdge);
+    const Pixel nearInFocus = readWorld(insideNearEdge);
+
+    EXPECT_EQ(farSharp.luminance(), 255);
+    EXPECT_LT(farBlurred.luminance(), 235);
+    EXPECT_EQ(distance(nearSharp, nearInFocus), 0);
+}
+
+TEST_F(DeferredPostProcessTest, DisplayModesShowTheBuffers) {
+    addGround(white);
+    scene.addSceneObject(boxMesh(), white, glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(0.0f), glm::vec3(4.0f));
+    scene.setAmbientLight(glm::vec3(0.2f, 0.4f, 0.6f), 1.0f);
+    const glm::vec3 boxTop(0.0f, 4.0f, 0.0f);
+    const glm::vec3 ground(6.0f, 0.0f, 6.0f);
+
+    settings().displayMode = 1;
+    drawFrame();
+    EXPECT_EQ(readWorld(ground).luminance(), 255);
+
+    settings().displayMode = 3;
+    drawFrame();
+    const Pixel upNormal = readWorld(ground);
+    EXPECT_NEAR(upNormal.r, 128, 1);
+    EXPECT_NEAR(upNormal.g, 255, 1);
+    EXPECT_NEAR(upNormal.b, 128, 1);
+
+    settings().displayMode = 4;
+    drawFrame();
+    const Pixel light = readWorld(ground);
+    EXPECT_NEAR(light.r, 51, 1);
+    EXPECT_NEAR(light.g, 102, 1);
+    EXPECT_NEAR(light.b, 153, 1);
+
+    settings().displayMode = 2;
+    drawFrame();
+    EXPECT_LT(readWorld(boxTop).luminance(), readWorld(ground).luminance());
+
+    settings().displayMode = 0;
+    drawFrame();
+    const Pixel final = readWorld(ground);
+    settings().displayMode = 9;
+    drawFrame();
+    EXPECT_EQ(distance(readWorld(ground), final), 0);
+    EXPECT_EQ(distance(final, light), 0); // white lit by the ambient light alone
+}
+
+TEST_F(DeferredPostProcessTest, DepthVisualizationAlwaysReceivesTheFixedPlanes) {
+    camera =
+        std::make_unique<StaticCamera>(glm::mat4(1.0f), glm::perspective(1.0f, 1.0f, 2.0f, 30.0f), glm::vec3(0.0f));
+    camera->getRenderSettings() = plainSettings();
+    settings().displayMode = 2;
+    drawFrame();
+    EXPECT_FLOAT_EQ(uniformFloat("data/shader/debug/visualize_depth_buffer_pass.ini", "camera_z_near"), 0.01f);
+    EXPECT_FLOAT_EQ(uniformFloat("data/shader/debug/visualize_depth_buffer_pass.ini", "camera_z_far"), 1000.0f);
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+#include "DeferredRendererFixture.h"
+
+#include <filesystem>
+
+namespace {
+
+using deferred_testing::DeferredRendererTest;
+using deferred_testing::Pixel;
+
+const char* const kFunctionGeometry = "CDeferredRenderer::geometryPass";
+const char* const kFunctionShadowMap = "CDeferredRenderer::shadowMapPass";
+const char* const kCustomShaderWarning = "Deferred renderer does not support custom material shaders.";
+
+TEST_F(DeferredRendererTest, EmptySceneLeavesBuffersAtTheirClearValues) {
+    ASSERT_TRUE(createRenderer());
+    scene.setAmbientLight(glm::vec3(0.5f, 0.25f, 1.0f), 0.4f);
+    struct Case {
+        int displayMode;
+        Pixel expected;
+    };
+    // Diffuse/glow black, normal/specular (0.5, 0.5, 1), depth 1 (the far end of the ramp), light = ambient.
+    const Case cases[] = {{1, {0, 0, 0}}, {3, {128, 128, 255}}, {2, {255, 255, 255}}, {4, {51, 25, 102}}};
+    for (const Case& displayed : cases) {
+        settings().displayMode = displayed.displayMode;
+        drawFrame();
+        const Pixel pixel = readPixel(64, 64);
+        EXPECT_NEAR(pixel.r, displayed.expected.r, 1) << "display mode " << displayed.displayMode;
+        EXPECT_NEAR(pixel.g, displayed.expected.g, 1) << "display mode " << displayed.displayMode;
+        EXPECT_NEAR(pixel.b, displayed.expected.b, 1) << "display mode " << displayed.displayMode;
+    }
+    EXPECT_FALSE(log.containsMessage("GL Error: ")) << log.dump();
+}
+
+TEST_F(DeferredRendererTest, PointLightFallsOffToNothingAtItsRadius) {
+    ASSERT_TRUE(createRenderer());
+    addGround(whiteMaterial());
+    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.addPointLight(glm::vec3(0.0f, 1.0f, 0.0f), 8.0f, glm::vec3(1.0f), 1.0f, true);
+    drawFrame();
+
+    const int near = readWorld(glm::vec3(0.5f, 0.0f, 0.0f)).luminance();
+    const int middle = readWorld(glm::vec3(4.0f, 0.0f, 0.0f)).luminance();
+    const int outside = readWorld(glm::vec3(9.0f, 0.0f, 0.0f)).luminance();
+    EXPECT_GT(near, middle + 40);
+    EXPECT_GT(middle, outside + 5);
+    EXPECT_NEAR(outside, 26, 2); // ambient 0.1 on white
+}
+
+TEST_F(DeferredRendererTest, CameraInsideTheLightVolumeIsLit) {
+    ASSERT_TRUE(createRenderer());
+    addGround(whiteMaterial());
+    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    lookFromAbove(2.0f);
+    scene.addPointLight(glm::vec3(0.0f, 3.0f, 0.0f), 20.0f, glm::vec3(1.0f), 1.0f, true);
+    drawFrame();
+    EXPECT_GT(readPixel(64, 64).luminance(), 120);
+}
+
+// A 2 x 1 x 2 box floating one unit above the ground, seen from above.
+class DeferredShadowTest : public DeferredRendererTest {
+protected:
+    void addFloatingBox(ResourceId material) {
+        scene.addSceneObject(boxMesh(), material, glm::vec3(0.0f, 1.5f, 0.0f), glm::vec3(0.0f),
+                             glm::vec3(2.0f, 1.0f, 2.0f));
+    }
+};
+
+TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderADirectionalLight) {
+    ASSERT_TRUE(createRenderer());
+    const ResourceId white = whiteMaterial();
+    addGround(white);
+    addFloatingBox(white);
+    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    // Light falling at 45 degrees towards +x: the shadow lies between x = 0 and x = 3.
+    scene.addDirectionalLight(glm::vec3(1.0f, -1.0f, 0.0f), glm::vec3(1.0f), 1.0f, true);
+    drawFrame();
+
+    const int shadowed = readWorld(glm::vec3(2.2f, 0.0f, 0.0f)).luminance();
+    const int litBeside = readWorld(glm::vec3(2.2f, 0.0f, 3.0f)).luminance();
+    const int litOtherSide = readWorld(glm::vec3(-2.5f, 0.0f, 0.0f)).luminance();
+    EXPECT_LT(shadowed, 40);
+    EXPECT_GT(litBeside, shadowed + 100);
+    EXPECT_NEAR(litBeside, litOtherSide, 4);
+    EXPECT_FALSE(log.containsMessage("GL Error: ")) << log.dump();
+}
+
+TEST_F(DeferredShadowTest, LightStraightDownShadowsTheGroundRightUnderTheBox) {
+    ASSERT_TRUE(createRenderer());
+    const ResourceId white = whiteMaterial();
+    addGround(white);
+    addFloatingBox(white);
+    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(1.0f), 1.0f, true);
+    setCamera(glm::vec3(8.0f, 10.0f, 0.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    drawFrame();
+
+    EXPECT_LT(readWorld(glm::vec3(0.7f, 0.0f, 0.0f)).luminance(), 40);
+    EXPECT_GT(readWorld(glm::vec3(-2.5f, 0.0f, 0.0f)).luminance(), 200);
+}
+
+TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderAPointLightWhateverItsShadowFlag) {
+    for (bool castsShadow : {true, false}) {
+        SCOPED_TRACE(castsShadow ? "shadow flag on" : "shadow flag off");
+        CScene pointLitScene;
+        std::swap(scene, pointLitScene);
+        ASSERT_TRUE(createRenderer());
+        const ResourceId white = whiteMaterial();
+        addGround(white);
+        addFloatingBox(white);
+        scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+        // The ray from the light through the box centre meets the ground at x = 1.8.
+        scene.addPointLight(glm::vec3(-3.0f, 4.0f, 0.0f), 15.0f, glm::vec3(1.0f), 1.0f, castsShadow);
+        drawFrame();
+
+        const int shadowed = readWorld(glm::vec3(1.8f, 0.0f, 0.0f)).luminance();
+        const int litBeside = readWorld(glm::vec3(1.8f, 0.0f, 3.5f)).luminance();
+        EXPECT_LT(shadowed, 40);
+        EXPECT_GT(litBeside, shadowed + 50);
+    }
+}
+
+TEST_F(DeferredRendererTest, NormalMapTiltsTheSurfaceAlongItsTextureAxes) {
+    ASSERT_TRUE(createRenderer());
+    // On the ground's top face s runs along +z and t along +x; the map's red axis follows s, and its green
+    // axis points up the picture, that is towards smaller t.
+    struct Case {
+        std::uint8_t red;
+        std::uint8_t green;
+        glm::vec3 expected;
+    };
+    const float tilt = 0.7071f;
+    const Case cases[] = {{218, 128, {0.0f, tilt, tilt}}, {128, 218, {-tilt, tilt, 0.0f}}};
+    settings().displayMode = 3;
+    for (const Case& mapped : cases) {
+        CScene groundOnly;
+        std::swap(scene, groundOnly);
+        const ResourceId normalMap =
+            resourceManager.createImage({mapped.red, mapped.green, 218}, 1, 1, EColorFormat::RGB);
+        addGround(resourceManager.createMaterial(-1, normalMap, -1, -1, -1, -1));
+        drawFrame();
+        const Pixel packed = readPixel(64, 64);
+        const glm::vec3 normal = glm::vec3(packed.r, packed.g, packed.b) / 127.5f - 1.0f;
+        EXPECT_NEAR(normal.x, mapped.expected.x, 0.05f);
+        EXPECT_NEAR(normal.y, mapped.expected.y, 0.05f);
+        EXPECT_NEAR(normal.z, mapped.expected.z, 0.05f);
+    }
+}
+
+TEST_F(DeferredRendererTest, CustomProgramMaterialIsLeftOutWithOneWarningPerFrameAndPass) {
+    ASSERT_TRUE(createRenderer());
+    const ResourceId image = resourceManager.createImage({255, 255, 255}, 1, 1, EColorFormat::RGB);
+    const ResourceId program = resourceManager.loadShader("data/shader/post/fog_pass.ini");
+    const ResourceId custom = resourceManager.createMaterial(image, -1, -1, -1, -1, program);
+    scene.addSceneObject(boxMesh(), custom, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(10.0f));
+    scene.addDirectionalLight(glm::vec3(0.2f, -1.0f, 0.1f), glm::vec3(1.0f), 1.0f, true);
+    settings().displayMode = 1;
+    for (int frame = 1; frame <= 2; ++frame) {
+        drawFrame();
+        EXPECT_EQ(countLogLines("Warning", kFunctionGeometry, kCustomShaderWarning), frame);
+        EXPECT_EQ(countLogLines("Warning", kFunctionShadowMap, kCustomShaderWarning), frame);
+    }
+    const Pixel centre = readPixel(64, 64);
+    EXPECT_EQ(centre.r + centre.g + centre.b, 0);
+}
+
+TEST_F(DeferredRendererTest, ResizeRecreatesWindowSizedTargetsOnceAndDrawsCorrectly) {
+    ASSERT_TRUE(createRenderer());
+    scene.addSceneObject(boxMesh(), whiteMaterial(), glm::vec3(-5.0f, 0.0f, -5.0f), glm::vec3(0.0f), glm::vec3(3.0f));
+    settings().displayMode = 1;
+    const std::string firstResize = "Texture resize from 800, 600 to 128, 128.";
+    const std::string secondResize = "Texture resize from 128, 128 to 200, 100.";
+
+    drawFrame();
+    drawFrame();
+    EXPECT_EQ(countLogLines("Debug", "CTexture::resize", firstResize), 8);
+
+    window.width = 200;
+    window.height = 100;
+    drawFrame();
+    EXPECT_EQ(countLogLines("Debug", "CTexture::resize", secondResize), 8);
+    // The box lies up and to the left of the view's centre.
+    EXPECT_EQ(readWorld(glm::vec3(-5.0f, 1.5f, -5.0f)).r, 255);
+    EXPECT_EQ(readPixel(150, 30).r, 0);
+    EXPECT_EQ(readPixel(199, 99).r, 0);
+}
+
+TEST_F(DeferredRendererTest, MissingDepthVisualizationProgramStillStartsAndShowsTheClearedWindow) {
+    std::filesystem::remove("data/shader/debug/visualize_depth_buffer_pass.ini");
+    ASSERT_TRUE(createRenderer());
+    EXPECT_TRUE(log.contains("Error", "CDeferredRenderer::init", "Failed to initialize depth visualization pass."));
+    settings().displayMode = 2;
+    drawFrame();
+    drawFrame();
+    EXPECT_EQ(countLogLines("Error", "CDeferredRenderer::visualizeDepthPass",
+                            "Shader program for depth visualization pass could not be retrieved."),
+              2);
+}
+
+TEST_F(DeferredRendererTest, CreationFailsWhenARequiredFileIsMissing) {
+    struct Case {
+        const char* missing;
+        const char* stepFunction;
+        const char* stepMessage;
+        const char* initMessage;
+    };
+    const Case cases[] = {
+        {"data/shader/deferred/geometry_pass.ini", "CDeferredRenderer::initGeometryPass",
+         "Failed to initialize the shader from file data/shader/deferred/geometry_pass.ini.",
+         "Failed to intialize geometry pass."},
+        {"data/mesh/sphere.obj", "CDeferredRenderer::initPointLightPass",
+         "Failed to load point light volume mesh data/mesh/sphere.obj.", "Failed to initialize point light pass."},
+        {"data/shader/post/fog_pass.ini", "CDeferredRenderer::initFogPass",
+         "Failed to initialize the shader from file data/shader/post/fog_pass.ini.",
+         "Failed to initialize post processing pass."},
+        {"data/shader/compose_screenquad.ini", "CScreenQuadPass::init",
+         "Failed to load screenquad shader data/shader/compose_screenquad.ini.",
+         "Failed to initialize screen quad pass."},
+    };
+    for (const Case& failing : cases) {
+        SCOPED_TRACE(failing.missing);
+        copyRendererData();
+        std::filesystem::remove(failing.missing);
+        CResourceManager freshResources;
+        freshResources.addResourceListener(graphicsResourceManager.get());
+        log.clear();
+        EXPECT_EQ(CDeferredRenderer::create(&freshResources), nullptr);
+        EXPECT_TRUE(log.contains("Error", failing.stepFunction, failing.stepMessage)) << log.dump();
+        EXPECT_TRUE(log.contains("Error", "CDeferredRenderer::init", failing.initMessage)) << log.dump();
+        EXPECT_TRUE(log.contains("Error", "CDeferredRenderer::create",
+                                 "Failed to create deferred renderer, initialization failed."));
+        freshResources.removeResourceListener(graphicsResourceManager.get());
+    }
+}
+
+TEST_F(DeferredRendererTest, ObjectWithoutMeshIsSkippedAndTheRestIsDrawn) {
+    ASSERT_TRUE(createRenderer());
+    const ResourceId white = whiteMaterial();
+    scene.addSceneObject(999, white, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    scene.addSceneObject(boxMesh(), white, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(4.0f));
+    settings().displayMode = 1;
+    drawFrame();
+    EXPECT_TRUE(
+        log.contains("Error", kFunctionGeometry, "Mesh or material of scene object id 0 could not be retrieved."));
+    EXPECT_EQ(readPixel(64, 64).r, 255);
+}
+
+} // namespace
