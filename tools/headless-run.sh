@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The showcase for machines without a display, run on a (virtual) display from the repository root: starts the
-# demo, switches to the deferred renderer (F2), plays data/democam.json (F5) and saves screenshots to out/ at
-# several moments of the flight, then one per display mode (R) and fog kind (F), and quits with Escape.
+# demo, switches to the deferred renderer (F2), saves screenshots to out/ of each display mode (R) and fog kind
+# (F), plays data/democam.json (F5) with screenshots at several moments of the flight, and quits with Escape.
 # OSTREL_SHOWCASE_WAIT sets the seconds allowed for a key press to reach the screen (default 2: the deferred
 # renderer draws about two frames per second under Mesa's software rasteriser).
 set -uo pipefail
@@ -85,17 +85,14 @@ fi
 
 echo "Showcase images:"
 press F2
+# The mouse turns the camera by the cursor's distance from the window corner. With the cursor released (F1) and
+# put in that corner, the camera looks where it looked at start-up and stays so.
+press F1
+sleep "$wait_for_frames"
+xdotool mousemove --window "$window" 0 0
 sleep "$wait_for_frames"
 
-press F5
-flight_start=$(now)
-for moment in "${flight_moments[@]}"; do
-    sleep_until "$(after "$flight_start" "$moment")"
-    shoot "$(printf 'flight-%02ds' "$moment")"
-done
-# After the last key point the camera rests where the flight began, and manual mode returns.
-sleep_until "$(after "$flight_start" $((flight_length + wait_for_frames)))"
-
+# The render settings start at their defaults (no fog, final image), which a camera sequence would change.
 shoot mode-0-final
 press_and_shoot r mode-1-diffuse-glow
 press_and_shoot r mode-2-depth
@@ -106,7 +103,14 @@ press_and_shoot f fog-1-linear
 press_and_shoot f fog-2-exponential
 press_and_shoot f fog-3-exponential-squared
 press f
-sleep "$wait_for_frames"
+
+press F5
+flight_start=$(now)
+for moment in "${flight_moments[@]}"; do
+    sleep_until "$(after "$flight_start" "$moment")"
+    shoot "$(printf 'flight-%02ds' "$moment")"
+done
+sleep_until "$(after "$flight_start" "$flight_length")"
 
 press Escape
 for _ in $(seq 1 100); do
