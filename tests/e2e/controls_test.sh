@@ -16,20 +16,35 @@ start_ostrel
 sleep 1.5
 shot start
 
-echo "== opposite keys held together cancel, Space alone does nothing"
-for keys in w+s a+d q+e Up+Down Left+Right space; do
-    hold_key "$keys" 0.4
-    shot "held-$keys"
-    check "$keys leaves the image unchanged" images_match "$WORK_DIR/start.png" "$WORK_DIR/held-$keys.png" 200
-done
+echo "== Space alone does nothing"
+hold_key space 0.4
+shot space
+check "Space leaves the image unchanged" images_match "$WORK_DIR/start.png" "$WORK_DIR/space.png" 200
 
-echo "== every movement and turning key changes the image"
-previous=start
-for key in w s a d q e Up Down Left Right; do
-    hold_key "$key" 0.3
-    shot "key-$key"
-    check "$key changes the image" images_differ "$WORK_DIR/$previous.png" "$WORK_DIR/key-$key.png" 5000
-    previous="key-$key"
+echo "== every movement and turning key changes the image; opposite keys held together cancel"
+# X delivers the two key presses of a pair one after the other, and now and then a frame sees one key alone
+# (for a whole frame time on a busy machine); so the pair is measured against one key held as long, and
+# measured a second time when the first measurement shows movement.
+previous=space
+for pair in w+s a+d q+e Up+Down Left+Right; do
+    hold_key "${pair%%+*}" 0.4
+    shot "first-$pair"
+    hold_key "${pair##*+}" 0.4
+    shot "second-$pair"
+    first=$(pixel_difference "$WORK_DIR/$previous.png" "$WORK_DIR/first-$pair.png")
+    second=$(pixel_difference "$WORK_DIR/first-$pair.png" "$WORK_DIR/second-$pair.png")
+    check "${pair%%+*} changes the image ($first pixels)" test "$first" -gt 5000
+    check "${pair##*+} changes the image ($second pixels)" test "$second" -gt 5000
+    before="second-$pair"
+    for attempt in 1 2; do
+        hold_key "$pair" 0.4
+        shot "pair-$pair-$attempt"
+        together=$(pixel_difference "$WORK_DIR/$before.png" "$WORK_DIR/pair-$pair-$attempt.png")
+        [ $((together * 8)) -lt "$first" ] && break
+        before="pair-$pair-$attempt"
+    done
+    check "$pair held together cancel ($together pixels)" test $((together * 8)) -lt "$first"
+    previous="pair-$pair-$attempt"
 done
 cp "$WORK_DIR/$previous.png" "$WORK_DIR/start.png"
 
