@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034 # OSTREL_STATUS and the like are read by the test scripts.
 # Shared helpers of the end-to-end tests: run the real program in a scratch copy of the data tree
 # and drive it with real X input. Needs DISPLAY (test.sh provides Xvfb).
 
@@ -9,6 +10,7 @@ OSTREL_WINDOW=""
 OSTREL_STATUS=""
 FAILURES=0
 
+# E2E_KEEP=1 keeps the scratch directory (screenshots, console output, log) for a look after the run.
 cleanup() {
     if [ -n "$OSTREL_PID" ] && kill -0 "$OSTREL_PID" 2>/dev/null; then
         kill -9 "$OSTREL_PID" 2>/dev/null
@@ -20,7 +22,7 @@ trap cleanup EXIT
 
 # A fresh working directory holding the repository's data tree and an empty log folder.
 fresh_workdir() {
-    rm -rf "$WORK_DIR"/*
+    rm -rf "${WORK_DIR:?}"/*
     cp -r "$SOURCE_DIR/data" "$WORK_DIR/data"
     mkdir -p "$WORK_DIR/log"
 }
