@@ -13,8 +13,7 @@ shot() {
 fresh_workdir
 use_static_scene 640 480
 start_ostrel
-sleep 1.5
-shot start
+wait_for_still_image "$WORK_DIR/start.png"
 
 echo "== Space alone does nothing"
 hold_key space 0.4

@@ -22,8 +22,7 @@ set_sequence '{"positions": [
     {"timestamp": 0, "position": [0.5, 0, 0.5], "orientation": [-0.5, 0, 0.5], "fog": true},
     {"timestamp": 600, "position": [0.5, 0, 0.5], "orientation": [-0.5, 0, 0.5], "fog": true}]}'
 start_ostrel
-sleep 2
-shot final
+wait_for_still_image "$(image final)"
 check "configured type announced" has_line "$WORK_DIR/console.txt" "Info: Initial renderer type set to deferred."
 check "no fallback warning" bash -c "! grep -q '^Warning: Invalid renderer type' '$WORK_DIR/console.txt'"
 check "the final image is not a flat colour" has_detail "$(image final)"

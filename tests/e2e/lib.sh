@@ -198,6 +198,21 @@ lower_band() {
     convert "$1" -gravity south -crop 100%x25%+0+0 +repage "$2"
 }
 
+# Waits until a static scene shows the same drawn image twice in a row (the first frames and the first cursor
+# event, which turns the camera, may come late on a busy machine) and leaves that image in the file given.
+wait_for_still_image() {
+    local previous="$WORK_DIR/still-previous.png"
+    screenshot "$previous"
+    for _ in $(seq 1 20); do
+        sleep 0.4
+        screenshot "$1"
+        has_detail "$1" && images_match "$previous" "$1" 0 && return 0
+        cp "$1" "$previous"
+    done
+    echo "the image did not settle"
+    return 1
+}
+
 # True when an image is not a single flat colour.
 has_detail() {
     local deviation

@@ -56,8 +56,7 @@ for type in Deferred 'deferred '; do
     fresh_workdir
     OSTREL_RENDERER="$type" use_static_scene 320 240
     start_ostrel
-    sleep 1
-    screenshot "$WORK_DIR/start.png"
+    wait_for_still_image "$WORK_DIR/start.png"
     press F3
     sleep 0.6
     screenshot "$WORK_DIR/f3.png"
