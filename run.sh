@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds (Release) and runs the demo from the repository root.
-# Without a display the demo runs under Xvfb for a few seconds and is ended with a real Escape key press.
+# Without a display it runs the showcase under Xvfb instead: the deferred renderer flies the camera sequence,
+# screenshots are saved to out/, and a real Escape key press ends it.
 set -euo pipefail
 cd "$(dirname "$0")"
 

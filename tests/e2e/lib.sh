@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034 # OSTREL_STATUS and the like are read by the test scripts.
 # Shared helpers of the end-to-end tests: run the real program in a scratch copy of the data tree
 # and drive it with real X input. Needs DISPLAY (test.sh provides Xvfb).
 
@@ -9,17 +10,19 @@ OSTREL_WINDOW=""
 OSTREL_STATUS=""
 FAILURES=0
 
+# E2E_KEEP=1 keeps the scratch directory (screenshots, console output, log) for a look after the run.
 cleanup() {
     if [ -n "$OSTREL_PID" ] && kill -0 "$OSTREL_PID" 2>/dev/null; then
         kill -9 "$OSTREL_PID" 2>/dev/null
     fi
+    [ -n "${E2E_KEEP:-}" ] && echo "kept $WORK_DIR" && return
     rm -rf "$WORK_DIR"
 }
 trap cleanup EXIT
 
 # A fresh working directory holding the repository's data tree and an empty log folder.
 fresh_workdir() {
-    rm -rf "$WORK_DIR"/*
+    rm -rf "${WORK_DIR:?}"/*
     cp -r "$SOURCE_DIR/data" "$WORK_DIR/data"
     mkdir -p "$WORK_DIR/log"
 }
@@ -28,7 +31,7 @@ set_config() {
     printf '%b' "$1" > "$WORK_DIR/data/demo.ini"
 }
 
-start_ostrel() {
+launch_ostrel() {
     (cd "$WORK_DIR" && exec "$OSTREL_BIN" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt") &
     OSTREL_PID=$!
     OSTREL_WINDOW=""
@@ -38,9 +41,36 @@ start_ostrel() {
         kill -0 "$OSTREL_PID" 2>/dev/null || break
         sleep 0.1
     done
+}
+
+# Starts the program in the scratch directory and waits for its window. Under Xvfb, GLFW now and then fails to
+# initialise on a busy machine; such a start is repeated, since it says nothing about the program's behaviour.
+start_ostrel() {
+    for attempt in 1 2 3; do
+        launch_ostrel
+        [ -n "$OSTREL_WINDOW" ] && break
+        wait_exit 5
+        grep -qxF "Error: Failed to initialize GLFW." "$WORK_DIR/console.txt" || break
+        echo "note: GLFW could not initialise (attempt $attempt), starting again"
+        sleep 0.5
+    done
     if [ -n "$OSTREL_WINDOW" ]; then
         xdotool windowfocus --sync "$OSTREL_WINDOW" 2>/dev/null
+    else
+        echo "no window appeared; console output:"
+        cat "$WORK_DIR/console.txt" "$WORK_DIR/stderr.txt" 2>/dev/null
     fi
+}
+
+# Runs the program without driving it (for start-ups that end by themselves) and stores its exit code.
+run_to_exit() {
+    for attempt in 1 2 3; do
+        (cd "$WORK_DIR" && timeout 60 "$OSTREL_BIN" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt")
+        OSTREL_STATUS=$?
+        grep -qxF "Error: Failed to initialize GLFW." "$WORK_DIR/console.txt" || break
+        echo "note: GLFW could not initialise (attempt $attempt), starting again"
+        sleep 0.5
+    done
 }
 
 # Presses and releases a key with a real (XTEST) event on the focused program window.
@@ -69,15 +99,22 @@ quit_with_escape() {
     wait_exit 20
 }
 
+# Without a window, import would wait for a mouse click; an empty image file makes the checks fail instead.
 screenshot() {
-    import -window "$OSTREL_WINDOW" "$1" 2>/dev/null
+    if [ -n "$OSTREL_WINDOW" ]; then
+        timeout 20 import -window "$OSTREL_WINDOW" "$1" 2>/dev/null
+    else
+        : > "$1"
+    fi
 }
 
 log_file() {
     ls "$WORK_DIR"/log/*.log 2>/dev/null | head -n 1
 }
 
+# Runs a test command and reports it; E2E_TIMES=1 prefixes each report with the seconds elapsed.
 check() {
+    [ -n "${E2E_TIMES:-}" ] && printf "%s " "$SECONDS"
     local description="$1"
     shift
     if "$@"; then
@@ -91,6 +128,23 @@ check() {
 # True when the file holds the exact line.
 has_line() {
     grep -qxF -- "$2" "$1"
+}
+
+# True when the file holds the given lines in this order (other lines may come between them).
+has_lines_in_order() {
+    local file="$1"
+    shift
+    local from=1
+    for expected in "$@"; do
+        local found
+        found=$(tail -n "+$from" "$file" | grep -nxF -m 1 -- "$expected" | cut -d: -f1)
+        [ -n "$found" ] || return 1
+        from=$((from + found))
+    done
+}
+
+no_errors_logged() {
+    ! grep -q '^Error' "$WORK_DIR/console.txt"
 }
 
 finish() {
@@ -144,6 +198,21 @@ lower_band() {
     convert "$1" -gravity south -crop 100%x25%+0+0 +repage "$2"
 }
 
+# Waits until a static scene shows the same drawn image twice in a row (the first frames and the first cursor
+# event, which turns the camera, may come late on a busy machine) and leaves that image in the file given.
+wait_for_still_image() {
+    local previous="$WORK_DIR/still-previous.png"
+    screenshot "$previous"
+    for _ in $(seq 1 20); do
+        sleep 0.4
+        screenshot "$1"
+        has_detail "$1" && images_match "$previous" "$1" 0 && return 0
+        cp "$1" "$previous"
+    done
+    echo "the image did not settle"
+    return 1
+}
+
 # True when an image is not a single flat colour.
 has_detail() {
     local deviation
@@ -151,9 +220,45 @@ has_detail() {
     [ "${deviation%.*}" -gt 20 ]
 }
 
+# Holds one or more keys (given as one word, e.g. "w+s" or "space+w") down together for a time in seconds.
 hold_key() {
+    local keys
+    IFS=+ read -r -a keys <<< "$1"
     xdotool windowfocus --sync "$OSTREL_WINDOW" 2>/dev/null
-    xdotool keydown "$1"
+    xdotool keydown --delay 0 "${keys[@]}"
     sleep "$2"
-    xdotool keyup "$1"
+    xdotool keyup --delay 0 "${keys[@]}"
+}
+
+# The strip of an image given as an ImageMagick crop geometry with gravity, e.g. "north 100%x20%".
+strip_of() {
+    convert "$1" -gravity "$2" -crop "$3+0+0" +repage "$4"
+}
+
+# Mean brightness of an image, 0 to 1000.
+mean_brightness() {
+    convert "$1" -colorspace Gray -format "%[fx:int(mean*1000)]" info:
+}
+
+# True when two images have a mean brightness within the given distance (0 to 1000).
+similar_brightness() {
+    local a b
+    a=$(mean_brightness "$1")
+    b=$(mean_brightness "$2")
+    [ $((a > b ? a - b : b - a)) -le "${3:-60}" ]
+}
+
+# True when all given images differ pairwise.
+all_distinct() {
+    local images=("$@")
+    for ((i = 0; i < ${#images[@]}; i++)); do
+        for ((j = i + 1; j < ${#images[@]}; j++)); do
+            images_differ "${images[i]}" "${images[j]}" || return 1
+        done
+    done
+}
+
+# Replaces the camera sequence of the scratch data tree with the JSON text given.
+set_sequence() {
+    printf '%s' "$1" > "$WORK_DIR/data/democam.json"
 }

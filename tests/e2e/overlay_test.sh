@@ -6,8 +6,7 @@ source "$(dirname "$0")/lib.sh"
 fresh_workdir
 use_static_scene
 start_ostrel
-sleep 2
-screenshot "$WORK_DIR/plain.png"
+wait_for_still_image "$WORK_DIR/plain.png"
 press 1
 sleep 0.8
 screenshot "$WORK_DIR/overlay.png"

@@ -1,26 +1,8 @@
 #!/usr/bin/env bash
-# The initial scene from the outside: a failing scene file ends start-up with exit code 1, a valid one
+# The initial scene from the outside: a failing scene file or mesh ends start-up with exit code 1, a valid one
 # with animations runs the frame loop until Escape.
 set -u
 source "$(dirname "$0")/lib.sh"
-
-# True when the console holds the given lines in this order (other lines may come between them).
-has_lines_in_order() {
-    local file="$1"
-    shift
-    local from=1
-    for expected in "$@"; do
-        local found
-        found=$(tail -n "+$from" "$file" | grep -nxF -m 1 -- "$expected" | cut -d: -f1)
-        [ -n "$found" ] || return 1
-        from=$((from + found))
-    done
-}
-
-run_to_exit() {
-    (cd "$WORK_DIR" && timeout 60 "$OSTREL_BIN" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt")
-    OSTREL_STATUS=$?
-}
 
 echo "== missing scene file: start-up fails"
 fresh_workdir
@@ -46,6 +28,25 @@ check "failure chain in order" has_lines_in_order "$WORK_DIR/console.txt" \
     "Error: Error while loading point lights from scene file data/scene/bad.json." \
     "Error: Failed to load scene file data/scene/bad.json." \
     "Error: Failed to initialize scene."
+
+echo "== scene naming missing meshes: start-up fails at the first"
+for mesh in data/mesh/missing.obj data/mesh/missing.oni; do
+    fresh_workdir
+    cat > "$WORK_DIR/data/scene/missing_mesh.json" <<JSON
+{"scene_objects": [{"mesh": "$mesh", "material": "data/material/bricks.ini",
+                    "position": [0, 0, 2], "rotation": [0, 0, 0], "scale": [1, 1, 1]}]}
+JSON
+    set_config '[window]\nwidth=320\nheight=240\n[scene]\nfile=data/scene/missing_mesh.json\n'
+    run_to_exit
+    check "$mesh: exit code 1" test "$OSTREL_STATUS" -eq 1
+    check "$mesh: failure chain in order" has_lines_in_order "$WORK_DIR/console.txt" \
+        "Error: Failed to load mesh file $mesh." \
+        "Error: Error while loading scene objects from scene file data/scene/missing_mesh.json." \
+        "Error: Failed to load scene file data/scene/missing_mesh.json." \
+        "Error: Failed to initialize scene."
+done
+check "the non-indexed parser names the file" has_line "$WORK_DIR/console.txt" \
+    "Error: The mesh file data/mesh/missing.oni could not be opened."
 
 echo "== animated scene: runs until Escape"
 fresh_workdir

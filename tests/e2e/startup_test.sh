@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Start-up from the outside: log file, configuration fallbacks, bad window sizes, Escape.
+# Start-up from the outside: log file, configuration fallbacks, renderer types, bad window sizes, broken
+# shader-program files of either renderer, Escape.
 set -u
 source "$(dirname "$0")/lib.sh"
 
@@ -49,5 +50,67 @@ for size in 'width=0' 'height=-5'; do
         check "$size logs '$line'" has_line "$WORK_DIR/console.txt" "$line"
     done
 done
+
+echo "== renderer type that is not exactly deferred or forward: forward with a warning"
+for type in Deferred 'deferred '; do
+    fresh_workdir
+    OSTREL_RENDERER="$type" use_static_scene 320 240
+    start_ostrel
+    wait_for_still_image "$WORK_DIR/start.png"
+    press F3
+    sleep 0.6
+    screenshot "$WORK_DIR/f3.png"
+    press F2
+    sleep 1.2
+    screenshot "$WORK_DIR/f2.png"
+    quit_with_escape
+    check "'$type': exit code 0" test "$OSTREL_STATUS" -eq 0
+    check "'$type': fallback warning" has_line "$WORK_DIR/console.txt" \
+        "Warning: Invalid renderer type $type specified. Fallback to forward renderer."
+    check "'$type': the forward renderer is active (F3 changes nothing)" \
+        images_match "$WORK_DIR/start.png" "$WORK_DIR/f3.png"
+    check "'$type': F2 switches to the deferred renderer" images_differ "$WORK_DIR/f3.png" "$WORK_DIR/f2.png"
+done
+
+echo "== broken shader-program file of either renderer: start-up fails"
+# The forward program without its fragment stage.
+fresh_workdir
+printf '[vertex]\nfile=data/shadersource/forward/forward_test_0.vert\n' > "$WORK_DIR/data/shader/forward_test_0.ini"
+run_to_exit
+check "forward program: exit code 1" test "$OSTREL_STATUS" -eq 1
+check "forward program: failure chain in order" has_lines_in_order "$WORK_DIR/console.txt" \
+    "Error: The shader program file data/shader/forward_test_0.ini is missing a vertex and/or fragment shader source file specifier." \
+    "Error: Failed to initialize the default shader from file data/shader/forward_test_0.ini." \
+    "Error: Failed to create forward renderer, initialization failed." \
+    "Error: Failed to initialize forward renderer." \
+    "Error: Failed to initialize renderer."
+
+# The deferred geometry program naming a fragment source that does not exist; the deferred renderer is
+# created whatever the configured type, so this fails a forward start too.
+fresh_workdir
+printf '[vertex]\nfile=data/shadersource/deferred/object.vert\n[fragment]\nfile=data/shadersource/none.frag\n' \
+    > "$WORK_DIR/data/shader/deferred/geometry_pass.ini"
+run_to_exit
+check "deferred program: exit code 1" test "$OSTREL_STATUS" -eq 1
+check "deferred program: failure chain in order" has_lines_in_order "$WORK_DIR/console.txt" \
+    "Error: The fragment shader source file data/shadersource/none.frag, specified in the shader program file data/shader/deferred/geometry_pass.ini could not be loaded." \
+    "Error: Failed to initialize the shader from file data/shader/deferred/geometry_pass.ini." \
+    "Error: Failed to intialize geometry pass." \
+    "Error: Failed to create deferred renderer, initialization failed." \
+    "Error: Failed to initialize deferred renderer." \
+    "Error: Failed to initialize renderer."
+
+# A post-processing program file that cannot be read at all.
+fresh_workdir
+rm "$WORK_DIR/data/shader/post/fog_pass.ini"
+run_to_exit
+check "missing fog program: exit code 1" test "$OSTREL_STATUS" -eq 1
+check "missing fog program: failure chain in order" has_lines_in_order "$WORK_DIR/console.txt" \
+    "Error: Failed to load shader program file data/shader/post/fog_pass.ini" \
+    "Error: Failed to initialize the shader from file data/shader/post/fog_pass.ini." \
+    "Error: Failed to initialize fog pass." \
+    "Error: Failed to initialize post processing pass." \
+    "Error: Failed to initialize deferred renderer." \
+    "Error: Failed to initialize renderer."
 
 finish
