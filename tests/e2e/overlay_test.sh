@@ -8,11 +8,11 @@ use_static_scene
 start_ostrel
 wait_for_still_image "$WORK_DIR/plain.png"
 press 1
-sleep 0.8
+sleep 1.5
 screenshot "$WORK_DIR/overlay.png"
 press 1
-sleep 0.8
-screenshot "$WORK_DIR/hidden.png"
+# The overlay's values change every frame, so a still image means it is gone.
+wait_for_still_image "$WORK_DIR/hidden.png"
 quit_with_escape
 
 for name in plain overlay hidden; do
