@@ -6,15 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 # True when the console holds lines matching the given extended regular expressions, in this order.
 has_patterns_in_order() {
-    local file="$1"
-    shift
-    local from=1
-    for pattern in "$@"; do
-        local found
-        found=$(tail -n "+$from" "$file" | grep -nxE -m 1 -- "$pattern" | cut -d: -f1)
-        [ -n "$found" ] || return 1
-        from=$((from + found))
-    done
+    has_matches_in_order -E "$@"
 }
 
 # Escapes a literal line for has_patterns_in_order.

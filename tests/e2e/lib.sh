@@ -130,17 +130,24 @@ has_line() {
     grep -qxF -- "$2" "$1"
 }
 
-# True when the file holds the given lines in this order (other lines may come between them).
-has_lines_in_order() {
-    local file="$1"
-    shift
+# True when whole lines of the file match the given patterns in this order (other lines may come between them);
+# the first argument is grep's pattern kind, -F for literal lines or -E for extended regular expressions.
+has_matches_in_order() {
+    local kind="$1"
+    local file="$2"
+    shift 2
     local from=1
-    for expected in "$@"; do
+    for pattern in "$@"; do
         local found
-        found=$(tail -n "+$from" "$file" | grep -nxF -m 1 -- "$expected" | cut -d: -f1)
+        found=$(tail -n "+$from" "$file" | grep -nx "$kind" -m 1 -- "$pattern" | cut -d: -f1)
         [ -n "$found" ] || return 1
         from=$((from + found))
     done
+}
+
+# True when the file holds the given lines in this order (other lines may come between them).
+has_lines_in_order() {
+    has_matches_in_order -F "$@"
 }
 
 no_errors_logged() {
