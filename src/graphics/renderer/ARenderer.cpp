@@ -1,8 +1,12 @@
 #include "graphics/renderer/ARenderer.h"
 
 #include "debug/CLogger.h"
+#include "graphics/renderer/CTransformCache.h"
 #include "graphics/renderer/IPassProfiler.h"
+#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/resource/CMesh.h"
+#include "graphics/resource/IGraphicsResourceManager.h"
+#include "scene/IScene.h"
 
 #include <epoxy/gl.h>
 
@@ -33,5 +37,43 @@ ARenderer::CProfiledPass::CProfiledPass(IPassProfiler* profiler, const char* nam
 ARenderer::CProfiledPass::~CProfiledPass() {
     if (profiler != nullptr) {
         profiler->endPass();
+    }
+}
+
+bool ARenderer::placeSceneObject(const IScene& scene, std::int64_t index, CTransformCache& transforms, ResourceId& mesh,
+                                 ResourceId& material) {
+    mesh = kInvalidResourceId;
+    material = kInvalidResourceId;
+    glm::vec3 position(0.0f);
+    glm::vec3 rotation(0.0f);
+    glm::vec3 scale(0.0f);
+    if (!scene.getSceneObject(index, mesh, material, position, rotation, scale)) {
+        return false;
+    }
+    transforms.setTranslation(position);
+    transforms.setRotation(rotation);
+    transforms.setScale(scale);
+    return true;
+}
+
+void ARenderer::bindMaterialTextures(CShaderProgram& program, const CMaterial& material,
+                                     IGraphicsResourceManager& graphicsResourceManager) {
+    const struct {
+        CTexture* texture;
+        CTexture* fallback;
+        const char* sampler;
+    } units[] = {
+        {material.getDiffuseTexture(), graphicsResourceManager.getDefaultDiffuseTexture(),
+         ShaderConstants::kDiffuseTexture},
+        {material.getNormalTexture(), graphicsResourceManager.getDefaultNormalTexture(),
+         ShaderConstants::kNormalTexture},
+        {material.getSpecularTexture(), graphicsResourceManager.getDefaultSpecularTexture(),
+         ShaderConstants::kSpecularTexture},
+        {material.getGlowTexture(), graphicsResourceManager.getDefaultGlowTexture(), ShaderConstants::kGlowTexture},
+        {material.getAlphaTexture(), graphicsResourceManager.getDefaultAlphaTexture(), ShaderConstants::kAlphaTexture},
+    };
+    for (GLint unit = 0; unit < 5; ++unit) {
+        (units[unit].texture != nullptr ? units[unit].texture : units[unit].fallback)->setActive(unit);
+        program.setUniform(units[unit].sampler, unit);
     }
 }

@@ -1,8 +1,15 @@
 #pragma once
 
 #include "graphics/renderer/IRenderer.h"
+#include "resource/core/ResourceTypes.h"
 
+#include <cstdint>
+
+class CMaterial;
 class CMesh;
+class CTransformCache;
+class CShaderProgram;
+class IGraphicsResourceManager;
 class IPassProfiler;
 
 // Base of the renderers: the one drawing primitive that all their passes share.
@@ -16,6 +23,16 @@ public:
     void setPassProfiler(IPassProfiler* profiler) { passProfiler = profiler; }
 
 protected:
+    // Reads one scene object into its mesh and material ids and places it in the transform cache; false when the
+    // scene has no object under the index.
+    static bool placeSceneObject(const IScene& scene, std::int64_t index, CTransformCache& transforms, ResourceId& mesh,
+                                 ResourceId& material);
+
+    // Binds the material's five textures to units 0 to 4 (the manager's default where the material has none)
+    // and points the program's samplers at them.
+    static void bindMaterialTextures(CShaderProgram& program, const CMaterial& material,
+                                     IGraphicsResourceManager& graphicsResourceManager);
+
     // Marks one pass of a frame for the profiler, from construction to destruction.
     class CProfiledPass {
     public:

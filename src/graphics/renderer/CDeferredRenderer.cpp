@@ -105,12 +105,6 @@ void bindTexture(CShaderProgram* program, const std::shared_ptr<CTexture>& textu
     program->setUniform(sampler, static_cast<GLint>(unit));
 }
 
-void bindMaterialTexture(CShaderProgram* program, CTexture* texture, CTexture* fallback, GLuint unit,
-                         const char* sampler) {
-    (texture != nullptr ? texture : fallback)->setActive(unit);
-    program->setUniform(sampler, static_cast<GLint>(unit));
-}
-
 } // namespace
 
 CDeferredRenderer::CDeferredRenderer() = default;
@@ -570,10 +564,7 @@ void CDeferredRenderer::drawSceneObjects(IScene& scene, ISceneQuery& query,
         const std::int64_t index = query.getNextSceneObject();
         ResourceId meshId = kInvalidResourceId;
         ResourceId materialId = kInvalidResourceId;
-        glm::vec3 position(0.0f);
-        glm::vec3 rotation(0.0f);
-        glm::vec3 scale(0.0f);
-        if (!scene.getSceneObject(index, meshId, materialId, position, rotation, scale)) {
+        if (!placeSceneObject(scene, index, transformCache, meshId, materialId)) {
             LOG_ERROR(function, "Invalid scene object id %lld.", static_cast<long long>(index));
             continue;
         }
@@ -584,9 +575,6 @@ void CDeferredRenderer::drawSceneObjects(IScene& scene, ISceneQuery& query,
                       static_cast<long long>(index));
             continue;
         }
-        transformCache.setTranslation(position);
-        transformCache.setRotation(rotation);
-        transformCache.setScale(scale);
         if (customShadersUnsupported && material->hasCustomShader()) {
             LOG_WARNING(function, "Deferred renderer does not support custom material shaders.");
             continue;
@@ -602,23 +590,14 @@ void CDeferredRenderer::draw(CMesh* mesh, const glm::mat4& translation, const gl
     const char* function = "CDeferredRenderer::draw";
     reportGLError(function);
     program->activate();
-    reportGLError(function);
+    // One check after activating suffices: it drains every queued error, so a second one could find none.
     reportGLError(function);
     program->setUniform(sc::kTranslation, translation);
     program->setUniform(sc::kRotation, rotation);
     program->setUniform(sc::kScale, scale);
     program->setUniform(sc::kModel, translation * rotation * scale);
     reportGLError(function);
-    bindMaterialTexture(program, material->getDiffuseTexture(), graphicsResourceManager.getDefaultDiffuseTexture(), 0,
-                        sc::kDiffuseTexture);
-    bindMaterialTexture(program, material->getNormalTexture(), graphicsResourceManager.getDefaultNormalTexture(), 1,
-                        sc::kNormalTexture);
-    bindMaterialTexture(program, material->getSpecularTexture(), graphicsResourceManager.getDefaultSpecularTexture(), 2,
-                        sc::kSpecularTexture);
-    bindMaterialTexture(program, material->getGlowTexture(), graphicsResourceManager.getDefaultGlowTexture(), 3,
-                        sc::kGlowTexture);
-    bindMaterialTexture(program, material->getAlphaTexture(), graphicsResourceManager.getDefaultAlphaTexture(), 4,
-                        sc::kAlphaTexture);
+    bindMaterialTextures(*program, *material, graphicsResourceManager);
     reportGLError(function);
     drawMesh(mesh);
     reportGLError(function);

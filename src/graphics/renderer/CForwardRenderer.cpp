@@ -84,18 +84,12 @@ void CForwardRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
 
 void CForwardRenderer::drawSceneObject(const IScene& scene, std::int64_t index,
                                        IGraphicsResourceManager& graphicsResourceManager) {
-    ResourceId meshId = -1;
-    ResourceId materialId = -1;
-    glm::vec3 position(0.0f);
-    glm::vec3 rotation(0.0f);
-    glm::vec3 scale(0.0f);
-    if (!scene.getSceneObject(index, meshId, materialId, position, rotation, scale)) {
+    ResourceId meshId = kInvalidResourceId;
+    ResourceId materialId = kInvalidResourceId;
+    if (!placeSceneObject(scene, index, transforms, meshId, materialId)) {
         LOG_ERROR("CForwardRenderer::draw", "Invalid scene object id %li.", static_cast<long>(index));
         return;
     }
-    transforms.setTranslation(position);
-    transforms.setRotation(rotation);
-    transforms.setScale(scale);
     draw(graphicsResourceManager.getMesh(meshId), transforms.getTranslationMatrix(), transforms.getRotationMatrix(),
          transforms.getScaleMatrix(), graphicsResourceManager.getMaterial(materialId), graphicsResourceManager);
 }
@@ -125,26 +119,4 @@ void CForwardRenderer::draw(CMesh* mesh, const glm::mat4& translation, const glm
     program->setUniform(ShaderConstants::kModel, translation * rotation * scale);
     bindMaterialTextures(*program, *material, graphicsResourceManager);
     drawMesh(mesh);
-}
-
-void CForwardRenderer::bindMaterialTextures(CShaderProgram& program, const CMaterial& material,
-                                            IGraphicsResourceManager& graphicsResourceManager) {
-    const struct {
-        CTexture* texture;
-        CTexture* fallback;
-        const char* sampler;
-    } units[] = {
-        {material.getDiffuseTexture(), graphicsResourceManager.getDefaultDiffuseTexture(),
-         ShaderConstants::kDiffuseTexture},
-        {material.getNormalTexture(), graphicsResourceManager.getDefaultNormalTexture(),
-         ShaderConstants::kNormalTexture},
-        {material.getSpecularTexture(), graphicsResourceManager.getDefaultSpecularTexture(),
-         ShaderConstants::kSpecularTexture},
-        {material.getGlowTexture(), graphicsResourceManager.getDefaultGlowTexture(), ShaderConstants::kGlowTexture},
-        {material.getAlphaTexture(), graphicsResourceManager.getDefaultAlphaTexture(), ShaderConstants::kAlphaTexture},
-    };
-    for (GLint unit = 0; unit < 5; ++unit) {
-        (units[unit].texture != nullptr ? units[unit].texture : units[unit].fallback)->setActive(unit);
-        program.setUniform(units[unit].sampler, unit);
-    }
 }

@@ -35,8 +35,6 @@ private:
     CForwardRenderer() = default;
 
     void drawSceneObject(const IScene& scene, std::int64_t index, IGraphicsResourceManager& graphicsResourceManager);
-    static void bindMaterialTextures(CShaderProgram& program, const CMaterial& material,
-                                     IGraphicsResourceManager& graphicsResourceManager);
 
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
