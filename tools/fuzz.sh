@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of fuzz/ with clang, ASan and UBSan in build-fuzz/ and runs each for the given
-# number of seconds (default 60), starting from the seed corpus in fuzz/corpus/. Any crash, leak, timeout,
-# out-of-memory or sanitizer report fails the run; the input that caused it is kept in build-fuzz/artifacts/.
-# Prints the executions and coverage of every target and writes them to build-fuzz/fuzz-summary.txt.
+# Builds the libFuzzer targets of fuzz/ with clang, ASan and UBSan in build-asan/ (the build of the sanitizer
+# tests, so the library is compiled once for both) and runs each target for the given number of seconds
+# (default 60): it first replays the seed corpus in fuzz/corpus/, then fuzzes for the rest of the time.
+# ./test.sh runs it for 10 s per target; `tools/fuzz.sh 600` is the long run. Any crash, leak, timeout,
+# out-of-memory or sanitizer report fails the run; the input that caused it is kept in build-asan/fuzz/artifacts/.
+# Prints the executions and coverage of every target and writes them to build-asan/fuzz/fuzz-summary.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 SECONDS_PER_TARGET="${1:-60}"
 # Absolute, because the fuzz targets change their working directory to a scratch directory.
-BUILD_DIR="$PWD/build-fuzz"
+BUILD_DIR="$PWD/build-asan"
+WORK_DIR="$BUILD_DIR/fuzz"
 SEEDS_DIR="$PWD/fuzz/corpus"
 DICT_DIR="$PWD/fuzz/dict"
 
@@ -22,24 +25,23 @@ TARGETS=(
     "camera_sequence json"
 )
 
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DOSTREL_SANITIZE=ON -DOSTREL_BUILD_FUZZERS=ON -DOSTREL_BUILD_TESTS=OFF > /dev/null
+./tools/configure-asan.sh "$BUILD_DIR"
 cmake --build "$BUILD_DIR" --target ostrel_fuzzers
 
-mkdir -p "$BUILD_DIR/artifacts" "$BUILD_DIR/logs"
-summary="$BUILD_DIR/fuzz-summary.txt"
+mkdir -p "$WORK_DIR/artifacts" "$WORK_DIR/logs"
+summary="$WORK_DIR/fuzz-summary.txt"
 printf '%-22s %10s %8s %8s %8s %s\n' target executions cov ft corpus result > "$summary"
 failures=0
 for entry in "${TARGETS[@]}"; do
     read -r name dictionary <<< "$entry"
     # New inputs go to the build directory; the committed seeds are only read.
-    corpus="$BUILD_DIR/corpus/$name"
-    log="$BUILD_DIR/logs/$name.log"
+    corpus="$WORK_DIR/corpus/$name"
+    log="$WORK_DIR/logs/$name.log"
     mkdir -p "$corpus"
     echo "== fuzz_$name for $SECONDS_PER_TARGET s"
     result=ok
     if ! "$BUILD_DIR/fuzz/fuzz_$name" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -dict="$DICT_DIR/$dictionary.dict" -artifact_prefix="$BUILD_DIR/artifacts/$name-" \
+        -print_final_stats=1 -dict="$DICT_DIR/$dictionary.dict" -artifact_prefix="$WORK_DIR/artifacts/$name-" \
         "$corpus" "$SEEDS_DIR/$name" > "$log" 2>&1; then
         result=FAILED
         failures=$((failures + 1))
@@ -57,6 +59,6 @@ done
 echo
 cat "$summary"
 if [ "$failures" -ne 0 ]; then
-    echo "$failures fuzz target(s) found a problem; see $BUILD_DIR/logs and $BUILD_DIR/artifacts."
+    echo "$failures fuzz target(s) found a problem; see $WORK_DIR/logs and $WORK_DIR/artifacts."
     exit 1
 fi

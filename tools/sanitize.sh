@@ -5,8 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=ON \
-    > /dev/null
+./tools/configure-asan.sh build-asan
 cmake --build build-asan
 
 source tools/sanitizers/keep-gl-driver-loaded.sh
