@@ -92,6 +92,24 @@ TEST(CFirstPersonCameraTest, MovementsFollowHeadingAndWorldUp) {
     expectNear(glm::vec3(0.0f), glm::vec3(camera.getView() * glm::vec4(camera.getPosition(), 1.0f)));
 }
 
+// Left is the heading turned a quarter turn about world up, whatever the heading.
+TEST(CFirstPersonCameraTest, StrafingGoesToTheLeftOfEveryHeading) {
+    const struct {
+        glm::vec3 target;
+        glm::vec3 left;
+    } cases[] = {
+        {{0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}},
+        {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+        {{0.0f, 0.0f, -1.0f}, {-1.0f, 0.0f, 0.0f}},
+        {{1.0f, 0.0f, 1.0f}, {0.70710678f, 0.0f, -0.70710678f}},
+    };
+    for (const auto& each : cases) {
+        CFirstPersonCamera camera(glm::vec3(0.0f), each.target, 45.0f, 4.0f / 3.0f, 0.01f, 1000.0f);
+        camera.moveLeft(1.0f);
+        expectNear(each.left, camera.getPosition());
+    }
+}
+
 TEST(CFirstPersonCameraTest, YawTurnsLeftAndAFullTurnRestoresTheHeading) {
     CFirstPersonCamera camera = cameraLookingAlongZ();
     camera.yaw(kPi / 2.0f);

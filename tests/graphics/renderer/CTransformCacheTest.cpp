@@ -95,6 +95,10 @@ TEST(CTransformCacheTest, NewCameraRecomputesProducts) {
     cache.setProjection(glm::ortho(-2.0f, 2.0f, -2.0f, 2.0f, -2.0f, 2.0f));
     EXPECT_TRUE(cache.getViewProjectionRecord().dirty);
     expectNear(cache.getModelViewProjectionMatrix(), cache.getProjectionMatrix() * cache.getViewMatrix());
+
+    // A camera that moves between frames: the next product follows the new view.
+    cache.setView(glm::translate(glm::mat4(1.0f), glm::vec3(1.0f, 0.0f, -3.0f)));
+    expectNear(cache.getModelViewProjectionMatrix(), cache.getProjectionMatrix() * cache.getViewMatrix());
 }
 
 TEST(CTransformCacheTest, SingularProjectionGivesNonFiniteInverse) {
