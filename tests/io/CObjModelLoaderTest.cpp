@@ -39,7 +39,7 @@ TEST(CObjModelLoaderTest, ReadsCornersInFileOrder) {
                              " v 100 100 100\n"
                              "\n"
                              "f 1/1/1 2/2/2 3/1/1\n"
-                             "f 3/2/2 2/1/1 1/2/2 2/2/2\n");
+                             "f 3/2/1 2/1/2 1/2/1 2/2/2\n");
     LogCapture log;
     CObjModelLoader loader;
 
@@ -47,7 +47,7 @@ TEST(CObjModelLoaderTest, ReadsCornersInFileOrder) {
 
     const std::vector<float> positions = {1, 2, 3, -15, 0.25f, 0.5f, 7, 8, 0, 7, 8, 0, -15, 0.25f, 0.5f, 1, 2, 3};
     const std::vector<float> texCoords = {0.25f, 0.75f, 1, 0, 0.25f, 0.75f, 1, 0, 0.25f, 0.75f, 1, 0};
-    const std::vector<float> normals = {0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0};
+    const std::vector<float> normals = {0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 1};
     EXPECT_EQ(loader.getPositions(), positions);
     EXPECT_EQ(loader.getTexCoords(), texCoords);
     EXPECT_EQ(loader.getNormals(), normals);
