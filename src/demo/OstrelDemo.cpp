@@ -190,7 +190,7 @@ void OstrelDemo::updateAnimationControllers(double dt) {
 
 int OstrelDemo::run() {
     GLFWwindow* handle = window->getGlfwWindow();
-    window->toggleCursor();
+    toggleCursor();
     SFrameState frame;
     while (true) {
         const double frameStart = glfwGetTime();
@@ -262,6 +262,12 @@ void OstrelDemo::handleHotKeys(SFrameState& frame) {
 
 void OstrelDemo::handleCursorKey(SFrameState& frame) {
     if (keyTriggered(GLFW_KEY_F1, frame.cursorKeyTimer, kCursorKeyCooldown)) {
-        window->toggleCursor();
+        toggleCursor();
     }
+}
+
+// Capturing or releasing the cursor moves it without the user's doing: mouse look starts again from where it lands.
+void OstrelDemo::toggleCursor() {
+    window->toggleCursor();
+    cameraController->resetCursorBaseline();
 }

@@ -47,6 +47,7 @@ private:
     void drawOverlay(const SFrameState& frame);
     void releaseGraphics();
     void handleCursorKey(SFrameState& frame);
+    void toggleCursor();
     bool keyTriggered(int key, double& cooldownTimer, double cooldown) const;
 
     CIniReader config;
