@@ -197,10 +197,7 @@ int OstrelDemo::run() {
         frame.advanceTimers();
         handleHotKeys(frame);
         cameraController->update(static_cast<float>(frame.dt));
-        renderer->draw(*scene, *camera, *window, *graphicsResourceManager);
-        if (frame.overlay) {
-            drawOverlay(frame);
-        }
+        drawFrame(frame);
 
         updateAnimationControllers(frame.dt);
         window->swapBuffers();
@@ -216,6 +213,18 @@ int OstrelDemo::run() {
     releaseGraphics();
     glfwTerminate();
     return 0;
+}
+
+// A minimised window has a framebuffer of 0 x 0: nothing can be drawn into it, and the renderers' targets would
+// be made 0 x 0 too. Such frames are skipped; time, the camera and the animations go on as usual.
+void OstrelDemo::drawFrame(const SFrameState& frame) {
+    if (window->getWidth() == 0 || window->getHeight() == 0) {
+        return;
+    }
+    renderer->draw(*scene, *camera, *window, *graphicsResourceManager);
+    if (frame.overlay) {
+        drawOverlay(frame);
+    }
 }
 
 void OstrelDemo::drawOverlay(const SFrameState& frame) {

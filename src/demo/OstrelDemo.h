@@ -44,6 +44,7 @@ private:
     struct SFrameState;
 
     void handleHotKeys(SFrameState& frame);
+    void drawFrame(const SFrameState& frame);
     void drawOverlay(const SFrameState& frame);
     void releaseGraphics();
     void handleCursorKey(SFrameState& frame);
