@@ -35,17 +35,21 @@ HELD_START_POSE='{"positions": [
     {"timestamp": 0, "position": [0.5, 0, 0.5], "orientation": [-0.5, 0, 0.5], "fxaa": true},
     {"timestamp": 600, "position": [0.5, 0, 0.5], "orientation": [-0.5, 0, 0.5], "fxaa": true}]}'
 
+# The X server puts the pointer back at the screen centre whenever its last client leaves; this idle client
+# keeps the pointer where the script puts it between two runs of the program.
+xdotool sleep 900 &
+idle_client=$!
+trap 'kill "$idle_client" 2>/dev/null; cleanup' EXIT
+
 for setup in "forward 640 480" "deferred 960 540"; do
     read -r renderer width height <<< "$setup"
     echo "== $renderer renderer, ${width}x$height"
     fresh_workdir
     OSTREL_RENDERER="$renderer" use_static_scene "$width" "$height"
     set_sequence "$HELD_START_POSE"
-    # The window opens at the screen's corner. The pointer rests inside it, away from its centre: this xdotool
-    # keeps its connection open, so the X server does not reset the pointer when its other clients leave.
-    xdotool mousemove 20 20 sleep 300 &
-    pointer_holder=$!
-    pointer_reaches "20,20"
+    # The window opens at the screen's corner; the pointer rests inside it, away from its centre.
+    xdotool mousemove 20 20
+    check "the pointer rests inside the window" pointer_reaches "20,20"
     start_ostrel
     centre="$((width / 2)),$((height / 2))"
     check "the captured cursor is held at the window centre" pointer_reaches "$centre"
@@ -68,8 +72,6 @@ $one_pixel pixels differ)" test "$moved" -le "$((one_pixel > 50 ? one_pixel : 50
     check "the first image is the start camera's view ($differing pixels differ)" test "$differing" -le 50
 
     quit_with_escape
-    kill "$pointer_holder"
-    wait "$pointer_holder" 2>/dev/null
     check "exit code 0" test "$OSTREL_STATUS" -eq 0
     check "no error logged" no_errors_logged
 done
