@@ -2,6 +2,8 @@
 
 #include "scene/IScene.h"
 
+#include <cmath>
+
 CMovementController::CMovementController(std::int64_t targetIndex, int targetKind, IScene* scene,
                                          const glm::vec3& movement)
     : targetIndex(targetIndex), targetKind(targetKind), scene(scene), movement(movement),
@@ -11,16 +13,16 @@ void CMovementController::update(float dt) {
     if (period == 0.0f) {
         return;
     }
-    progress += dt;
-    if (progress > period) {
-        progress -= period;
-    }
-    glm::vec3 step = movement / glm::length(movement) * dt;
-    // The second half of the period walks back to the start.
-    if (progress > period * 0.5f) {
-        step = -step;
-    }
-    moveTarget(step);
+    const float previousOffset = offsetAt(progress);
+    progress = std::fmod(progress + dt, period);
+    moveTarget(movement / glm::length(movement) * (offsetAt(progress) - previousOffset));
+}
+
+// Out along the vector in the first half of the period and back in the second: a triangle wave of the progress,
+// so a frame that crosses a turning point (or several) still ends inside [0, length].
+float CMovementController::offsetAt(float time) const {
+    const float length = period * 0.5f;
+    return length - std::abs(length - time);
 }
 
 void CMovementController::moveTarget(const glm::vec3& step) const {

@@ -16,6 +16,7 @@ public:
     void update(float dt) override;
 
 private:
+    float offsetAt(float time) const;
     void moveTarget(const glm::vec3& step) const;
 
     std::int64_t targetIndex;

@@ -17,6 +17,7 @@ namespace {
 constexpr float kWalkSpeed = 2.0f;
 constexpr float kBoostFactor = 6.0f;
 constexpr float kMouseRadiansPerPixel = 1.0f / 1000.0f;
+constexpr int kPlaybackKeys[] = {GLFW_KEY_C, GLFW_KEY_B, GLFW_KEY_N, GLFW_KEY_M};
 
 int nextFogType(int fogType) {
     return fogType >= 0 && fogType < 3 ? fogType + 1 : 0;
@@ -164,7 +165,22 @@ bool CCameraController::loadSequence(const std::string& path) {
         return false;
     }
     playing = readSequence(positions);
+    if (playing) {
+        discardStalePlaybackKeys();
+    }
     return playing;
+}
+
+// The playback keys are polled only during playback, so with sticky keys a press released in manual mode would
+// still be pending and act on the first playback step. Polling once consumes such a press; a key that is really
+// held reads as pressed again at the next poll.
+void CCameraController::discardStalePlaybackKeys() {
+    if (inputProvider == nullptr) {
+        return;
+    }
+    for (const int key : kPlaybackKeys) {
+        inputProvider->isKeyPressed(key);
+    }
 }
 
 bool CCameraController::readSequence(const Json::Value& positions) {
@@ -239,11 +255,16 @@ void CCameraController::onKeyEvent(EKeyEvent type, int key) {
     }
 }
 
+void CCameraController::resetCursorBaseline() {
+    hasCursorBaseline = false;
+}
+
 void CCameraController::onCursorPosition(int x, int y) {
-    if (camera) {
+    if (camera && hasCursorBaseline) {
         camera->pitch(static_cast<float>(y - lastCursorY) * speed * kMouseRadiansPerPixel);
         camera->yaw(static_cast<float>(lastCursorX - x) * speed * kMouseRadiansPerPixel);
     }
+    hasCursorBaseline = true;
     lastCursorX = x;
     lastCursorY = y;
 }

@@ -37,6 +37,9 @@ public:
 
     void update(float dt);
     bool loadSequence(const std::string& path);
+    // The next cursor event only sets where mouse look measures from. Called whenever the cursor is captured or
+    // released: the window system then moves the cursor without the user's doing.
+    void resetCursorBaseline();
 
     bool isPlaying() const { return playing; }
     float getPlaybackTime() const { return playbackTime; }
@@ -50,6 +53,7 @@ public:
 private:
     void manualStep(float dt);
     void playbackStep(float dt);
+    void discardStalePlaybackKeys();
     bool readSequence(const Json::Value& positions);
     bool readPoint(const Json::Value& element, SCameraSequencePoint& point);
 
@@ -59,6 +63,7 @@ private:
     float speed = 1.0f;
     std::shared_ptr<IControllableCamera> camera;
     IInputProvider* inputProvider = nullptr;
+    bool hasCursorBaseline = false;
     int lastCursorX = 0;
     int lastCursorY = 0;
 };

@@ -190,17 +190,14 @@ void OstrelDemo::updateAnimationControllers(double dt) {
 
 int OstrelDemo::run() {
     GLFWwindow* handle = window->getGlfwWindow();
-    window->toggleCursor();
+    toggleCursor();
     SFrameState frame;
     while (true) {
         const double frameStart = glfwGetTime();
         frame.advanceTimers();
         handleHotKeys(frame);
         cameraController->update(static_cast<float>(frame.dt));
-        renderer->draw(*scene, *camera, *window, *graphicsResourceManager);
-        if (frame.overlay) {
-            drawOverlay(frame);
-        }
+        drawFrame(frame);
 
         updateAnimationControllers(frame.dt);
         window->swapBuffers();
@@ -216,6 +213,18 @@ int OstrelDemo::run() {
     releaseGraphics();
     glfwTerminate();
     return 0;
+}
+
+// A minimised window has a framebuffer of 0 x 0: nothing can be drawn into it, and the renderers' targets would
+// be made 0 x 0 too. Such frames are skipped; time, the camera and the animations go on as usual.
+void OstrelDemo::drawFrame(const SFrameState& frame) {
+    if (window->getWidth() == 0 || window->getHeight() == 0) {
+        return;
+    }
+    renderer->draw(*scene, *camera, *window, *graphicsResourceManager);
+    if (frame.overlay) {
+        drawOverlay(frame);
+    }
 }
 
 void OstrelDemo::drawOverlay(const SFrameState& frame) {
@@ -262,6 +271,12 @@ void OstrelDemo::handleHotKeys(SFrameState& frame) {
 
 void OstrelDemo::handleCursorKey(SFrameState& frame) {
     if (keyTriggered(GLFW_KEY_F1, frame.cursorKeyTimer, kCursorKeyCooldown)) {
-        window->toggleCursor();
+        toggleCursor();
     }
+}
+
+// Capturing or releasing the cursor moves it without the user's doing: mouse look starts again from where it lands.
+void OstrelDemo::toggleCursor() {
+    window->toggleCursor();
+    cameraController->resetCursorBaseline();
 }

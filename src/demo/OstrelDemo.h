@@ -44,9 +44,11 @@ private:
     struct SFrameState;
 
     void handleHotKeys(SFrameState& frame);
+    void drawFrame(const SFrameState& frame);
     void drawOverlay(const SFrameState& frame);
     void releaseGraphics();
     void handleCursorKey(SFrameState& frame);
+    void toggleCursor();
     bool keyTriggered(int key, double& cooldownTimer, double cooldown) const;
 
     CIniReader config;

@@ -1,5 +1,7 @@
 #include "io/CIniReader.h"
 
+#include "io/TextFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -7,8 +9,8 @@
 
 bool CIniReader::load(const std::string& path) {
     sections.clear();
-    std::ifstream file(path);
-    if (!file.is_open()) {
+    std::ifstream file;
+    if (!openTextFile(path, file)) {
         return false;
     }
     std::string currentSection;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,16 +49,36 @@ TEST(CMovementControllerTest, ObjectOscillatesAlongTheVectorAtOneUnitPerSecond) 
     EXPECT_EQ(glm::vec3(2.0f), scale);
 }
 
-TEST(CMovementControllerTest, FrameLongerThanThePeriodStepsBackwards) {
+TEST(CMovementControllerTest, FrameCrossingTurningPointsEndsOnTheTriangleWave) {
     CScene scene;
     const std::int64_t index = scene.addSceneObject(0, 0, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
     CMovementController controller(index, kAnimationTargetSceneObject, &scene, glm::vec3(1.0f, 0.0f, 0.0f));
-    // Period 2 s: progress 7 wraps once to 5, still beyond half the period, so the 7-unit step points back.
-    controller.update(7.0f);
-    expectNear(glm::vec3(-7.0f, 0.0f, 0.0f), objectPosition(scene, index));
-    // Next frame: progress 5.5 wraps to 3.5, again in the backward half.
+    // Period 2 s. A 3 s stall after 0.5 s ends at progress 1.5 (past the far end and one more turn): offset 0.5.
     controller.update(0.5f);
-    expectNear(glm::vec3(-7.5f, 0.0f, 0.0f), objectPosition(scene, index));
+    controller.update(3.0f);
+    expectNear(glm::vec3(0.5f, 0.0f, 0.0f), objectPosition(scene, index));
+    // Six periods and three quarters at once end at progress 1: the far end.
+    controller.update(13.5f);
+    expectNear(glm::vec3(1.0f, 0.0f, 0.0f), objectPosition(scene, index));
+}
+
+TEST(CMovementControllerTest, StaysInItsRangeAtTwoFramesPerSecond) {
+    CScene scene;
+    const std::int64_t index = scene.addSceneObject(0, 0, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    CMovementController controller(index, kAnimationTargetSceneObject, &scene, glm::vec3(0.0f, 1.2f, 0.0f));
+    float lowest = 0.0f;
+    float highest = 0.0f;
+    for (int frame = 0; frame < 2 * 600; ++frame) {
+        controller.update(0.5f);
+        const float offset = objectPosition(scene, index).y;
+        lowest = std::min(lowest, offset);
+        highest = std::max(highest, offset);
+    }
+    EXPECT_GT(lowest, -1e-3f);
+    EXPECT_LT(highest, 1.2f + 1e-3f);
+    EXPECT_GT(highest, 1.1f) << "the far end is still reached";
+    // Ten minutes are 250 whole periods of 2.4 s: back at the start.
+    EXPECT_NEAR(objectPosition(scene, index).y, 0.0f, 1e-3f);
 }
 
 TEST(CMovementControllerTest, MovesPointLightsAndKeepsTheirOtherFields) {

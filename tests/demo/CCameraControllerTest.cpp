@@ -27,9 +27,11 @@ public:
     void removeInputListener(IInputListener* listener) override {
         listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
     }
-    bool isKeyPressed(int key) override { return pressed.count(key) > 0; }
+    // Like GLFW's sticky keys: a key released since its last poll reads as pressed once.
+    bool isKeyPressed(int key) override { return pressed.count(key) > 0 || releasedUnread.erase(key) > 0; }
 
     std::set<int> pressed;
+    std::set<int> releasedUnread;
     std::vector<IInputListener*> listeners;
 };
 
@@ -222,12 +224,46 @@ TEST_F(CCameraControllerTest, RenderSettingKeysCycle) {
     EXPECT_FALSE(settings.depthOfField);
 }
 
-TEST_F(CCameraControllerTest, CursorTurnsByPixelDistanceFromTheLastEvent) {
-    controller.onCursorPosition(-100, 0);
-    // 100 pixels to the left of the start turns 0.1 radian left (towards +x from +z).
-    expectNear(viewDirection(*camera), {std::sin(0.1f), 0.0f, std::cos(0.1f)});
-    controller.onCursorPosition(-100, 0);
-    expectNear(viewDirection(*camera), {std::sin(0.1f), 0.0f, std::cos(0.1f)});
+TEST_F(CCameraControllerTest, FirstCursorEventAfterStartOrResetOnlySetsTheBaseline) {
+    const glm::vec3 start = viewDirection(*camera);
+    controller.onCursorPosition(320, 240);
+    expectNear(viewDirection(*camera), start);
+    // 100 pixels to the left turns 0.1 radian left (towards +x from +z).
+    controller.onCursorPosition(220, 240);
+    const glm::vec3 turned = {std::sin(0.1f), 0.0f, std::cos(0.1f)};
+    expectNear(viewDirection(*camera), turned);
+    controller.onCursorPosition(220, 240);
+    expectNear(viewDirection(*camera), turned);
+
+    // Capturing or releasing the cursor puts it somewhere else without the user moving the mouse.
+    controller.resetCursorBaseline();
+    controller.onCursorPosition(-5000, 9000);
+    expectNear(viewDirection(*camera), turned);
+    controller.onCursorPosition(-4900, 9000);
+    expectNear(viewDirection(*camera), start);
+}
+
+TEST_F(CCameraControllerTest, PlaybackKeysReleasedBeforeItStartedAreIgnored) {
+    const struct {
+        int key;
+        float heldTime;
+    } cases[] = {{GLFW_KEY_C, 0.0f}, {GLFW_KEY_B, -2.0f}, {GLFW_KEY_N, 4.0f}, {GLFW_KEY_M, 8.0f}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.key);
+        input.pressed.clear();
+        input.releasedUnread = {entry.key};
+        loadTwoPointSequence();
+        controller.update(1.0f);
+        EXPECT_TRUE(controller.isPlaying());
+        EXPECT_FLOAT_EQ(controller.getPlaybackTime(), 1.0f);
+
+        // Held while playback starts, the key still counts.
+        input.pressed = {entry.key};
+        loadTwoPointSequence();
+        controller.update(1.0f);
+        EXPECT_EQ(controller.isPlaying(), entry.key != GLFW_KEY_C);
+        EXPECT_FLOAT_EQ(controller.getPlaybackTime(), entry.heldTime);
+    }
 }
 
 TEST_F(CCameraControllerTest, ResizeChangesOnlyTheAspectRatio) {

@@ -205,8 +205,8 @@ lower_band() {
     convert "$1" -gravity south -crop 100%x25%+0+0 +repage "$2"
 }
 
-# Waits until a static scene shows the same drawn image twice in a row (the first frames and the first cursor
-# event, which turns the camera, may come late on a busy machine) and leaves that image in the file given.
+# Waits until a static scene shows the same drawn image twice in a row (the first frames, or the effect of a key
+# or mouse event, may come late on a busy machine) and leaves that image in the file given.
 wait_for_still_image() {
     local previous="$WORK_DIR/still-previous.png"
     screenshot "$previous"

@@ -20,6 +20,17 @@ camera_moves() {
     ! camera_rests "$1"
 }
 
+# Waits up to three seconds for two screenshots in a row that differ.
+camera_starts_moving() {
+    shot "$1-0"
+    for i in $(seq 1 10); do
+        sleep 0.3
+        shot "$1-$i"
+        images_differ "$WORK_DIR/$1-$((i - 1)).png" "$WORK_DIR/$1-$i.png" && return 0
+    done
+    return 1
+}
+
 fresh_workdir
 use_static_scene 640 480
 # Six seconds backwards along the z axis, looking the way the camera looks at start-up.
@@ -39,6 +50,10 @@ check "after C the camera rests" camera_rests stopped
 hold_key w 0.3
 shot manual
 check "manual flight works again" images_differ "$WORK_DIR/stopped-b.png" "$WORK_DIR/manual.png"
+
+echo "== F5 after C plays the sequence again"
+press F5
+check "playback moves the camera again" camera_starts_moving replaying
 
 echo "== holding N plays four times as fast: 2 s reach the end of the 6 s sequence"
 press F5

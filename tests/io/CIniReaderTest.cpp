@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using testing_support::ScopedTempDir;
 
 namespace {
@@ -84,16 +86,20 @@ TEST(CIniReaderTest, IntegerConversionFollowsStoiWithoutThrowing) {
     }
 }
 
-TEST(CIniReaderTest, MissingFileFailsAndEmptiesTheReader) {
+TEST(CIniReaderTest, MissingFileOrDirectoryFailsAndEmptiesTheReader) {
     ScopedTempDir dir;
     dir.writeFile("test.ini", kIni);
+    std::filesystem::create_directory("folder.ini");
     CIniReader reader;
-    ASSERT_TRUE(reader.load("test.ini"));
-    ASSERT_TRUE(reader.hasValue("window", "width"));
+    for (const char* path : {"absent.ini", "folder.ini"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(reader.load("test.ini"));
+        ASSERT_TRUE(reader.hasValue("window", "width"));
 
-    EXPECT_FALSE(reader.load("absent.ini"));
-    EXPECT_FALSE(reader.hasValue("window", "width"));
-    EXPECT_FALSE(reader.hasValue("", "top"));
+        EXPECT_FALSE(reader.load(path));
+        EXPECT_FALSE(reader.hasValue("window", "width"));
+        EXPECT_FALSE(reader.hasValue("", "top"));
+    }
 }
 
 } // namespace

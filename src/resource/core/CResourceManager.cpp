@@ -4,6 +4,7 @@
 #include "io/CIniReader.h"
 #include "io/CObjModelLoader.h"
 #include "io/CShaderPreprocessor.h"
+#include "io/PngFile.h"
 #include "io/TextFile.h"
 
 #include <lodepng.h>
@@ -267,7 +268,11 @@ ResourceId CResourceManager::loadImage(const std::string& file, EColorFormat col
     std::vector<std::uint8_t> pixels;
     unsigned width = 0;
     unsigned height = 0;
-    const unsigned error = lodepng::decode(pixels, width, height, file, colorType, 8);
+    std::vector<unsigned char> png;
+    unsigned error = loadPngPixelChunks(file, png);
+    if (error == 0) {
+        error = lodepng::decode(pixels, width, height, png, colorType, 8);
+    }
     if (error != 0) {
         LOG_ERROR("CResourceManager::loadImage", "An error occured while decoding the image file %s: %s", file.c_str(),
                   lodepng_error_text(error));

@@ -44,6 +44,32 @@ std::pair<int, int> storedLayout(const std::string& file) {
     return png.size() > 25 ? std::pair<int, int>(png[24], png[25]) : std::pair<int, int>(-1, -1);
 }
 
+// A PNG chunk of the given type and data with its CRC.
+std::vector<unsigned char> makeChunk(const std::string& type, const std::vector<unsigned char>& data) {
+    std::vector<unsigned char> chunk;
+    for (const int shift : {24, 16, 8, 0}) {
+        chunk.push_back(static_cast<unsigned char>(data.size() >> shift));
+    }
+    chunk.insert(chunk.end(), type.begin(), type.end());
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    const unsigned crc = lodepng_crc32(&chunk[4], chunk.size() - 4);
+    for (const int shift : {24, 16, 8, 0}) {
+        chunk.push_back(static_cast<unsigned char>(crc >> shift));
+    }
+    return chunk;
+}
+
+// A 2x1 RGB image with a colour profile whose compressed data cannot be inflated, right after the header.
+std::vector<unsigned char> pngWithBrokenColourProfile() {
+    std::vector<unsigned char> png;
+    EXPECT_EQ(lodepng::encode(png, std::vector<std::uint8_t>{10, 20, 30, 40, 50, 60}, 2, 1, LCT_RGB, 8), 0u);
+    const std::size_t afterHeader = 8 + 12 + 13;
+    const std::vector<unsigned char> profile = {'i', 'c', 'c', 0, 0, 0x78, 0x9c, 0xff, 0xff, 0xff, 0xff, 0xff};
+    const std::vector<unsigned char> chunk = makeChunk("iCCP", profile);
+    png.insert(png.begin() + afterHeader, chunk.begin(), chunk.end());
+    return png;
+}
+
 class CResourceManagerImageTest : public ::testing::Test {
 protected:
     ScopedTempDir dir;
@@ -123,6 +149,27 @@ TEST_F(CResourceManagerImageTest, CachedByNameOnlyAndRetriedAfterFailure) {
     EXPECT_EQ(manager.loadImage("late.png", static_cast<EColorFormat>(2)), id);
     EXPECT_EQ(imageOf(manager, id).colorFormat, EColorFormat::RGB);
     EXPECT_EQ(listener.notifications.size(), 1u);
+}
+
+TEST_F(CResourceManagerImageTest, ChunksThatDoNotDecideThePixelsAreIgnored) {
+    std::vector<unsigned char> png = pngWithBrokenColourProfile();
+    std::vector<std::uint8_t> decoded;
+    unsigned width = 0;
+    unsigned height = 0;
+    ASSERT_NE(lodepng::decode(decoded, width, height, png, LCT_RGB, 8), 0u) << "the profile must be broken";
+    ASSERT_EQ(lodepng::save_file(png, "profile.png"), 0u);
+
+    const SImageData image = imageOf(manager, manager.loadImage("profile.png", EColorFormat::RGB));
+    EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{10, 20, 30, 40, 50, 60}));
+    EXPECT_EQ(log.dump(), "");
+
+    // The pixel chunks are still checked: a wrong CRC at the end of the image data fails the load.
+    png[png.size() - 13] ^= 0xff;
+    ASSERT_EQ(lodepng::save_file(png, "broken.png"), 0u);
+    EXPECT_EQ(manager.loadImage("broken.png", EColorFormat::RGB), -1);
+    EXPECT_EQ(log.dump(), std::string("Error|") + kFunction +
+                              "|An error occured while decoding the image file broken.png: " + lodepng_error_text(57) +
+                              "\n");
 }
 
 } // namespace

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The first view: started with the pointer resting in the window, the demo shows what its start camera sees,
+# in both renderers and at more than one window size; releasing and capturing the cursor again with F1 does
+# not turn the view either. A camera sequence that holds the start pose shows the reference image.
+set -u
+source "$(dirname "$0")/lib.sh"
+
+pointer_location() {
+    xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1,\2/'
+}
+
+# Waits up to a second until the pointer stands at the given "x,y" (the program warps it when it captures or
+# releases it).
+pointer_reaches() {
+    for _ in $(seq 1 10); do
+        [ "$(pointer_location)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Presses F1 until the pointer stands at the given place: a press within F1's cooldown after the last one is
+# ignored by the program.
+toggle_cursor_to() {
+    for _ in $(seq 1 5); do
+        press F1
+        pointer_reaches "$1" && return 0
+    done
+    echo "the pointer stayed at $(pointer_location) instead of $1"
+    return 1
+}
+
+# The start pose of the program's camera, held for ten minutes.
+HELD_START_POSE='{"positions": [
+    {"timestamp": 0, "position": [0.5, 0, 0.5], "orientation": [-0.5, 0, 0.5], "fxaa": true},
+    {"timestamp": 600, "position": [0.5, 0, 0.5], "orientation": [-0.5, 0, 0.5], "fxaa": true}]}'
+
+# The X server puts the pointer back at the screen centre whenever its last client leaves; this idle client
+# keeps the pointer where the script puts it between two runs of the program.
+xdotool sleep 900 &
+idle_client=$!
+trap 'kill "$idle_client" 2>/dev/null; cleanup' EXIT
+
+for setup in "forward 640 480" "deferred 960 540"; do
+    read -r renderer width height <<< "$setup"
+    echo "== $renderer renderer, ${width}x$height"
+    fresh_workdir
+    OSTREL_RENDERER="$renderer" use_static_scene "$width" "$height"
+    set_sequence "$HELD_START_POSE"
+    # The window opens at the screen's corner; the pointer rests inside it, away from its centre.
+    xdotool mousemove 20 20
+    check "the pointer rests inside the window" pointer_reaches "20,20"
+    start_ostrel
+    centre="$((width / 2)),$((height / 2))"
+    check "the captured cursor is held at the window centre" pointer_reaches "$centre"
+    wait_for_still_image "$WORK_DIR/start.png"
+
+    check "F1 releases the cursor where it was" toggle_cursor_to "20,20"
+    check "F1 captures it again" toggle_cursor_to "$centre"
+    xdotool mousemove_relative -- 1 0
+    wait_for_still_image "$WORK_DIR/after-f1.png"
+    xdotool mousemove_relative -- 1 0
+    wait_for_still_image "$WORK_DIR/one-pixel-more.png"
+    moved=$(pixel_difference "$WORK_DIR/start.png" "$WORK_DIR/after-f1.png")
+    one_pixel=$(pixel_difference "$WORK_DIR/after-f1.png" "$WORK_DIR/one-pixel-more.png")
+    check "F1, F1 and a 1-pixel mouse move turn the view at most as far as one more pixel does ($moved and \
+$one_pixel pixels differ)" test "$moved" -le "$((one_pixel > 50 ? one_pixel : 50))"
+
+    press F5
+    wait_for_still_image "$WORK_DIR/held.png"
+    differing=$(pixel_difference "$WORK_DIR/start.png" "$WORK_DIR/held.png")
+    check "the first image is the start camera's view ($differing pixels differ)" test "$differing" -le 50
+
+    quit_with_escape
+    check "exit code 0" test "$OSTREL_STATUS" -eq 0
+    check "no error logged" no_errors_logged
+done
+finish
