@@ -18,4 +18,5 @@ private:
     // Kept between calls so that a recording does not reallocate them for every frame.
     std::vector<unsigned char> bottomUpRows;
     std::vector<unsigned char> topDownRows;
+    std::vector<unsigned char> encoded;
 };
