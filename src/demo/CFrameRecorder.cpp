@@ -92,13 +92,11 @@ long countFramesUpTo(float lastTime, double framesPerSecond) {
     if (!shown(0)) {
         return 1;
     }
-    long last = static_cast<long>(
-        std::min(std::floor(static_cast<double>(lastTime) * framesPerSecond), static_cast<double>(kMaxFrames - 1)));
+    // One below the estimate in double, then up in float steps, so that rounding of the estimate cannot overshoot.
+    const double estimate = std::floor(static_cast<double>(lastTime) * framesPerSecond) - 1.0;
+    long last = static_cast<long>(std::clamp(estimate, 0.0, static_cast<double>(kMaxFrames - 1)));
     while (last + 1 < kMaxFrames && shown(last + 1)) {
         ++last;
-    }
-    while (last > 0 && !shown(last)) {
-        --last;
     }
     return last + 1;
 }
