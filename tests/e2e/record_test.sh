@@ -80,6 +80,28 @@ run_to_exit "${static[@]}" --record nested/second --frames 3
 check "the directory is created" test "$(frame_count nested/second)" -eq 3
 check "two runs write identical files" same_files first nested/second
 
+echo "== --sequence plays a camera sequence from its first point to its last"
+pose_a='"position": [0.5, 0.3, 0.5], "orientation": [-0.4, 0, 0.6]'
+pose_b='"position": [-1, 0.5, 0], "orientation": [0, -0.2, 1]'
+sequence() {
+    printf '{"positions": [{"timestamp": 0, %s}, {"timestamp": 1, %s}]}' "$2" "$3" > "$WORK_DIR/$1.json"
+}
+sequence flight "$pose_a" "$pose_b"
+sequence at-a "$pose_a" "$pose_a"
+sequence at-b "$pose_b" "$pose_b"
+# Ten steps of 0.1 s add up to more than 1 s in float: the last frame comes out right only if no rounding builds up.
+run_to_exit "${static[@]}" --record flight --sequence flight.json --fps 10
+check "exit code 0" test "$OSTREL_STATUS" -eq 0
+check "frames at 0, 0.1, ..., 1 s" test "$(frame_count flight)" -eq 11
+run_to_exit "${static[@]}" --record at-a --sequence at-a.json --frames 1
+run_to_exit "${static[@]}" --record at-b --sequence at-b.json --frames 1
+check "the first frame shows the first point" images_match "$(frame flight 0)" "$(frame at-a 0)"
+check "which is not the start-up view" images_differ "$(frame flight 0)" "$(frame first 0)"
+check "the last frame shows the last point" images_match "$(frame flight 10)" "$(frame at-b 0)"
+check "the frame before it is still on the way" images_differ "$(frame flight 9)" "$(frame flight 10)"
+run_to_exit "${static[@]}" --record capped --sequence flight.json --frames 2
+check "--frames caps a sequence" test "$(frame_count capped)" -eq 2
+
 echo "== a moving object moves by the expected amount"
 # 1 unit per second along the camera's right-hand side: ten frames at 30 fps move it a third of a unit.
 use_scene_with_cube "[-1.5, 0.3, 2.5]" '[{"type": "movement", "direction": [-3, 0, -3]}]'
