@@ -33,16 +33,9 @@ frame_count() {
 
 # The static scene plus a small cube at the given position, with the animations given (a JSON array).
 use_scene_with_cube() {
-    local position="$1"
-    local animations="$2"
-    python3 - "$WORK_DIR/data/scene/static.json" "$WORK_DIR/data/scene/cube.json" "$position" "$animations" << 'PY'
-import json, sys
-scene = json.load(open(sys.argv[1]))
-scene["scene_objects"].append({"mesh": "data/mesh/cube.obj", "material": "data/material/marble.ini",
-                               "position": json.loads(sys.argv[3]), "rotation": [0, 0, 0],
-                               "scale": [0.5, 0.5, 0.5], "animations": json.loads(sys.argv[4])})
-json.dump(scene, open(sys.argv[2], "w"))
-PY
+    local cube="{\"mesh\": \"data/mesh/cube.obj\", \"material\": \"data/material/marble.ini\", \"position\": $1,"
+    cube+=" \"rotation\": [0, 0, 0], \"scale\": [0.5, 0.5, 0.5], \"animations\": $2},"
+    sed "s|\"scene_objects\": \[|&\n        $cube|" "$WORK_DIR/data/scene/static.json" > "$WORK_DIR/data/scene/cube.json"
 }
 
 fresh_workdir
