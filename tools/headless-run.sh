@@ -1,131 +1,66 @@
 #!/usr/bin/env bash
-# The showcase for machines without a display, run on a (virtual) display from the repository root: starts the
-# demo, switches to the deferred renderer (F2), saves screenshots to out/ of each display mode (R) and fog kind
-# (F), plays data/democam.json (F5) with screenshots at several moments of the flight, and quits with Escape.
-# OSTREL_SHOWCASE_WAIT sets the seconds allowed for a key press to reach the screen (default 2: the deferred
-# renderer draws about two frames per second under Mesa's software rasteriser).
+# The showcase for machines without a display, run on a (virtual) display from the repository root. Every image is
+# rendered offline with --record (hidden window, fixed time step), so none depends on the machine's speed:
+# - out/mode-*.png, one still per display mode, and out/fog-*.png, one per fog kind, from the start-up view;
+# - out/flight/frame-*.png, the camera flight of data/democam.json at 3 frames per second (every tenth frame of
+#   a 30 fps video, which keeps the run at about two minutes under Mesa's software rasteriser);
+# - out/flight.mp4 from those frames when ffmpeg is installed.
 set -uo pipefail
 binary="$1"
 out="out"
-wait_for_frames="${OSTREL_SHOWCASE_WAIT:-2}"
-flight_moments=(3 8 13 18 23 28 33 38)
-flight_length=42
+flight_fps=3
+renderer=(--renderer deferred)
 
-pid=""
-window=""
-
-stop_demo() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid"
-    fi
-}
-trap stop_demo EXIT
-
-# Starts the demo and waits for its window. GLFW now and then fails to initialise right after a virtual display
-# comes up; such a start is repeated.
-start_demo() {
+# Runs one recording; output goes to out/console.txt. GLFW now and then fails to initialise right after a virtual
+# display comes up; such a run is repeated.
+record() {
+    local status
     for _ in 1 2 3; do
-        "$binary" > "$out/console.txt" 2>&1 &
-        pid=$!
-        for _ in $(seq 1 300); do
-            window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-            [ -n "$window" ] && return 0
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        wait "$pid"
-        grep -qxF "Error: Failed to initialize GLFW." "$out/console.txt" || return 1
-        sleep 1
+        status=0
+        "$binary" "${renderer[@]}" "$@" > "$out/console.txt" 2>&1 || status=$?
+        [ "$status" -eq 0 ] && return 0
+        grep -qxF "Error: Failed to initialize GLFW." "$out/console.txt" || break
     done
+    echo "ostrel $* failed (exit code $status); its console output:"
+    cat "$out/console.txt"
     return 1
 }
 
-press() {
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    xdotool key --delay 80 "$@"
-}
-
-shoot() {
-    import -window "$window" "$out/$1.png"
-    echo "  $out/$1.png"
-}
-
-# Presses a key, waits until the result is on screen, and saves it.
-press_and_shoot() {
-    press "$1"
-    sleep "$wait_for_frames"
-    shoot "$2"
-}
-
-now() {
-    date +%s.%N
-}
-
-# Sleeps until the given time (seconds since the epoch, fractions allowed) has come.
-sleep_until() {
-    local remaining
-    remaining=$(awk -v until="$1" -v now="$(now)" 'BEGIN { d = until - now; printf "%.2f", (d > 0 ? d : 0) }')
-    sleep "$remaining"
-}
-
-# The time a number of seconds after a start time.
-after() {
-    awk -v start="$1" -v seconds="$2" 'BEGIN { printf "%.2f", start + seconds }'
+# One frame from the start-up view with the given settings, saved as out/<name>.png.
+still() {
+    local name="$1"
+    shift
+    record --record "$out/still" --frames 1 "$@" || return 1
+    mv "$out/still/frame-000000.png" "$out/$name.png"
+    echo "  $out/$name.png"
 }
 
 mkdir -p "$out"
-rm -f "$out"/*.png
-if ! start_demo; then
-    status=0
-    wait "$pid" || status=$?
-    echo "ostrel did not open its window (exit code $status); its console output:"
-    cat "$out/console.txt"
-    exit 1
+rm -rf "$out"/*.png "$out/flight" "$out/still" "$out/flight.mp4"
+
+echo "Stills:"
+still mode-0-final --display-mode 0 &&
+    still mode-1-diffuse-glow --display-mode 1 &&
+    still mode-2-depth --display-mode 2 &&
+    still mode-3-normal-specular --display-mode 3 &&
+    still mode-4-light --display-mode 4 &&
+    still fog-1-linear --fog 1 &&
+    still fog-2-exponential --fog 2 &&
+    still fog-3-exponential-squared --fog 3 || exit 1
+rmdir "$out/still"
+
+echo "Camera flight at $flight_fps frames per second:"
+record --record "$out/flight" --sequence data/democam.json --fps "$flight_fps" || exit 1
+tail -n 1 "$out/console.txt"
+
+if command -v ffmpeg > /dev/null; then
+    if ! ffmpeg -y -loglevel error -framerate "$flight_fps" -i "$out/flight/frame-%06d.png" -c:v libx264 \
+        -pix_fmt yuv420p "$out/flight.mp4"; then
+        echo "ffmpeg could not make $out/flight.mp4"
+        exit 1
+    fi
+    echo "  $out/flight.mp4"
+else
+    echo "  (ffmpeg is not installed: no $out/flight.mp4)"
 fi
-
-echo "Showcase images:"
-press F2
-# The mouse turns the camera by the cursor's distance from the window corner. With the cursor released (F1) and
-# put in that corner, the camera looks where it looked at start-up and stays so.
-press F1
-sleep "$wait_for_frames"
-xdotool mousemove --window "$window" 0 0
-sleep "$wait_for_frames"
-
-# The render settings start at their defaults (no fog, final image), which a camera sequence would change.
-shoot mode-0-final
-press_and_shoot r mode-1-diffuse-glow
-press_and_shoot r mode-2-depth
-press_and_shoot r mode-4-light
-press_and_shoot r mode-3-normal-specular
-press r
-press_and_shoot f fog-1-linear
-press_and_shoot f fog-2-exponential
-press_and_shoot f fog-3-exponential-squared
-press f
-
-press F5
-flight_start=$(now)
-for moment in "${flight_moments[@]}"; do
-    sleep_until "$(after "$flight_start" "$moment")"
-    shoot "$(printf 'flight-%02ds' "$moment")"
-done
-sleep_until "$(after "$flight_start" "$flight_length")"
-
-press Escape
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "ostrel did not quit on Escape; terminating it"
-    kill "$pid"
-fi
-status=0
-wait "$pid" || status=$?
-pid=""
-echo "ostrel exited with code $status"
-echo "Showcase images are in $(pwd)/$out; the console output is in $out/console.txt"
-log=$(ls -t log/*.log 2>/dev/null | head -n 1)
-echo "log file: ${log:-none}"
-exit "$status"
+echo "Showcase images are in $(pwd)/$out; the console output of the last run is in $out/console.txt"

@@ -4,6 +4,7 @@
 #include "camera/IAnimationController.h"
 #include "debug/CLogger.h"
 #include "demo/CCameraController.h"
+#include "demo/CFrameRecorder.h"
 #include "graphics/CDebugInfo.h"
 #include "graphics/CDebugInfoDisplay.h"
 #include "graphics/renderer/CDeferredRenderer.h"
@@ -17,7 +18,11 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 
 namespace {
 
@@ -33,6 +38,7 @@ constexpr float kCameraAspectRatio = 4.0f / 3.0f;
 constexpr float kCameraNearPlane = 0.01f;
 constexpr float kCameraFarPlane = 1000.0f;
 const char* const kCameraSequenceFile = "data/democam.json";
+const char* const kScreenshotDirectory = "screenshots";
 
 } // namespace
 
@@ -44,13 +50,15 @@ struct OstrelDemo::SFrameState {
     double deferredKeyTimer = 0.0;
     double forwardKeyTimer = 0.0;
     double sequenceKeyTimer = 0.0;
+    double screenshotKeyTimer = 0.0;
+    bool screenshotRequested = false;
     double fpsWindowRemaining = kFpsWindow;
     unsigned int frameCounter = 0;
     unsigned int fps = 0;
 
     void advanceTimers() {
-        for (double* timer :
-             {&overlayKeyTimer, &cursorKeyTimer, &deferredKeyTimer, &forwardKeyTimer, &sequenceKeyTimer}) {
+        for (double* timer : {&overlayKeyTimer, &cursorKeyTimer, &deferredKeyTimer, &forwardKeyTimer, &sequenceKeyTimer,
+                              &screenshotKeyTimer}) {
             *timer -= dt;
         }
         fpsWindowRemaining -= dt;
@@ -63,7 +71,7 @@ struct OstrelDemo::SFrameState {
     }
 };
 
-OstrelDemo::OstrelDemo() = default;
+OstrelDemo::OstrelDemo(SCommandLineOptions options) : options(std::move(options)) {}
 
 OstrelDemo::~OstrelDemo() {
     // The logger would otherwise keep a pointer to the destroyed overlay store.
@@ -107,7 +115,57 @@ int OstrelDemo::init(const std::string& configFile) {
     cameraController->setInputProvider(inputProvider.get());
     debugInfoDisplay = std::make_shared<CDebugInfoDisplay>(resourceManager);
     window->addListener(cameraController.get());
+    applyStartSettings();
+    if (options.recording && !initRecording()) {
+        return 1;
+    }
     return 0;
+}
+
+void OstrelDemo::applyStartSettings() {
+    SRenderSettings& settings = camera->getRenderSettings();
+    settings.fogType = options.fogType.value_or(settings.fogType);
+    settings.fxaa = options.fxaa.value_or(settings.fxaa);
+    settings.depthOfField = options.depthOfField.value_or(settings.depthOfField);
+    settings.displayMode = options.displayMode.value_or(settings.displayMode);
+}
+
+bool OstrelDemo::initRecording() {
+    const SRecordingOptions& recording = *options.recording;
+    // A hidden window never gets a first framebuffer-size event, so the camera takes the frame's shape now.
+    cameraController->onResize(static_cast<int>(window->getWidth()), static_cast<int>(window->getHeight()));
+    long frameCount = recording.frameCount.value_or(0);
+    if (!recording.sequenceFile.empty()) {
+        if (!cameraController->loadSequence(recording.sequenceFile) || !cameraController->isPlaying()) {
+            LOG_ERROR("OstrelDemo::initRecording", "Failed to load camera sequence %s for recording.",
+                      recording.sequenceFile.c_str());
+            return false;
+        }
+        const long sequenceFrames =
+            countFramesUpTo(cameraController->getSequence().back().timestamp, recording.framesPerSecond);
+        frameCount = recording.frameCount ? std::min(frameCount, sequenceFrames) : sequenceFrames;
+        showSequenceStart();
+    }
+    recorder = std::make_unique<CFrameRecorder>(recording.directory, recording.framesPerSecond, frameCount);
+    if (!recorder->prepare()) {
+        return false;
+    }
+    LOG_INFO("OstrelDemo::initRecording", "Recording %ld frames at %g frames per second to %s.", frameCount,
+             recording.framesPerSecond, recording.directory.c_str());
+    return true;
+}
+
+// Playback leaves the camera alone at a sequence's very first timestamp; a recording starting there shows that
+// point rather than the start-up view.
+void OstrelDemo::showSequenceStart() {
+    const SCameraSequencePoint& first = cameraController->getSequence().front();
+    if (first.timestamp > 0.0f) {
+        return;
+    }
+    camera->setPositionAndTarget(first.position, first.position + first.direction);
+    SRenderSettings& settings = camera->getRenderSettings();
+    settings.fogType = first.fog ? 3 : 0;
+    settings.fxaa = first.fxaa;
 }
 
 bool OstrelDemo::initWindow() {
@@ -115,8 +173,8 @@ bool OstrelDemo::initWindow() {
         return true;
     }
     LOG_INFO("OstrelDemo::initWindow", "Initializing application window.");
-    const int width = config.getIntValue("window", "width", 800);
-    const int height = config.getIntValue("window", "height", 600);
+    const int width = options.windowWidth.value_or(config.getIntValue("window", "width", 800));
+    const int height = options.windowHeight.value_or(config.getIntValue("window", "height", 600));
     const std::string title = config.getValue("window", "title", "Demo");
     // The size is printed as the unsigned value it was read as, so a negative width shows as a large number.
     LOG_INFO("OstrelDemo::initWindow", "Window width: %u.", static_cast<unsigned int>(width));
@@ -124,7 +182,7 @@ bool OstrelDemo::initWindow() {
     LOG_INFO("OstrelDemo::initWindow", "Window title: %s.", title.c_str());
 
     auto created = std::make_shared<CGlfwWindow>();
-    if (!created->init(width, height, title)) {
+    if (!created->init(width, height, title, !options.recording)) {
         LOG_ERROR("OstrelDemo::initWindow", "Failed to initialize GLFW window wrapper.");
         return false;
     }
@@ -149,7 +207,7 @@ bool OstrelDemo::initRenderer() {
         LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize forward renderer.");
         return false;
     }
-    const std::string type = config.getValue("renderer", "type", "forward");
+    const std::string type = options.rendererType.value_or(config.getValue("renderer", "type", "forward"));
     LOG_INFO("OstrelDemo::initRenderer", "Initial renderer type set to %s.", type.c_str());
     if (type == "deferred") {
         renderer = deferredRenderer;
@@ -169,7 +227,7 @@ bool OstrelDemo::initRenderer() {
 
 bool OstrelDemo::initScene() {
     scene = std::make_shared<CScene>();
-    const std::string file = config.getValue("scene", "file", "data/scene/test_1.json");
+    const std::string file = options.sceneFile.value_or(config.getValue("scene", "file", "data/scene/test_1.json"));
     LOG_INFO("OstrelDemo::initScene", "Loading initial scene from file %s.", file.c_str());
     const CSceneLoader loader(resourceManager.get());
     if (!loader.load(file, *scene, animationControllers)) {
@@ -190,29 +248,79 @@ void OstrelDemo::updateAnimationControllers(double dt) {
 
 int OstrelDemo::run() {
     GLFWwindow* handle = window->getGlfwWindow();
-    toggleCursor();
     SFrameState frame;
+    if (recorder) {
+        frame.overlay = options.recording->overlay;
+    } else {
+        toggleCursor();
+    }
+    int result = 0;
     while (true) {
         const double frameStart = glfwGetTime();
         frame.advanceTimers();
         handleHotKeys(frame);
-        cameraController->update(static_cast<float>(frame.dt));
+        cameraController->update(cameraStep(frame));
         drawFrame(frame);
+        if (!captureFrame(frame)) {
+            result = 1;
+            break;
+        }
 
-        updateAnimationControllers(frame.dt);
+        updateAnimationControllers(animationStep(frame));
         window->swapBuffers();
         glfwPollEvents();
         handleCursorKey(frame);
 
-        frame.dt = glfwGetTime() - frameStart;
+        // A recording runs on its own clock, so that no frame depends on how long the last one took.
+        frame.dt = recorder ? recorder->getFrameStep() : glfwGetTime() - frameStart;
         ++frame.frameCounter;
-        if (glfwGetKey(handle, GLFW_KEY_ESCAPE) == GLFW_PRESS || glfwWindowShouldClose(handle) != 0) {
+        if ((recorder && recorder->isFinished()) || glfwGetKey(handle, GLFW_KEY_ESCAPE) == GLFW_PRESS ||
+            glfwWindowShouldClose(handle) != 0) {
             break;
         }
     }
+    if (recorder && result == 0) {
+        LOG_INFO("OstrelDemo::run", "Recorded %ld frames to %s.", recorder->getFrameCount(),
+                 options.recording->directory.c_str());
+    }
     releaseGraphics();
     glfwTerminate();
-    return 0;
+    return result;
+}
+
+// A recording steps playback to each frame's own time instead of adding up steps, so that float rounding does not
+// build up over a long flight and the last frame lands on the sequence's last point.
+float OstrelDemo::cameraStep(const SFrameState& frame) const {
+    if (!recorder || !cameraController->isPlaying()) {
+        return static_cast<float>(frame.dt);
+    }
+    return static_cast<float>(recorder->getFrameTime()) - cameraController->getPlaybackTime();
+}
+
+// Animations advance after the frame is drawn; a recording advances them to the next frame's time, so that frame i
+// shows them at i / fps like the camera.
+float OstrelDemo::animationStep(const SFrameState& frame) const {
+    return recorder ? recorder->getFrameStep() : static_cast<float>(frame.dt);
+}
+
+// The back buffer holds the finished frame until the swap, so both screenshots and recorded frames are taken here.
+bool OstrelDemo::captureFrame(SFrameState& frame) {
+    if (frame.screenshotRequested) {
+        frame.screenshotRequested = false;
+        saveScreenshot();
+    }
+    return !recorder || recorder->recordFrame(*window);
+}
+
+void OstrelDemo::saveScreenshot() {
+    // A failure to create the folder shows up as the failure to write the file, which names it.
+    std::error_code ignored;
+    std::filesystem::create_directories(kScreenshotDirectory, ignored);
+    const std::string path =
+        std::string(kScreenshotDirectory) + "/" + getTimestamp() + "-" + std::to_string(++screenshotCount) + ".png";
+    if (screenshotWriter.write(*window, path)) {
+        LOG_INFO("OstrelDemo::saveScreenshot", "Screenshot saved to %s.", path.c_str());
+    }
 }
 
 // A minimised window has a framebuffer of 0 x 0: nothing can be drawn into it, and the renderers' targets would
@@ -266,6 +374,9 @@ void OstrelDemo::handleHotKeys(SFrameState& frame) {
     }
     if (keyTriggered(GLFW_KEY_F5, frame.sequenceKeyTimer, kHotKeyCooldown)) {
         cameraController->loadSequence(kCameraSequenceFile);
+    }
+    if (keyTriggered(GLFW_KEY_F12, frame.screenshotKeyTimer, kHotKeyCooldown)) {
+        frame.screenshotRequested = true;
     }
 }
 

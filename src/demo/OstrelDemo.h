@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo/CCommandLine.h"
+#include "graphics/window/CWindowImageWriter.h"
 #include "io/CIniReader.h"
 
 #include <memory>
@@ -11,6 +13,7 @@ class CDebugInfo;
 class CDebugInfoDisplay;
 class CDeferredRenderer;
 class CForwardRenderer;
+class CFrameRecorder;
 class CGraphicsResourceManager;
 class IRenderer;
 class CFirstPersonCamera;
@@ -23,14 +26,14 @@ class IResourceManager;
 // Owns every long-lived subsystem, starts them in a fixed order and drives them once per frame.
 class OstrelDemo {
 public:
-    OstrelDemo();
+    explicit OstrelDemo(SCommandLineOptions options = {});
     ~OstrelDemo();
     OstrelDemo(const OstrelDemo&) = delete;
     OstrelDemo& operator=(const OstrelDemo&) = delete;
 
     // 0 on success, 1 when start-up failed.
     int init(const std::string& configFile);
-    // The frame loop; 0 after the user quits.
+    // The frame loop; 0 after the user quits or a recording is complete, 1 when a recorded frame cannot be written.
     int run();
 
     bool initWindow();
@@ -43,6 +46,13 @@ public:
 private:
     struct SFrameState;
 
+    void applyStartSettings();
+    bool initRecording();
+    void showSequenceStart();
+    float cameraStep(const SFrameState& frame) const;
+    float animationStep(const SFrameState& frame) const;
+    bool captureFrame(SFrameState& frame);
+    void saveScreenshot();
     void handleHotKeys(SFrameState& frame);
     void drawFrame(const SFrameState& frame);
     void drawOverlay(const SFrameState& frame);
@@ -51,6 +61,7 @@ private:
     void toggleCursor();
     bool keyTriggered(int key, double& cooldownTimer, double cooldown) const;
 
+    SCommandLineOptions options;
     CIniReader config;
     std::shared_ptr<IResourceManager> resourceManager;
     std::shared_ptr<CGraphicsResourceManager> graphicsResourceManager;
@@ -66,4 +77,7 @@ private:
     std::shared_ptr<CDebugInfo> debugInfo;
     std::shared_ptr<CDebugInfoDisplay> debugInfoDisplay;
     std::vector<std::shared_ptr<IAnimationController>> animationControllers;
+    std::unique_ptr<CFrameRecorder> recorder;
+    CWindowImageWriter screenshotWriter;
+    unsigned int screenshotCount = 0;
 };

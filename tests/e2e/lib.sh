@@ -31,8 +31,9 @@ set_config() {
     printf '%b' "$1" > "$WORK_DIR/data/demo.ini"
 }
 
+# Arguments are handed to the program.
 launch_ostrel() {
-    (cd "$WORK_DIR" && exec "$OSTREL_BIN" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt") &
+    (cd "$WORK_DIR" && exec "$OSTREL_BIN" "$@" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt") &
     OSTREL_PID=$!
     OSTREL_WINDOW=""
     for _ in $(seq 1 200); do
@@ -45,9 +46,10 @@ launch_ostrel() {
 
 # Starts the program in the scratch directory and waits for its window. Under Xvfb, GLFW now and then fails to
 # initialise on a busy machine; such a start is repeated, since it says nothing about the program's behaviour.
+# Arguments are handed to the program.
 start_ostrel() {
     for attempt in 1 2 3; do
-        launch_ostrel
+        launch_ostrel "$@"
         [ -n "$OSTREL_WINDOW" ] && break
         wait_exit 5
         grep -qxF "Error: Failed to initialize GLFW." "$WORK_DIR/console.txt" || break
@@ -62,10 +64,11 @@ start_ostrel() {
     fi
 }
 
-# Runs the program without driving it (for start-ups that end by themselves) and stores its exit code.
+# Runs the program without driving it (for start-ups and recordings that end by themselves) and stores its exit
+# code. Arguments are handed to the program.
 run_to_exit() {
     for attempt in 1 2 3; do
-        (cd "$WORK_DIR" && timeout 60 "$OSTREL_BIN" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt")
+        (cd "$WORK_DIR" && timeout 120 "$OSTREL_BIN" "$@" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt")
         OSTREL_STATUS=$?
         grep -qxF "Error: Failed to initialize GLFW." "$WORK_DIR/console.txt" || break
         echo "note: GLFW could not initialise (attempt $attempt), starting again"

@@ -41,7 +41,7 @@ CGlfwWindow::~CGlfwWindow() {
     listeners.clear();
 }
 
-bool CGlfwWindow::init(int requestedWidth, int requestedHeight, const std::string& title) {
+bool CGlfwWindow::init(int requestedWidth, int requestedHeight, const std::string& title, bool visible) {
     if (glfwInit() == GLFW_FALSE) {
         LOG_ERROR("CGlfwWindow::init", "Failed to initialize GLFW.");
         return false;
@@ -51,6 +51,7 @@ bool CGlfwWindow::init(int requestedWidth, int requestedHeight, const std::strin
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
 
     // GLFW asserts on a negative size instead of failing, so a bad configured size must not reach it.
     GLFWwindow* created = requestedWidth > 0 && requestedHeight > 0

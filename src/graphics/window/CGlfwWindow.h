@@ -16,7 +16,8 @@ public:
     CGlfwWindow(const CGlfwWindow&) = delete;
     CGlfwWindow& operator=(const CGlfwWindow&) = delete;
 
-    bool init(int width, int height, const std::string& title);
+    // A hidden window (for offline rendering) still has a full-size default framebuffer to draw into.
+    bool init(int width, int height, const std::string& title, bool visible = true);
 
     unsigned int getWidth() const override;
     unsigned int getHeight() const override;

@@ -1,0 +1,262 @@
+#include "demo/CCommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+#ifndef OSTREL_VERSION
+#define OSTREL_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr long kMaxWindowSide = 16384;
+constexpr double kMaxFramesPerSecond = 1000.0;
+constexpr long kMaxFrames = 10000000;
+const char* const kHelpHint = " Try 'ostrel --help'.";
+
+// Everything parsed so far; recording options are collected apart because they need --record.
+struct SParseState {
+    SCommandLineOptions options;
+    SRecordingOptions recording;
+    bool recordGiven = false;
+    std::string firstRecordingOnlyOption;
+};
+
+// Digits only (no blanks, no trailing text), within [low, high].
+std::optional<long> parseInteger(const std::string& text, long low, long high) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<bool> parseSwitch(const std::string& text) {
+    if (text == "on") {
+        return true;
+    }
+    if (text == "off") {
+        return false;
+    }
+    return std::nullopt;
+}
+
+bool parseWindowSize(const std::string& text, SCommandLineOptions& options) {
+    const std::size_t separator = text.find('x');
+    if (separator == std::string::npos) {
+        return false;
+    }
+    const auto width = parseInteger(text.substr(0, separator), 1, kMaxWindowSide);
+    const auto height = parseInteger(text.substr(separator + 1), 1, kMaxWindowSide);
+    if (!width || !height) {
+        return false;
+    }
+    options.windowWidth = static_cast<int>(*width);
+    options.windowHeight = static_cast<int>(*height);
+    return true;
+}
+
+bool parseFramesPerSecond(const std::string& text, SRecordingOptions& recording) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0.0 ||
+        value > kMaxFramesPerSecond) {
+        return false;
+    }
+    recording.framesPerSecond = value;
+    return true;
+}
+
+bool parseIntegerInto(const std::string& text, long low, long high, std::optional<int>& target) {
+    const auto value = parseInteger(text, low, high);
+    if (value) {
+        target = static_cast<int>(*value);
+    }
+    return value.has_value();
+}
+
+bool parseSwitchInto(const std::string& text, std::optional<bool>& target) {
+    target = parseSwitch(text);
+    return target.has_value();
+}
+
+struct SOption {
+    const char* name;
+    // Empty for an option without a value.
+    const char* valueName;
+    // Shown after a bad value: what the option accepts.
+    const char* accepted;
+    const char* description;
+    bool recordingOnly;
+    std::function<bool(const std::string&, SParseState&)> apply;
+};
+
+const std::vector<SOption>& optionTable() {
+    static const std::vector<SOption> table = {
+        {"--config", "FILE", "a file name", "configuration file (default data/demo.ini)", false,
+         [](const std::string& value, SParseState& state) {
+             state.options.configFile = value;
+             return !value.empty();
+         }},
+        {"--scene", "FILE", "a file name", "scene file, instead of the configured [scene] file", false,
+         [](const std::string& value, SParseState& state) {
+             state.options.sceneFile = value;
+             return !value.empty();
+         }},
+        {"--renderer", "deferred|forward", "deferred or forward", "renderer at start, instead of [renderer] type",
+         false,
+         [](const std::string& value, SParseState& state) {
+             state.options.rendererType = value;
+             return value == "deferred" || value == "forward";
+         }},
+        {"--size", "WIDTHxHEIGHT", "WIDTHxHEIGHT, each 1 to 16384", "window size, instead of the configured one", false,
+         [](const std::string& value, SParseState& state) { return parseWindowSize(value, state.options); }},
+        {"--fog", "0|1|2|3", "0, 1, 2 or 3", "fog kind at start: none, linear, exponential, exponential-squared", false,
+         [](const std::string& value, SParseState& state) {
+             return parseIntegerInto(value, 0, 3, state.options.fogType);
+         }},
+        {"--fxaa", "on|off", "on or off", "FXAA at start (default on)", false,
+         [](const std::string& value, SParseState& state) { return parseSwitchInto(value, state.options.fxaa); }},
+        {"--dof", "on|off", "on or off", "depth of field at start (default on)", false,
+         [](const std::string& value, SParseState& state) {
+             return parseSwitchInto(value, state.options.depthOfField);
+         }},
+        {"--display-mode", "0..4", "0, 1, 2, 3 or 4",
+         "displayed image at start: final, diffuse/glow, depth, normal/specular, light", false,
+         [](const std::string& value, SParseState& state) {
+             return parseIntegerInto(value, 0, 4, state.options.displayMode);
+         }},
+        {"--record", "DIR", "a directory name", "render offline into DIR/frame-000000.png, ... with a hidden window",
+         false,
+         [](const std::string& value, SParseState& state) {
+             state.recording.directory = value;
+             state.recordGiven = true;
+             return !value.empty();
+         }},
+        {"--fps", "N", "a number above 0, at most 1000", "recording: time step 1/N seconds per frame (default 30)",
+         true,
+         [](const std::string& value, SParseState& state) { return parseFramesPerSecond(value, state.recording); }},
+        {"--frames", "N", "a whole number from 1 to 10000000",
+         "recording: number of frames (required without --sequence; caps a sequence)", true,
+         [](const std::string& value, SParseState& state) {
+             const auto frames = parseInteger(value, 1, kMaxFrames);
+             state.recording.frameCount = frames;
+             return frames.has_value();
+         }},
+        {"--sequence", "FILE", "a file name", "recording: play this camera sequence; the recording ends with it", true,
+         [](const std::string& value, SParseState& state) {
+             state.recording.sequenceFile = value;
+             return !value.empty();
+         }},
+        {"--overlay", "", "", "recording: draw the overlay into the frames", true,
+         [](const std::string&, SParseState& state) {
+             state.recording.overlay = true;
+             return true;
+         }},
+    };
+    return table;
+}
+
+const SOption* findOption(const std::string& name) {
+    for (const SOption& option : optionTable()) {
+        if (name == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+SParsedCommandLine failure(const std::string& message) {
+    SParsedCommandLine result;
+    result.action = ECommandLineAction::Fail;
+    result.error = "ostrel: " + message + "." + kHelpHint;
+    return result;
+}
+
+SParsedCommandLine finish(SParseState& state) {
+    if (!state.firstRecordingOnlyOption.empty() && !state.recordGiven) {
+        return failure("option " + state.firstRecordingOnlyOption + " needs --record DIR");
+    }
+    if (state.recordGiven) {
+        if (!state.recording.frameCount && state.recording.sequenceFile.empty()) {
+            return failure("option --record needs --frames N or --sequence FILE");
+        }
+        state.options.recording = state.recording;
+    }
+    SParsedCommandLine result;
+    result.options = state.options;
+    return result;
+}
+
+} // namespace
+
+SParsedCommandLine CCommandLine::parse(const std::vector<std::string>& arguments) {
+    SParseState state;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (argument == "--help") {
+            SParsedCommandLine result;
+            result.action = ECommandLineAction::ShowHelp;
+            return result;
+        }
+        if (argument == "--version") {
+            SParsedCommandLine result;
+            result.action = ECommandLineAction::ShowVersion;
+            return result;
+        }
+        // Both "--name value" and "--name=value" are accepted.
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const SOption* option = findOption(name);
+        if (option == nullptr) {
+            return failure(argument.rfind("-", 0) == 0 ? "unknown option " + name
+                                                       : "unexpected argument '" + argument + "'");
+        }
+        const bool takesValue = option->valueName[0] != '\0';
+        std::string value;
+        if (equals != std::string::npos) {
+            if (!takesValue) {
+                return failure("option " + name + " takes no value");
+            }
+            value = argument.substr(equals + 1);
+        } else if (takesValue) {
+            // "--scene --fog 1" lacks the scene rather than naming a scene file "--fog".
+            if (index + 1 >= arguments.size() || arguments[index + 1].rfind("--", 0) == 0) {
+                return failure("option " + name + " needs a value (" + option->valueName + ")");
+            }
+            value = arguments[++index];
+        }
+        if (!option->apply(value, state)) {
+            return failure("invalid value '" + value + "' for " + name + ": expected " + option->accepted);
+        }
+        if (option->recordingOnly && state.firstRecordingOnlyOption.empty()) {
+            state.firstRecordingOnlyOption = name;
+        }
+    }
+    return finish(state);
+}
+
+std::string CCommandLine::usage() {
+    std::string text = "Usage: ostrel [OPTION]...\n"
+                       "Real-time 3D rendering demo; run it from the directory that holds data/.\n\n";
+    const auto addLine = [&text](const std::string& left, const std::string& description) {
+        text += "  " + left + std::string(left.size() < 30 ? 30 - left.size() : 1, ' ') + description + "\n";
+    };
+    for (const SOption& option : optionTable()) {
+        const std::string valueName = option.valueName;
+        addLine(option.name + (valueName.empty() ? "" : " " + valueName), option.description);
+    }
+    addLine("--help", "print this help and exit");
+    addLine("--version", "print the version and exit");
+    text += "\nExit codes: 0 after a normal quit or a complete recording, 1 when start-up fails or a frame cannot be\n"
+            "written, 2 for a bad command line.\n";
+    return text;
+}
+
+std::string CCommandLine::version() {
+    return std::string("ostrel ") + OSTREL_VERSION + "\n";
+}

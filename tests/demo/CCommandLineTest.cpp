@@ -1,0 +1,122 @@
+#include "demo/CCommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(CCommandLineTest, NoArgumentsRunWithTheConfiguredSettings) {
+    const SParsedCommandLine parsed = CCommandLine::parse({});
+    EXPECT_EQ(parsed.action, ECommandLineAction::Run);
+    EXPECT_EQ(parsed.options.configFile, "data/demo.ini");
+    EXPECT_FALSE(parsed.options.sceneFile || parsed.options.rendererType || parsed.options.windowWidth ||
+                 parsed.options.fogType || parsed.options.fxaa || parsed.options.depthOfField ||
+                 parsed.options.displayMode || parsed.options.recording);
+}
+
+TEST(CCommandLineTest, GoodValuesReachTheOptions) {
+    const SParsedCommandLine parsed =
+        CCommandLine::parse({"--config", "my.ini", "--scene", "data/scene/s.json", "--renderer", "deferred", "--size",
+                             "1280x720", "--fog", "2", "--fxaa", "off", "--dof=on", "--display-mode", "4"});
+    ASSERT_EQ(parsed.action, ECommandLineAction::Run) << parsed.error;
+    const SCommandLineOptions& options = parsed.options;
+    EXPECT_EQ(options.configFile, "my.ini");
+    EXPECT_EQ(options.sceneFile, "data/scene/s.json");
+    EXPECT_EQ(options.rendererType, "deferred");
+    EXPECT_EQ(options.windowWidth, 1280);
+    EXPECT_EQ(options.windowHeight, 720);
+    EXPECT_EQ(options.fogType, 2);
+    EXPECT_EQ(options.fxaa, false);
+    EXPECT_EQ(options.depthOfField, true);
+    EXPECT_EQ(options.displayMode, 4);
+    EXPECT_FALSE(options.recording);
+}
+
+TEST(CCommandLineTest, RecordingOptions) {
+    const SParsedCommandLine withFrames = CCommandLine::parse({"--record", "out/r", "--frames", "3"});
+    ASSERT_EQ(withFrames.action, ECommandLineAction::Run) << withFrames.error;
+    ASSERT_TRUE(withFrames.options.recording);
+    EXPECT_EQ(withFrames.options.recording->directory, "out/r");
+    EXPECT_EQ(withFrames.options.recording->frameCount, 3);
+    EXPECT_DOUBLE_EQ(withFrames.options.recording->framesPerSecond, 30.0);
+    EXPECT_FALSE(withFrames.options.recording->overlay);
+
+    const SParsedCommandLine withSequence =
+        CCommandLine::parse({"--sequence", "cam.json", "--fps", "12.5", "--overlay", "--record", "d"});
+    ASSERT_EQ(withSequence.action, ECommandLineAction::Run) << withSequence.error;
+    ASSERT_TRUE(withSequence.options.recording);
+    EXPECT_EQ(withSequence.options.recording->sequenceFile, "cam.json");
+    EXPECT_FALSE(withSequence.options.recording->frameCount);
+    EXPECT_DOUBLE_EQ(withSequence.options.recording->framesPerSecond, 12.5);
+    EXPECT_TRUE(withSequence.options.recording->overlay);
+}
+
+TEST(CCommandLineTest, HelpAndVersion) {
+    EXPECT_EQ(CCommandLine::parse({"--help"}).action, ECommandLineAction::ShowHelp);
+    // Help wins over what follows, even a bad option.
+    EXPECT_EQ(CCommandLine::parse({"--fog", "1", "--help", "--bogus"}).action, ECommandLineAction::ShowHelp);
+    EXPECT_EQ(CCommandLine::parse({"--version"}).action, ECommandLineAction::ShowVersion);
+    EXPECT_EQ(CCommandLine::version().rfind("ostrel ", 0), 0u);
+
+    const std::string usage = CCommandLine::usage();
+    for (const char* option : {"--config FILE", "--scene FILE", "--renderer deferred|forward", "--size WIDTHxHEIGHT",
+                               "--fog 0|1|2|3", "--fxaa on|off", "--dof on|off", "--display-mode 0..4", "--record DIR",
+                               "--fps N", "--frames N", "--sequence FILE", "--overlay", "--help", "--version"}) {
+        EXPECT_NE(usage.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+    }
+}
+
+struct SBadCase {
+    Arguments arguments;
+    std::string error;
+};
+
+class CCommandLineErrorTest : public ::testing::TestWithParam<SBadCase> {};
+
+TEST_P(CCommandLineErrorTest, FailsWithOneLineNamingTheCulprit) {
+    const SParsedCommandLine parsed = CCommandLine::parse(GetParam().arguments);
+    EXPECT_EQ(parsed.action, ECommandLineAction::Fail);
+    EXPECT_EQ(parsed.error, "ostrel: " + GetParam().error + ". Try 'ostrel --help'.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CCommandLineErrorTest,
+    ::testing::Values(
+        SBadCase{{"--bogus"}, "unknown option --bogus"}, SBadCase{{"--bogus=1"}, "unknown option --bogus"},
+        SBadCase{{"scene.json"}, "unexpected argument 'scene.json'"},
+        SBadCase{{"--scene"}, "option --scene needs a value (FILE)"},
+        SBadCase{{"--scene", "--fog", "1"}, "option --scene needs a value (FILE)"},
+        SBadCase{{"--config", ""}, "invalid value '' for --config: expected a file name"},
+        SBadCase{{"--renderer", "Deferred"}, "invalid value 'Deferred' for --renderer: expected deferred or forward"},
+        SBadCase{{"--size", "1280"}, "invalid value '1280' for --size: expected WIDTHxHEIGHT, each 1 to 16384"},
+        SBadCase{{"--size", "0x720"}, "invalid value '0x720' for --size: expected WIDTHxHEIGHT, each 1 to 16384"},
+        SBadCase{{"--size", "-5x7"}, "invalid value '-5x7' for --size: expected WIDTHxHEIGHT, each 1 to 16384"},
+        SBadCase{{"--size", "640x480x2"},
+                 "invalid value '640x480x2' for --size: expected WIDTHxHEIGHT, each 1 to 16384"},
+        SBadCase{{"--size", "16385x1"}, "invalid value '16385x1' for --size: expected WIDTHxHEIGHT, each 1 to 16384"},
+        SBadCase{{"--fog", "4"}, "invalid value '4' for --fog: expected 0, 1, 2 or 3"},
+        SBadCase{{"--fog", "1a"}, "invalid value '1a' for --fog: expected 0, 1, 2 or 3"},
+        SBadCase{{"--fxaa", "yes"}, "invalid value 'yes' for --fxaa: expected on or off"},
+        SBadCase{{"--dof", "ON"}, "invalid value 'ON' for --dof: expected on or off"},
+        SBadCase{{"--display-mode", "5"}, "invalid value '5' for --display-mode: expected 0, 1, 2, 3 or 4"},
+        SBadCase{{"--display-mode", " 1"}, "invalid value ' 1' for --display-mode: expected 0, 1, 2, 3 or 4"},
+        SBadCase{{"--record", "d", "--frames", "0"},
+                 "invalid value '0' for --frames: expected a whole number from 1 to 10000000"},
+        SBadCase{{"--record", "d", "--frames", "2.5"},
+                 "invalid value '2.5' for --frames: expected a whole number from 1 to 10000000"},
+        SBadCase{{"--record", "d", "--frames", "3", "--fps", "0"},
+                 "invalid value '0' for --fps: expected a number above 0, at most 1000"},
+        SBadCase{{"--record", "d", "--frames", "3", "--fps", "inf"},
+                 "invalid value 'inf' for --fps: expected a number above 0, at most 1000"},
+        SBadCase{{"--record", "d", "--frames", "3", "--fps", "1001"},
+                 "invalid value '1001' for --fps: expected a number above 0, at most 1000"},
+        SBadCase{{"--overlay=yes"}, "option --overlay takes no value"},
+        SBadCase{{"--frames", "3"}, "option --frames needs --record DIR"},
+        SBadCase{{"--sequence", "cam.json", "--overlay"}, "option --sequence needs --record DIR"},
+        SBadCase{{"--record", "d"}, "option --record needs --frames N or --sequence FILE"}));
+
+} // namespace
