@@ -13,6 +13,7 @@
 #include "input/provider/CGlfwInputProvider.h"
 #include "io/CSceneLoader.h"
 #include "resource/core/CResourceManager.h"
+#include "resource/core/CResourceReloader.h"
 #include "scene/CScene.h"
 
 #include <GLFW/glfw3.h>
@@ -33,6 +34,19 @@ constexpr float kCameraAspectRatio = 4.0f / 3.0f;
 constexpr float kCameraNearPlane = 0.01f;
 constexpr float kCameraFarPlane = 1000.0f;
 const char* const kCameraSequenceFile = "data/democam.json";
+
+// "[resources] watch": only "false" turns watching off; any other value than "true" is reported and ignored.
+bool watchingConfigured(const CIniReader& config) {
+    const std::string value = config.getValue("resources", "watch", "true");
+    if (value == "false") {
+        return false;
+    }
+    if (value != "true") {
+        LOG_WARNING("OstrelDemo::init", "Invalid value %s for watch in section resources, files are watched.",
+                    value.c_str());
+    }
+    return true;
+}
 
 } // namespace
 
@@ -87,7 +101,8 @@ int OstrelDemo::init(const std::string& configFile) {
         LOG_ERROR("OstrelDemo::init", "Failed to initialize window.");
         return 1;
     }
-    resourceManager = std::make_shared<CResourceManager>();
+    const auto resources = std::make_shared<CResourceManager>();
+    resourceManager = resources;
     graphicsResourceManager = std::make_shared<CGraphicsResourceManager>();
     resourceManager->addResourceListener(graphicsResourceManager.get());
     if (!initRenderer()) {
@@ -107,7 +122,19 @@ int OstrelDemo::init(const std::string& configFile) {
     cameraController->setInputProvider(inputProvider.get());
     debugInfoDisplay = std::make_shared<CDebugInfoDisplay>(resourceManager);
     window->addListener(cameraController.get());
+    initFileWatching(*resources);
     return 0;
+}
+
+void OstrelDemo::initFileWatching(CResourceManager& resources) {
+    fileWatching = fileWatching && watchingConfigured(config);
+    if (!fileWatching) {
+        LOG_INFO("OstrelDemo::initFileWatching", "Data files are not watched for changes.");
+        return;
+    }
+    resourceReloader = std::make_unique<CResourceReloader>(resources);
+    LOG_INFO("OstrelDemo::initFileWatching", "Watching %zu data files for changes.",
+             resourceReloader->getWatchedFileCount());
 }
 
 bool OstrelDemo::initWindow() {
@@ -193,6 +220,10 @@ int OstrelDemo::run() {
     window->toggleCursor();
     SFrameState frame;
     while (true) {
+        // Between frames, so that a reload never meets a half-drawn frame; its time is not part of the frame time.
+        if (resourceReloader) {
+            resourceReloader->update();
+        }
         const double frameStart = glfwGetTime();
         frame.advanceTimers();
         handleHotKeys(frame);

@@ -18,6 +18,8 @@ class CGlfwInputProvider;
 class CGlfwWindow;
 class CScene;
 class IAnimationController;
+class CResourceManager;
+class CResourceReloader;
 class IResourceManager;
 
 // Owns every long-lived subsystem, starts them in a fixed order and drives them once per frame.
@@ -40,6 +42,9 @@ public:
     // Advances every animation by the frame time, in list order.
     void updateAnimationControllers(double dt);
 
+    // Live reload of changed data files; on unless turned off here (before init) or by "[resources] watch=false".
+    void setFileWatching(bool enabled) { fileWatching = enabled; }
+
 private:
     struct SFrameState;
 
@@ -48,6 +53,7 @@ private:
     void releaseGraphics();
     void handleCursorKey(SFrameState& frame);
     bool keyTriggered(int key, double& cooldownTimer, double cooldown) const;
+    void initFileWatching(CResourceManager& resources);
 
     CIniReader config;
     std::shared_ptr<IResourceManager> resourceManager;
@@ -64,4 +70,7 @@ private:
     std::shared_ptr<CDebugInfo> debugInfo;
     std::shared_ptr<CDebugInfoDisplay> debugInfoDisplay;
     std::vector<std::shared_ptr<IAnimationController>> animationControllers;
+    bool fileWatching = true;
+    // Declared after the resource manager, so that watching stops before the manager goes.
+    std::unique_ptr<CResourceReloader> resourceReloader;
 };

@@ -38,11 +38,17 @@ private:
     template <typename T>
     using ObjectMap = std::unordered_map<ResourceId, std::unique_ptr<T>>;
 
-    // A Changed event for an id without an object builds it as if it had been created.
-    void onMesh(ResourceId id, EResourceEvent event, const IResourceManager& resourceManager);
-    void onImage(ResourceId id, EResourceEvent event, const IResourceManager& resourceManager);
-    void onMaterial(ResourceId id, EResourceEvent event, const IResourceManager& resourceManager);
-    void onShaderCreated(ResourceId id, IResourceManager* resourceManager);
+    // An event for an id that already has an object updates that object and keeps it as it was when the new
+    // data fail, so that every pointer handed out stays valid; an id without an object gets a new one.
+    void onMesh(ResourceId id, const IResourceManager& resourceManager);
+    void onImage(ResourceId id, const IResourceManager& resourceManager);
+    void onMaterial(ResourceId id, const IResourceManager& resourceManager);
+    void onShader(ResourceId id, IResourceManager* resourceManager);
+    // A changed source is compiled again for every stage that uses it; a failed compile keeps the old stage.
+    void onStringChanged(ResourceId id, const IResourceManager& resourceManager);
+    // Materials built before a texture or program became usable (or was rebuilt) take it up.
+    void refreshMaterialsUsing(EResourceType type, ResourceId id);
+    void initMaterial(CMaterial& material, const SMaterialData& data);
 
     bool loadVertexShader(ResourceId id, IResourceManager* resourceManager);
     bool loadTessControlShader(ResourceId id, IResourceManager* resourceManager);
@@ -61,6 +67,7 @@ private:
     ObjectMap<CGeometryShader> geometryShaders;
     ObjectMap<CFragmentShader> fragmentShaders;
     ObjectMap<CShaderProgram> shaderPrograms;
+    std::unordered_map<ResourceId, SMaterialData> materialRecords;
     CTexture defaultDiffuseTexture;
     CTexture defaultNormalTexture;
     CTexture defaultSpecularTexture;
