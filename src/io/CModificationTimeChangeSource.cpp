@@ -5,8 +5,8 @@
 CModificationTimeChangeSource::CModificationTimeChangeSource(std::chrono::milliseconds interval) : interval(interval) {}
 
 bool CModificationTimeChangeSource::SFileStamp::operator==(const SFileStamp& other) const {
-    return exists == other.exists && modifiedSeconds == other.modifiedSeconds &&
-           modifiedNanoseconds == other.modifiedNanoseconds && size == other.size && inode == other.inode;
+    return modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds &&
+           size == other.size && inode == other.inode;
 }
 
 bool CModificationTimeChangeSource::watchFile(const std::string& file) {
@@ -46,7 +46,6 @@ CModificationTimeChangeSource::SFileStamp CModificationTimeChangeSource::stampOf
     if (stat(file.c_str(), &status) != 0) {
         return stamp;
     }
-    stamp.exists = true;
     stamp.modifiedSeconds = status.st_mtim.tv_sec;
     stamp.modifiedNanoseconds = status.st_mtim.tv_nsec;
     stamp.size = status.st_size;

@@ -21,8 +21,8 @@ public:
     void collectChanges(std::vector<std::string>& changedFiles) override;
 
 private:
+    // All zero for a missing file: no existing file has inode 0.
     struct SFileStamp {
-        bool exists = false;
         long long modifiedSeconds = 0;
         long long modifiedNanoseconds = 0;
         long long size = 0;

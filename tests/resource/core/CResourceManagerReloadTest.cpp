@@ -113,7 +113,8 @@ TEST_F(CResourceManagerReloadTest, RemembersEveryFileReadIncludeFilesAmongThem) 
 
 TEST_F(CResourceManagerReloadTest, AnIncludeChangeRebuildsEveryDependentProgramOnce) {
     dir.writeFile(kInclude, "// common 2\n");
-    // The program file is saved unchanged in the same batch; its program still hears of the change once.
+    // The first program's file changes in the same batch too; its program still hears of it once.
+    dir.writeFile(kProgramA, program(kVertex, kOtherFragment));
     manager.reloadFiles({kInclude, kProgramA});
 
     EXPECT_EQ(listener.notifications, (std::vector<Notification>{
