@@ -76,7 +76,7 @@ wait_for_line_count() {
 
 echo "== an edited fragment shader shows within two seconds, a broken one keeps the last good program"
 fresh_workdir
-use_static_scene
+use_static_scene 320 240
 ORIGINAL="$(cat "$WORK_DIR/$FRAGMENT")"
 start_ostrel
 check "the original scene settles" wait_for_still_image "$WORK_DIR/original.png"
@@ -106,7 +106,7 @@ check "each save was reloaded once" test "$(grep -cxF -- "$RELOADED" "$WORK_DIR/
 
 echo "== [resources] watch=false: an edit changes nothing"
 fresh_workdir
-use_static_scene
+use_static_scene 320 240
 printf '[resources]\nwatch=false\n' >> "$WORK_DIR/data/demo.ini"
 start_ostrel
 check "the original scene settles" wait_for_still_image "$WORK_DIR/original.png"
