@@ -42,8 +42,8 @@ bool watchingConfigured(const CIniReader& config) {
         return false;
     }
     if (value != "true") {
-        LOG_WARNING("OstrelDemo::init", "Invalid value %s for watch in section resources, files are watched.",
-                    value.c_str());
+        LOG_WARNING("OstrelDemo::initFileWatching",
+                    "Invalid value %s for watch in section resources, files are watched.", value.c_str());
     }
     return true;
 }
