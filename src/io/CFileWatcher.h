@@ -43,6 +43,7 @@ private:
     const std::chrono::milliseconds debounce;
     std::mutex mutex;
     std::vector<std::string> pending;
+    // Only the thread uses it; kept to reuse its memory.
     std::vector<std::string> collected;
     Clock::time_point lastChange;
     std::atomic<bool> stopping{false};

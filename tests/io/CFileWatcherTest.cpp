@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -22,6 +23,10 @@ struct SourceKind {
     const char* name;
     std::function<std::unique_ptr<IFileChangeSource>()> make;
 };
+
+void PrintTo(const SourceKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
 
 // Every behaviour holds for inotify and for the modification-time check that replaces it.
 class FileWatcherTest : public ::testing::TestWithParam<SourceKind> {

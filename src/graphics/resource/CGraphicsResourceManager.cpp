@@ -129,9 +129,9 @@ void CGraphicsResourceManager::notify(EResourceType type, ResourceId id, EResour
 void CGraphicsResourceManager::onMesh(ResourceId id, const IResourceManager& resourceManager) {
     SMeshData data;
     resourceManager.getMesh(id, data.positions, data.indices, data.normals, data.texCoords, data.primitiveType);
-    auto mesh = std::make_unique<CMesh>(data.positions, data.indices, data.normals, data.texCoords, data.primitiveType);
     // A new mesh rather than a second init of the stored one: init keeps buffers whose new array is empty,
-    // which would leave data of the old file behind.
+    // which would leave data of the old file behind. An undrawable new mesh does not replace a stored one.
+    auto mesh = std::make_unique<CMesh>(data.positions, data.indices, data.normals, data.texCoords, data.primitiveType);
     std::unique_ptr<CMesh>& stored = meshes[id];
     if (stored == nullptr || isDrawable(*mesh)) {
         stored = std::move(mesh);

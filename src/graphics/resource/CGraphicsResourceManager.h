@@ -38,8 +38,9 @@ private:
     template <typename T>
     using ObjectMap = std::unordered_map<ResourceId, std::unique_ptr<T>>;
 
-    // An event for an id that already has an object updates that object and keeps it as it was when the new
-    // data fail, so that every pointer handed out stays valid; an id without an object gets a new one.
+    // An event for an id that already has an object keeps that object when the new data fail. Textures, programs
+    // and materials are updated in place, so that the pointers materials and renderers hold stay valid; a mesh is
+    // replaced, since it is looked up by id whenever it is drawn. An id without an object gets a new one.
     void onMesh(ResourceId id, const IResourceManager& resourceManager);
     void onImage(ResourceId id, const IResourceManager& resourceManager);
     void onMaterial(ResourceId id, const IResourceManager& resourceManager);
