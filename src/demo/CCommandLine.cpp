@@ -130,6 +130,11 @@ const std::vector<SOption>& optionTable() {
          [](const std::string& value, SParseState& state) {
              return parseIntegerInto(value, 0, 4, state.options.displayMode);
          }},
+        {"--no-watch", "", "", "do not reload data files when they change on disk", false,
+         [](const std::string&, SParseState& state) {
+             state.options.watchFiles = false;
+             return true;
+         }},
         {"--record", "DIR", "a directory name", "render offline into DIR/frame-000000.png, ... with a hidden window",
          false,
          [](const std::string& value, SParseState& state) {

@@ -25,6 +25,7 @@ struct SCommandLineOptions {
     std::optional<bool> depthOfField;
     std::optional<int> displayMode;
     std::optional<SRecordingOptions> recording;
+    bool watchFiles = true;
 };
 
 enum class ECommandLineAction { Run, ShowHelp, ShowVersion, Fail };

@@ -14,6 +14,7 @@
 #include "input/provider/CGlfwInputProvider.h"
 #include "io/CSceneLoader.h"
 #include "resource/core/CResourceManager.h"
+#include "resource/core/CResourceReloader.h"
 #include "scene/CScene.h"
 
 #include <GLFW/glfw3.h>
@@ -39,6 +40,19 @@ constexpr float kCameraNearPlane = 0.01f;
 constexpr float kCameraFarPlane = 1000.0f;
 const char* const kCameraSequenceFile = "data/democam.json";
 const char* const kScreenshotDirectory = "screenshots";
+
+// "[resources] watch": only "false" turns watching off; any other value than "true" is reported and ignored.
+bool watchingConfigured(const CIniReader& config) {
+    const std::string value = config.getValue("resources", "watch", "true");
+    if (value == "false") {
+        return false;
+    }
+    if (value != "true") {
+        LOG_WARNING("OstrelDemo::initFileWatching",
+                    "Invalid value %s for watch in section resources, files are watched.", value.c_str());
+    }
+    return true;
+}
 
 } // namespace
 
@@ -95,7 +109,8 @@ int OstrelDemo::init(const std::string& configFile) {
         LOG_ERROR("OstrelDemo::init", "Failed to initialize window.");
         return 1;
     }
-    resourceManager = std::make_shared<CResourceManager>();
+    const auto resources = std::make_shared<CResourceManager>();
+    resourceManager = resources;
     graphicsResourceManager = std::make_shared<CGraphicsResourceManager>();
     resourceManager->addResourceListener(graphicsResourceManager.get());
     if (!initRenderer()) {
@@ -119,6 +134,7 @@ int OstrelDemo::init(const std::string& configFile) {
     if (options.recording && !initRecording()) {
         return 1;
     }
+    initFileWatching(*resources);
     return 0;
 }
 
@@ -166,6 +182,18 @@ void OstrelDemo::showSequenceStart() {
     SRenderSettings& settings = camera->getRenderSettings();
     settings.fogType = first.fog ? 3 : 0;
     settings.fxaa = first.fxaa;
+}
+
+void OstrelDemo::initFileWatching(CResourceManager& resources) {
+    // A recording renders what the files held at its start.
+    const bool watching = options.watchFiles && !options.recording && watchingConfigured(config);
+    if (!watching) {
+        LOG_INFO("OstrelDemo::initFileWatching", "Data files are not watched for changes.");
+        return;
+    }
+    resourceReloader = std::make_unique<CResourceReloader>(resources);
+    LOG_INFO("OstrelDemo::initFileWatching", "Watching %zu data files for changes.",
+             resourceReloader->getWatchedFileCount());
 }
 
 bool OstrelDemo::initWindow() {
@@ -256,6 +284,10 @@ int OstrelDemo::run() {
     }
     int result = 0;
     while (true) {
+        // Between frames, so that a reload never meets a half-drawn frame; its time is not part of the frame time.
+        if (resourceReloader) {
+            resourceReloader->update();
+        }
         const double frameStart = glfwGetTime();
         frame.advanceTimers();
         handleHotKeys(frame);

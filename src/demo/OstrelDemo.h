@@ -21,6 +21,8 @@ class CGlfwInputProvider;
 class CGlfwWindow;
 class CScene;
 class IAnimationController;
+class CResourceManager;
+class CResourceReloader;
 class IResourceManager;
 
 // Owns every long-lived subsystem, starts them in a fixed order and drives them once per frame.
@@ -43,6 +45,8 @@ public:
     // Advances every animation by the frame time, in list order.
     void updateAnimationControllers(double dt);
 
+    // Live reload of changed data files; on unless turned off here (before init) or by "[resources] watch=false".
+
 private:
     struct SFrameState;
 
@@ -60,6 +64,7 @@ private:
     void handleCursorKey(SFrameState& frame);
     void toggleCursor();
     bool keyTriggered(int key, double& cooldownTimer, double cooldown) const;
+    void initFileWatching(CResourceManager& resources);
 
     SCommandLineOptions options;
     CIniReader config;
@@ -80,4 +85,6 @@ private:
     std::unique_ptr<CFrameRecorder> recorder;
     CWindowImageWriter screenshotWriter;
     unsigned int screenshotCount = 0;
+    // Declared after the resource manager, so that watching stops before the manager goes.
+    std::unique_ptr<CResourceReloader> resourceReloader;
 };

@@ -36,6 +36,12 @@ bool isConfinedName(const std::string& name) {
 CShaderPreprocessor::CShaderPreprocessor(std::string includePath) : includePath(std::move(includePath)) {}
 
 bool CShaderPreprocessor::preprocess(const std::string& input, std::string& output) const {
+    std::vector<std::string> includeFiles;
+    return preprocess(input, output, includeFiles);
+}
+
+bool CShaderPreprocessor::preprocess(const std::string& input, std::string& output,
+                                     std::vector<std::string>& includeFiles) const {
     std::string expansion;
     expansion.reserve(input.size());
     std::size_t matched = 0; // prefix characters held back so far
@@ -46,7 +52,7 @@ bool CShaderPreprocessor::preprocess(const std::string& input, std::string& outp
                 name += c;
                 continue;
             }
-            if (!appendInclude(name, expansion)) {
+            if (!appendInclude(name, expansion, includeFiles)) {
                 return false;
             }
             name.clear();
@@ -66,10 +72,15 @@ bool CShaderPreprocessor::preprocess(const std::string& input, std::string& outp
     return true;
 }
 
-bool CShaderPreprocessor::appendInclude(const std::string& name, std::string& expansion) const {
+bool CShaderPreprocessor::appendInclude(const std::string& name, std::string& expansion,
+                                        std::vector<std::string>& includeFiles) const {
     const std::string path = includePath + name;
+    const bool confined = isConfinedName(name);
+    if (confined) {
+        includeFiles.push_back(path);
+    }
     std::string content;
-    if (!isConfinedName(name) || !readTextFile(path, content)) {
+    if (!confined || !readTextFile(path, content)) {
         LOG_ERROR("CShaderPreprocessor::preprocess", "Failed to open include file %s.", path.c_str());
         return false;
     }

@@ -16,12 +16,13 @@ TEST(CCommandLineTest, NoArgumentsRunWithTheConfiguredSettings) {
     EXPECT_FALSE(parsed.options.sceneFile || parsed.options.rendererType || parsed.options.windowWidth ||
                  parsed.options.fogType || parsed.options.fxaa || parsed.options.depthOfField ||
                  parsed.options.displayMode || parsed.options.recording);
+    EXPECT_TRUE(parsed.options.watchFiles);
 }
 
 TEST(CCommandLineTest, GoodValuesReachTheOptions) {
     const SParsedCommandLine parsed =
         CCommandLine::parse({"--config", "my.ini", "--scene", "data/scene/s.json", "--renderer", "deferred", "--size",
-                             "1280x720", "--fog", "2", "--fxaa", "off", "--dof=on", "--display-mode", "4"});
+                             "1280x720", "--fog", "2", "--fxaa", "off", "--dof=on", "--display-mode", "4", "--no-watch"});
     ASSERT_EQ(parsed.action, ECommandLineAction::Run) << parsed.error;
     const SCommandLineOptions& options = parsed.options;
     EXPECT_EQ(options.configFile, "my.ini");
@@ -33,6 +34,7 @@ TEST(CCommandLineTest, GoodValuesReachTheOptions) {
     EXPECT_EQ(options.fxaa, false);
     EXPECT_EQ(options.depthOfField, true);
     EXPECT_EQ(options.displayMode, 4);
+    EXPECT_FALSE(options.watchFiles);
     EXPECT_FALSE(options.recording);
 }
 
@@ -64,7 +66,7 @@ TEST(CCommandLineTest, HelpAndVersion) {
 
     const std::string usage = CCommandLine::usage();
     for (const char* option : {"--config FILE", "--scene FILE", "--renderer deferred|forward", "--size WIDTHxHEIGHT",
-                               "--fog 0|1|2|3", "--fxaa on|off", "--dof on|off", "--display-mode 0..4", "--record DIR",
+                               "--fog 0|1|2|3", "--fxaa on|off", "--dof on|off", "--display-mode 0..4", "--no-watch", "--record DIR",
                                "--fps N", "--frames N", "--sequence FILE", "--overlay", "--help", "--version"}) {
         EXPECT_NE(usage.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     }

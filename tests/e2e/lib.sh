@@ -153,6 +153,15 @@ has_lines_in_order() {
     has_matches_in_order -F "$@"
 }
 
+# Waits up to a deadline (seconds, default 60) until the console shows the exact line.
+wait_for_line() {
+    local deadline=$((SECONDS + ${2:-60}))
+    until has_line "$WORK_DIR/console.txt" "$1"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 no_errors_logged() {
     ! grep -q '^Error' "$WORK_DIR/console.txt"
 }

@@ -94,4 +94,16 @@ TEST_F(CShaderPreprocessorTest, EscapingNameFailsWithTheUsualMessage) {
         << log.dump();
 }
 
+TEST_F(CShaderPreprocessorTest, ReportsEveryIncludeFileItTriedButNoRefusedName) {
+    std::string text = "#include \"light.glsl\"\n#include \"../secret.txt\"\n";
+    std::vector<std::string> included;
+    EXPECT_FALSE(preprocessor.preprocess(text, text, included));
+    EXPECT_EQ(included, (std::vector<std::string>{"include/light.glsl"}));
+
+    text = "#include \"sub/deep.glsl\" #include \"missing.glsl\" #include \"empty.glsl\"";
+    included.clear();
+    EXPECT_FALSE(preprocessor.preprocess(text, text, included));
+    EXPECT_EQ(included, (std::vector<std::string>{"include/sub/deep.glsl", "include/missing.glsl"}));
+}
+
 } // namespace

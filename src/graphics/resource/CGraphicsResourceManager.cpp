@@ -33,6 +33,20 @@ bool loadStage(std::unordered_map<ResourceId, std::unique_ptr<Shader>>& shaders,
     return true;
 }
 
+template <typename Shader>
+void recompileStage(std::unordered_map<ResourceId, std::unique_ptr<Shader>>& shaders, ResourceId id,
+                    const std::string& source, const char* functionName) {
+    const auto found = shaders.find(id);
+    if (found != shaders.end() && !found->second->init(source)) {
+        LOG_ERROR(functionName, "%s", found->second->getInfoLog().c_str());
+    }
+}
+
+bool isDrawable(const CMesh& mesh) {
+    return mesh.getVertexArray() != nullptr && mesh.getPositionBuffer() != nullptr &&
+           mesh.getPositionBuffer()->isValid();
+}
+
 } // namespace
 
 CGraphicsResourceManager::CGraphicsResourceManager()
@@ -90,20 +104,21 @@ void CGraphicsResourceManager::notify(EResourceType type, ResourceId id, EResour
     }
     switch (type) {
     case EResourceType::Mesh:
-        onMesh(id, event, *resourceManager);
+        onMesh(id, *resourceManager);
         break;
     case EResourceType::Image:
-        onImage(id, event, *resourceManager);
+        onImage(id, *resourceManager);
         break;
     case EResourceType::String:
-        break;
-    case EResourceType::Shader:
-        if (event == EResourceEvent::Created) {
-            onShaderCreated(id, resourceManager);
+        if (event == EResourceEvent::Changed) {
+            onStringChanged(id, *resourceManager);
         }
         break;
+    case EResourceType::Shader:
+        onShader(id, resourceManager);
+        break;
     case EResourceType::Material:
-        onMaterial(id, event, *resourceManager);
+        onMaterial(id, *resourceManager);
         break;
     default:
         LOG_ERROR("CGraphicsResourceManager::notify", "Unknown resource type encountered.");
@@ -111,49 +126,66 @@ void CGraphicsResourceManager::notify(EResourceType type, ResourceId id, EResour
     }
 }
 
-void CGraphicsResourceManager::onMesh(ResourceId id, EResourceEvent event, const IResourceManager& resourceManager) {
+void CGraphicsResourceManager::onMesh(ResourceId id, const IResourceManager& resourceManager) {
     SMeshData data;
     resourceManager.getMesh(id, data.positions, data.indices, data.normals, data.texCoords, data.primitiveType);
-    CMesh* stored = find(meshes, id);
-    if (event == EResourceEvent::Changed && stored != nullptr) {
-        stored->init(data.positions, data.indices, data.normals, data.texCoords, data.primitiveType);
-        return;
+    // A new mesh rather than a second init of the stored one: init keeps buffers whose new array is empty,
+    // which would leave data of the old file behind. An undrawable new mesh does not replace a stored one.
+    auto mesh = std::make_unique<CMesh>(data.positions, data.indices, data.normals, data.texCoords, data.primitiveType);
+    std::unique_ptr<CMesh>& stored = meshes[id];
+    if (stored == nullptr || isDrawable(*mesh)) {
+        stored = std::move(mesh);
     }
-    meshes[id] =
-        std::make_unique<CMesh>(data.positions, data.indices, data.normals, data.texCoords, data.primitiveType);
 }
 
-void CGraphicsResourceManager::onImage(ResourceId id, EResourceEvent event, const IResourceManager& resourceManager) {
+void CGraphicsResourceManager::onImage(ResourceId id, const IResourceManager& resourceManager) {
     SImageData data;
     resourceManager.getImage(id, data.pixels, data.width, data.height, data.colorFormat);
     CTexture* stored = find(textures, id);
-    if (event == EResourceEvent::Changed && stored != nullptr) {
-        stored->setImage(data.pixels, data.width, data.height, data.colorFormat, true);
-        return;
+    if (stored == nullptr) {
+        textures[id] = std::make_unique<CTexture>(data.pixels, data.width, data.height, data.colorFormat, true);
+    } else if (!stored->setImage(data.pixels, data.width, data.height, data.colorFormat, true)) {
+        LOG_ERROR("CGraphicsResourceManager::onImage",
+                  "Texture of image %lld could not be updated; it stays as it was.", static_cast<long long>(id));
     }
-    textures[id] = std::make_unique<CTexture>(data.pixels, data.width, data.height, data.colorFormat, true);
+    if (getTexture(id)->isValid()) {
+        refreshMaterialsUsing(EResourceType::Image, id);
+    }
 }
 
-void CGraphicsResourceManager::onMaterial(ResourceId id, EResourceEvent event,
-                                          const IResourceManager& resourceManager) {
+void CGraphicsResourceManager::onMaterial(ResourceId id, const IResourceManager& resourceManager) {
     SMaterialData data;
     resourceManager.getMaterial(id, data.diffuseImage, data.normalImage, data.specularImage, data.glowImage,
                                 data.alphaImage, data.shader);
-    CShaderProgram* program = getShaderProgram(data.shader);
-    CTexture* diffuse = getTexture(data.diffuseImage);
-    CTexture* normal = getTexture(data.normalImage);
-    CTexture* specular = getTexture(data.specularImage);
-    CTexture* glow = getTexture(data.glowImage);
-    CTexture* alpha = getTexture(data.alphaImage);
-    CMaterial* stored = find(materials, id);
-    if (event == EResourceEvent::Changed && stored != nullptr) {
-        stored->init(diffuse, normal, specular, glow, alpha, program);
-        return;
+    materialRecords[id] = data;
+    std::unique_ptr<CMaterial>& stored = materials[id];
+    if (stored == nullptr) {
+        stored = std::make_unique<CMaterial>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
-    materials[id] = std::make_unique<CMaterial>(diffuse, normal, specular, glow, alpha, program);
+    initMaterial(*stored, data);
 }
 
-void CGraphicsResourceManager::onShaderCreated(ResourceId id, IResourceManager* resourceManager) {
+void CGraphicsResourceManager::initMaterial(CMaterial& material, const SMaterialData& data) {
+    CShaderProgram* program = getShaderProgram(data.shader);
+    material.init(getTexture(data.diffuseImage), getTexture(data.normalImage), getTexture(data.specularImage),
+                  getTexture(data.glowImage), getTexture(data.alphaImage), program);
+}
+
+void CGraphicsResourceManager::refreshMaterialsUsing(EResourceType type, ResourceId id) {
+    for (const auto& record : materialRecords) {
+        const SMaterialData& data = record.second;
+        const bool uses = type == EResourceType::Shader
+                              ? data.shader == id
+                              : data.diffuseImage == id || data.normalImage == id || data.specularImage == id ||
+                                    data.glowImage == id || data.alphaImage == id;
+        CMaterial* material = find(materials, record.first);
+        if (uses && material != nullptr) {
+            initMaterial(*material, data);
+        }
+    }
+}
+
+void CGraphicsResourceManager::onShader(ResourceId id, IResourceManager* resourceManager) {
     SShaderData data;
     resourceManager->getShader(id, data.vertex, data.tessControl, data.tessEvaluation, data.geometry, data.fragment);
     const bool stagesLoaded =
@@ -163,10 +195,31 @@ void CGraphicsResourceManager::onShaderCreated(ResourceId id, IResourceManager* 
     if (!stagesLoaded) {
         return;
     }
-    shaderPrograms[id] =
-        std::make_unique<CShaderProgram>(find(vertexShaders, data.vertex), find(tessControlShaders, data.tessControl),
-                                         find(tessEvalShaders, data.tessEvaluation),
-                                         find(geometryShaders, data.geometry), find(fragmentShaders, data.fragment));
+    const CVertexShader* vertex = find(vertexShaders, data.vertex);
+    const CTessControlShader* tessControl = find(tessControlShaders, data.tessControl);
+    const CTessEvalShader* tessEval = find(tessEvalShaders, data.tessEvaluation);
+    const CGeometryShader* geometry = find(geometryShaders, data.geometry);
+    const CFragmentShader* fragment = find(fragmentShaders, data.fragment);
+    CShaderProgram* stored = find(shaderPrograms, id);
+    if (stored == nullptr) {
+        shaderPrograms[id] = std::make_unique<CShaderProgram>(vertex, tessControl, tessEval, geometry, fragment);
+    } else if (!stored->init(vertex, tessControl, tessEval, geometry, fragment)) {
+        // The program linked before keeps working.
+        LOG_ERROR("CGraphicsResourceManager::onShader", "%s", stored->getInfoLog().c_str());
+    }
+    if (find(shaderPrograms, id)->isValid()) {
+        refreshMaterialsUsing(EResourceType::Shader, id);
+    }
+}
+
+void CGraphicsResourceManager::onStringChanged(ResourceId id, const IResourceManager& resourceManager) {
+    std::string source;
+    resourceManager.getString(id, source);
+    recompileStage(vertexShaders, id, source, "CGraphicsResourceManager::loadVertexShader");
+    recompileStage(tessControlShaders, id, source, "CGraphicsResourceManager::loadTessControlShader");
+    recompileStage(tessEvalShaders, id, source, "CGraphicsResourceManager::loadTessEvalShader");
+    recompileStage(geometryShaders, id, source, "CGraphicsResourceManager::loadGeometryShader");
+    recompileStage(fragmentShaders, id, source, "CGraphicsResourceManager::loadFragmentShader");
 }
 
 bool CGraphicsResourceManager::loadVertexShader(ResourceId id, IResourceManager* resourceManager) {

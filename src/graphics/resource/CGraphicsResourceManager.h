@@ -38,11 +38,18 @@ private:
     template <typename T>
     using ObjectMap = std::unordered_map<ResourceId, std::unique_ptr<T>>;
 
-    // A Changed event for an id without an object builds it as if it had been created.
-    void onMesh(ResourceId id, EResourceEvent event, const IResourceManager& resourceManager);
-    void onImage(ResourceId id, EResourceEvent event, const IResourceManager& resourceManager);
-    void onMaterial(ResourceId id, EResourceEvent event, const IResourceManager& resourceManager);
-    void onShaderCreated(ResourceId id, IResourceManager* resourceManager);
+    // An event for an id that already has an object keeps that object when the new data fail. Textures, programs
+    // and materials are updated in place, so that the pointers materials and renderers hold stay valid; a mesh is
+    // replaced, since it is looked up by id whenever it is drawn. An id without an object gets a new one.
+    void onMesh(ResourceId id, const IResourceManager& resourceManager);
+    void onImage(ResourceId id, const IResourceManager& resourceManager);
+    void onMaterial(ResourceId id, const IResourceManager& resourceManager);
+    void onShader(ResourceId id, IResourceManager* resourceManager);
+    // A changed source is compiled again for every stage that uses it; a failed compile keeps the old stage.
+    void onStringChanged(ResourceId id, const IResourceManager& resourceManager);
+    // Materials built before a texture or program became usable (or was rebuilt) take it up.
+    void refreshMaterialsUsing(EResourceType type, ResourceId id);
+    void initMaterial(CMaterial& material, const SMaterialData& data);
 
     bool loadVertexShader(ResourceId id, IResourceManager* resourceManager);
     bool loadTessControlShader(ResourceId id, IResourceManager* resourceManager);
@@ -61,6 +68,7 @@ private:
     ObjectMap<CGeometryShader> geometryShaders;
     ObjectMap<CFragmentShader> fragmentShaders;
     ObjectMap<CShaderProgram> shaderPrograms;
+    std::unordered_map<ResourceId, SMaterialData> materialRecords;
     CTexture defaultDiffuseTexture;
     CTexture defaultNormalTexture;
     CTexture defaultSpecularTexture;

@@ -159,6 +159,65 @@ bool toLodePngColorType(EColorFormat colorFormat, LodePNGColorType& colorType) {
     }
 }
 
+// The body of loadMesh between the cache lookup and the create operation; reloads read through it as well.
+bool readMesh(const std::string& file, SMeshData& mesh) {
+    const std::size_t lastDot = file.rfind('.');
+    if (lastDot == std::string::npos) {
+        LOG_ERROR("CResourceManager::loadMesh",
+                  "The mesh file %s does not have a file extension and could not be loaded.", file.c_str());
+        return false;
+    }
+    const std::string extension = file.substr(lastDot + 1);
+    if (extension == "obj") {
+        return readObjMesh(file, mesh);
+    }
+    if (extension == "oni") {
+        return readOniMesh(file, mesh);
+    }
+    LOG_ERROR("CResourceManager::loadMesh", "Failed to create mesh resource id from file %s.", file.c_str());
+    return false;
+}
+
+bool readImage(const std::string& file, EColorFormat colorFormat, SImageData& image) {
+    LodePNGColorType colorType = LCT_RGBA;
+    if (!toLodePngColorType(colorFormat, colorType)) {
+        LOG_ERROR("CResourceManager::loadImage", "Unknown color format encountered while loading image file %s.",
+                  file.c_str());
+        return false;
+    }
+    std::vector<std::uint8_t> pixels;
+    unsigned width = 0;
+    unsigned height = 0;
+    std::vector<unsigned char> png;
+    unsigned error = loadPngPixelChunks(file, png);
+    if (error == 0) {
+        error = lodepng::decode(pixels, width, height, png, colorType, 8);
+    }
+    if (error != 0) {
+        LOG_ERROR("CResourceManager::loadImage", "An error occured while decoding the image file %s: %s", file.c_str(),
+                  lodepng_error_text(error));
+        return false;
+    }
+    image = SImageData{std::move(pixels), width, height, colorFormat};
+    return true;
+}
+
+// Shader sources are preprocessed; includeFiles receives every include file tried, also when one fails.
+bool readText(const std::string& file, bool preprocess, std::string& text, std::vector<std::string>& includeFiles) {
+    LOG_DEBUG("CResourceManager::loadString", "Loading text from file %s.", file.c_str());
+    std::string read;
+    if (!readTextFile(file, read)) {
+        LOG_ERROR("CResourceManager::loadString", "Failed to open the text file %s.", file.c_str());
+        return false;
+    }
+    if (preprocess && !CShaderPreprocessor(kShaderIncludePath).preprocess(read, read, includeFiles)) {
+        LOG_ERROR("CResourceManager::loadString", "Failed to preprocess the text file %s.", file.c_str());
+        return false;
+    }
+    text = std::move(read);
+    return true;
+}
+
 struct SMaterialTexture {
     const char* section;
     EColorFormat colorFormat;
@@ -186,6 +245,32 @@ const SShaderStage kShaderStages[] = {
     {"geometry", "geometry", &SShaderData::geometry},
 };
 
+bool usesAnyOf(const SShaderData& program, const std::set<ResourceId>& strings) {
+    for (const ResourceId stage :
+         {program.vertex, program.tessControl, program.tessEvaluation, program.geometry, program.fragment}) {
+        if (strings.count(stage) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Stores the record read again unless it equals the stored one; a save that changed nothing costs no rebuild.
+template <typename Record>
+bool storeIfChanged(std::map<ResourceId, Record>& records, ResourceId id, Record record, const std::string& file) {
+    Record& stored = records[id];
+    if (stored == record) {
+        return false;
+    }
+    stored = std::move(record);
+    LOG_INFO("CResourceManager::reloadFiles", "Reloaded %s.", file.c_str());
+    return true;
+}
+
+void keepPreviousVersion(const std::string& file) {
+    LOG_WARNING("CResourceManager::reloadFiles", "Failed to reload %s, keeping the previous version.", file.c_str());
+}
+
 } // namespace
 
 ResourceId CResourceManager::createMesh(const std::vector<float>& positions, const std::vector<std::uint32_t>& indices,
@@ -202,24 +287,8 @@ ResourceId CResourceManager::loadMesh(const std::string& file) {
     if (findCached(meshCache, file, id)) {
         return id;
     }
-    const std::size_t lastDot = file.rfind('.');
-    if (lastDot == std::string::npos) {
-        LOG_ERROR("CResourceManager::loadMesh",
-                  "The mesh file %s does not have a file extension and could not be loaded.", file.c_str());
-        return kInvalidResourceId;
-    }
-    const std::string extension = file.substr(lastDot + 1);
     SMeshData mesh;
-    if (extension == "obj") {
-        if (!readObjMesh(file, mesh)) {
-            return kInvalidResourceId;
-        }
-    } else if (extension == "oni") {
-        if (!readOniMesh(file, mesh)) {
-            return kInvalidResourceId;
-        }
-    } else {
-        LOG_ERROR("CResourceManager::loadMesh", "Failed to create mesh resource id from file %s.", file.c_str());
+    if (!readMesh(file, mesh)) {
         return kInvalidResourceId;
     }
     id = createMesh(mesh.positions, mesh.indices, mesh.normals, mesh.texCoords, mesh.primitiveType);
@@ -228,6 +297,7 @@ ResourceId CResourceManager::loadMesh(const std::string& file) {
         return kInvalidResourceId;
     }
     meshCache[file] = id;
+    rememberSourceFile(file);
     return id;
 }
 
@@ -259,31 +329,17 @@ ResourceId CResourceManager::loadImage(const std::string& file, EColorFormat col
     if (findCached(imageCache, file, id)) {
         return id;
     }
-    LodePNGColorType colorType = LCT_RGBA;
-    if (!toLodePngColorType(colorFormat, colorType)) {
-        LOG_ERROR("CResourceManager::loadImage", "Unknown color format encountered while loading image file %s.",
-                  file.c_str());
+    SImageData image;
+    if (!readImage(file, colorFormat, image)) {
         return kInvalidResourceId;
     }
-    std::vector<std::uint8_t> pixels;
-    unsigned width = 0;
-    unsigned height = 0;
-    std::vector<unsigned char> png;
-    unsigned error = loadPngPixelChunks(file, png);
-    if (error == 0) {
-        error = lodepng::decode(pixels, width, height, png, colorType, 8);
-    }
-    if (error != 0) {
-        LOG_ERROR("CResourceManager::loadImage", "An error occured while decoding the image file %s: %s", file.c_str(),
-                  lodepng_error_text(error));
-        return kInvalidResourceId;
-    }
-    id = createImage(pixels, width, height, colorFormat);
+    id = createImage(image.pixels, image.width, image.height, image.colorFormat);
     if (id == kInvalidResourceId) {
         LOG_ERROR("CResourceManager::loadImage", "Failed to create image resource id from file %s.", file.c_str());
         return kInvalidResourceId;
     }
     imageCache[file] = id;
+    rememberSourceFile(file);
     return id;
 }
 
@@ -313,11 +369,30 @@ ResourceId CResourceManager::loadMaterial(const std::string& file) {
     if (findCached(materialCache, file, id)) {
         return id;
     }
+    SMaterialData material;
+    if (!readMaterial(file, material)) {
+        return kInvalidResourceId;
+    }
+    id = createMaterial(material.diffuseImage, material.normalImage, material.specularImage, material.glowImage,
+                        material.alphaImage, material.shader);
+    if (id == kInvalidResourceId) {
+        LOG_ERROR("CResourceManager::loadMaterial", "Failed to create material resource id for material file %s.",
+                  file.c_str());
+        return kInvalidResourceId;
+    }
+    materialCache[file] = id;
+    rememberSourceFile(file);
+    return id;
+}
+
+// Loads the textures and the program the file names through their own caches, so that they exist before the
+// material refers to them.
+bool CResourceManager::readMaterial(const std::string& file, SMaterialData& material) {
     LOG_DEBUG("CResourceManager::loadMaterial", "Loading material from file %s.", file.c_str());
     CIniReader reader;
     if (!reader.load(file)) {
         LOG_ERROR("CResourceManager::loadMaterial", "Failed to load material file %s as ini file.", file.c_str());
-        return kInvalidResourceId;
+        return false;
     }
     ResourceId textures[std::size(kMaterialTextures)];
     for (std::size_t i = 0; i < std::size(kMaterialTextures); ++i) {
@@ -330,7 +405,7 @@ ResourceId CResourceManager::loadMaterial(const std::string& file) {
         if (textures[i] == kInvalidResourceId) {
             LOG_ERROR("CResourceManager::loadMaterial", "Failed to load %s texture specified in material file %s.",
                       texture.section, file.c_str());
-            return kInvalidResourceId;
+            return false;
         }
     }
     ResourceId shader = kInvalidResourceId;
@@ -339,17 +414,11 @@ ResourceId CResourceManager::loadMaterial(const std::string& file) {
         if (shader == kInvalidResourceId) {
             LOG_ERROR("CResourceManager::loadMaterial",
                       "Failed to load custom shader file specified in material file %s.", file.c_str());
-            return kInvalidResourceId;
+            return false;
         }
     }
-    id = createMaterial(textures[0], textures[1], textures[2], textures[3], textures[4], shader);
-    if (id == kInvalidResourceId) {
-        LOG_ERROR("CResourceManager::loadMaterial", "Failed to create material resource id for material file %s.",
-                  file.c_str());
-        return kInvalidResourceId;
-    }
-    materialCache[file] = id;
-    return id;
+    material = SMaterialData{textures[0], textures[1], textures[2], textures[3], textures[4], shader};
+    return true;
 }
 
 bool CResourceManager::getMaterial(ResourceId id, ResourceId& diffuseImage, ResourceId& normalImage,
@@ -384,14 +453,9 @@ ResourceId CResourceManager::loadString(const std::string& file, bool preprocess
     if (findCached(textCache, file, id)) {
         return id;
     }
-    LOG_DEBUG("CResourceManager::loadString", "Loading text from file %s.", file.c_str());
     std::string text;
-    if (!readTextFile(file, text)) {
-        LOG_ERROR("CResourceManager::loadString", "Failed to open the text file %s.", file.c_str());
-        return kInvalidResourceId;
-    }
-    if (preprocess && !CShaderPreprocessor(kShaderIncludePath).preprocess(text, text)) {
-        LOG_ERROR("CResourceManager::loadString", "Failed to preprocess the text file %s.", file.c_str());
+    std::vector<std::string> includeFiles;
+    if (!readText(file, preprocess, text, includeFiles)) {
         return kInvalidResourceId;
     }
     id = createString(text);
@@ -400,6 +464,11 @@ ResourceId CResourceManager::loadString(const std::string& file, bool preprocess
         return kInvalidResourceId;
     }
     textCache[file] = id;
+    rememberSourceFile(file);
+    STextSource& source = textSources[id];
+    source.file = file;
+    source.preprocessed = preprocess;
+    rememberIncludeFiles(source, includeFiles);
     return id;
 }
 
@@ -425,31 +494,9 @@ ResourceId CResourceManager::loadShader(const std::string& file) {
     if (findCached(shaderCache, file, id)) {
         return id;
     }
-    LOG_DEBUG("CResourceManager::loadShader", "Loading shader from file %s.", file.c_str());
-    CIniReader reader;
-    if (!reader.load(file)) {
-        LOG_ERROR("CResourceManager::loadShader", "Failed to load shader program file %s", file.c_str());
-        return kInvalidResourceId;
-    }
-    if (!reader.hasValue("vertex", kFileKey) || !reader.hasValue("fragment", kFileKey)) {
-        LOG_ERROR("CResourceManager::loadShader",
-                  "The shader program file %s is missing a vertex and/or fragment shader source file specifier.",
-                  file.c_str());
-        return kInvalidResourceId;
-    }
     SShaderData program;
-    for (const SShaderStage& stage : kShaderStages) {
-        if (!reader.hasValue(stage.section, kFileKey)) {
-            continue;
-        }
-        const std::string& source = reader.getValue(stage.section, kFileKey, kUnusedDefault);
-        program.*stage.field = loadString(source, true);
-        if (program.*stage.field == kInvalidResourceId) {
-            LOG_ERROR("CResourceManager::loadShader",
-                      "The %s shader source file %s, specified in the shader program file %s could not be loaded.",
-                      stage.name, source.c_str(), file.c_str());
-            return kInvalidResourceId;
-        }
+    if (!readShader(file, program)) {
+        return kInvalidResourceId;
     }
     id = createShader(program.vertex, program.tessControl, program.tessEvaluation, program.geometry, program.fragment);
     if (id == kInvalidResourceId) {
@@ -457,7 +504,40 @@ ResourceId CResourceManager::loadShader(const std::string& file) {
         return kInvalidResourceId;
     }
     shaderCache[file] = id;
+    rememberSourceFile(file);
     return id;
+}
+
+// Loads every stage source as a preprocessed text through the text cache.
+bool CResourceManager::readShader(const std::string& file, SShaderData& program) {
+    LOG_DEBUG("CResourceManager::loadShader", "Loading shader from file %s.", file.c_str());
+    CIniReader reader;
+    if (!reader.load(file)) {
+        LOG_ERROR("CResourceManager::loadShader", "Failed to load shader program file %s", file.c_str());
+        return false;
+    }
+    if (!reader.hasValue("vertex", kFileKey) || !reader.hasValue("fragment", kFileKey)) {
+        LOG_ERROR("CResourceManager::loadShader",
+                  "The shader program file %s is missing a vertex and/or fragment shader source file specifier.",
+                  file.c_str());
+        return false;
+    }
+    SShaderData read;
+    for (const SShaderStage& stage : kShaderStages) {
+        if (!reader.hasValue(stage.section, kFileKey)) {
+            continue;
+        }
+        const std::string& source = reader.getValue(stage.section, kFileKey, kUnusedDefault);
+        read.*stage.field = loadString(source, true);
+        if (read.*stage.field == kInvalidResourceId) {
+            LOG_ERROR("CResourceManager::loadShader",
+                      "The %s shader source file %s, specified in the shader program file %s could not be loaded.",
+                      stage.name, source.c_str(), file.c_str());
+            return false;
+        }
+    }
+    program = read;
+    return true;
 }
 
 bool CResourceManager::getShader(ResourceId id, ResourceId& vertex, ResourceId& tessControl, ResourceId& tessEvaluation,
@@ -482,6 +562,126 @@ void CResourceManager::addResourceListener(IResourceListener* listener) {
 void CResourceManager::removeResourceListener(IResourceListener* listener) {
     listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
     listener->onDetach(this);
+}
+
+void CResourceManager::reloadFiles(const std::vector<std::string>& files) {
+    // Sources first, so that the programs built from them are rebuilt once, after all their sources changed.
+    const std::set<ResourceId> changedStrings = reloadTexts(files);
+    reloadShaders(files, changedStrings);
+    for (const std::string& file : files) {
+        ResourceId id = kInvalidResourceId;
+        if (findCached(imageCache, file, id)) {
+            reloadImage(file, id);
+        }
+        if (findCached(meshCache, file, id)) {
+            reloadMesh(file, id);
+        }
+        if (findCached(materialCache, file, id)) {
+            reloadMaterial(file, id);
+        }
+    }
+}
+
+std::set<ResourceId> CResourceManager::reloadTexts(const std::vector<std::string>& files) {
+    std::set<ResourceId> affected;
+    for (const std::string& file : files) {
+        for (const auto& text : textSources) {
+            const std::vector<std::string>& includes = text.second.includeFiles;
+            if (text.second.file == file || std::find(includes.begin(), includes.end(), file) != includes.end()) {
+                affected.insert(text.first);
+            }
+        }
+    }
+    std::set<ResourceId> changed;
+    for (const ResourceId id : affected) {
+        STextSource& source = textSources[id];
+        std::string text;
+        std::vector<std::string> includeFiles;
+        const bool read = readText(source.file, source.preprocessed, text, includeFiles);
+        // Also after a failure: creating a missing include file must bring the source back.
+        rememberIncludeFiles(source, includeFiles);
+        if (!read) {
+            keepPreviousVersion(source.file);
+        } else if (storeIfChanged(strings, id, std::move(text), source.file)) {
+            notifyChanged(EResourceType::String, id);
+            changed.insert(id);
+        }
+    }
+    return changed;
+}
+
+void CResourceManager::reloadShaders(const std::vector<std::string>& files,
+                                     const std::set<ResourceId>& changedStrings) {
+    std::set<ResourceId> rebuilt;
+    for (const std::string& file : files) {
+        ResourceId id = kInvalidResourceId;
+        if (!findCached(shaderCache, file, id)) {
+            continue;
+        }
+        SShaderData program;
+        if (!readShader(file, program)) {
+            keepPreviousVersion(file);
+        } else if (storeIfChanged(shaders, id, program, file)) {
+            rebuilt.insert(id);
+        }
+    }
+    for (const auto& program : shaders) {
+        if (usesAnyOf(program.second, changedStrings)) {
+            rebuilt.insert(program.first);
+        }
+    }
+    for (const ResourceId id : rebuilt) {
+        notifyChanged(EResourceType::Shader, id);
+    }
+}
+
+void CResourceManager::reloadImage(const std::string& file, ResourceId id) {
+    SImageData image;
+    // The format asked for by the first load stays, as for a repeated load of the same name.
+    if (!readImage(file, images[id].colorFormat, image)) {
+        keepPreviousVersion(file);
+    } else if (storeIfChanged(images, id, std::move(image), file)) {
+        notifyChanged(EResourceType::Image, id);
+    }
+}
+
+void CResourceManager::reloadMesh(const std::string& file, ResourceId id) {
+    SMeshData mesh;
+    if (!readMesh(file, mesh)) {
+        keepPreviousVersion(file);
+    } else if (storeIfChanged(meshes, id, std::move(mesh), file)) {
+        notifyChanged(EResourceType::Mesh, id);
+    }
+}
+
+void CResourceManager::reloadMaterial(const std::string& file, ResourceId id) {
+    SMaterialData material;
+    if (!readMaterial(file, material)) {
+        keepPreviousVersion(file);
+    } else if (storeIfChanged(materials, id, material, file)) {
+        notifyChanged(EResourceType::Material, id);
+    }
+}
+
+void CResourceManager::rememberSourceFile(const std::string& file) {
+    if (knownSourceFiles.insert(file).second) {
+        sourceFiles.push_back(file);
+    }
+}
+
+void CResourceManager::rememberIncludeFiles(STextSource& source, const std::vector<std::string>& includeFiles) {
+    for (const std::string& file : includeFiles) {
+        if (std::find(source.includeFiles.begin(), source.includeFiles.end(), file) == source.includeFiles.end()) {
+            source.includeFiles.push_back(file);
+        }
+        rememberSourceFile(file);
+    }
+}
+
+void CResourceManager::notifyChanged(EResourceType type, ResourceId id) {
+    for (std::size_t i = 0; i < listeners.size(); ++i) {
+        listeners[i]->notify(type, id, EResourceEvent::Changed, this);
+    }
 }
 
 void CResourceManager::notifyCreated(EResourceType type, ResourceId id) {

@@ -3,6 +3,7 @@
 #include "resource/core/IResourceManager.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,37 @@ public:
     void addResourceListener(IResourceListener* listener) override;
     void removeResourceListener(IResourceListener* listener) override;
 
+    // Every file a cached resource was read from, the include files of shader sources among them, in the order
+    // they were first read. The list only grows.
+    const std::vector<std::string>& getSourceFiles() const { return sourceFiles; }
+    // Reads the resources made from these files again through their load paths and replaces each under its id,
+    // with one "Changed" event per resource that differs from before. A shader program is rebuilt when its
+    // description file, one of its sources or one of their include files changed. A file that fails to load
+    // leaves its resource as it was.
+    void reloadFiles(const std::vector<std::string>& files);
+
 private:
+    struct STextSource {
+        std::string file;
+        bool preprocessed = false;
+        std::vector<std::string> includeFiles;
+    };
+
     // The text cache ignores the flag: a file loaded plain once is handed out plain to shader loads too.
     ResourceId loadString(const std::string& file, bool preprocess);
+    bool readMaterial(const std::string& file, SMaterialData& material);
+    bool readShader(const std::string& file, SShaderData& program);
     void notifyCreated(EResourceType type, ResourceId id);
+    void notifyChanged(EResourceType type, ResourceId id);
+
+    void rememberSourceFile(const std::string& file);
+    void rememberIncludeFiles(STextSource& source, const std::vector<std::string>& includeFiles);
+
+    std::set<ResourceId> reloadTexts(const std::vector<std::string>& files);
+    void reloadShaders(const std::vector<std::string>& files, const std::set<ResourceId>& changedStrings);
+    void reloadImage(const std::string& file, ResourceId id);
+    void reloadMesh(const std::string& file, ResourceId id);
+    void reloadMaterial(const std::string& file, ResourceId id);
 
     ResourceId nextMeshId = 0;
     ResourceId nextImageId = 0;
@@ -68,6 +96,10 @@ private:
     std::map<std::string, ResourceId> materialCache;
     std::map<std::string, ResourceId> textCache;
     std::map<std::string, ResourceId> shaderCache;
+
+    std::map<ResourceId, STextSource> textSources;
+    std::vector<std::string> sourceFiles;
+    std::set<std::string> knownSourceFiles;
 
     std::vector<IResourceListener*> listeners;
 };

@@ -11,7 +11,7 @@ constexpr ResourceId kInvalidResourceId = -1;
 
 enum class EResourceType { Mesh = 0, Image = 1, String = 2, Shader = 3, Material = 4 };
 
-// The manager sends only Created; Changed is accepted by listeners for records that get new contents.
+// Created when a record is stored under a new id; Changed when a reload gave an existing record new contents.
 enum class EResourceEvent { Created = 0, Changed = 1 };
 
 // Channels per pixel, 8 bits each. Unknown marks a default-constructed record and is accepted nowhere.
@@ -52,3 +52,22 @@ struct SShaderData {
     ResourceId geometry = kInvalidResourceId;
     ResourceId fragment = kInvalidResourceId;
 };
+
+inline bool operator==(const SMeshData& a, const SMeshData& b) {
+    return a.positions == b.positions && a.indices == b.indices && a.normals == b.normals &&
+           a.texCoords == b.texCoords && a.primitiveType == b.primitiveType;
+}
+
+inline bool operator==(const SImageData& a, const SImageData& b) {
+    return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.colorFormat == b.colorFormat;
+}
+
+inline bool operator==(const SMaterialData& a, const SMaterialData& b) {
+    return a.diffuseImage == b.diffuseImage && a.normalImage == b.normalImage && a.specularImage == b.specularImage &&
+           a.glowImage == b.glowImage && a.alphaImage == b.alphaImage && a.shader == b.shader;
+}
+
+inline bool operator==(const SShaderData& a, const SShaderData& b) {
+    return a.vertex == b.vertex && a.tessControl == b.tessControl && a.tessEvaluation == b.tessEvaluation &&
+           a.geometry == b.geometry && a.fragment == b.fragment;
+}

@@ -246,7 +246,6 @@ TEST_F(GraphicsResourceManagerTest, ChangedEventsRebuildInPlace) {
     const ResourceId mesh = resources.createMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {}, EPrimitiveType::Line);
     const ResourceId image = resources.createImage({1, 2, 3, 4}, 2, 2, EColorFormat::R);
     const ResourceId material = resources.createMaterial(image, -1, -1, -1, -1, -1);
-    CMesh* meshObject = graphics->getMesh(mesh);
     CTexture* texture = graphics->getTexture(image);
     CMaterial* materialObject = graphics->getMaterial(material);
     const GLuint textureName = texture->getId();
@@ -254,8 +253,9 @@ TEST_F(GraphicsResourceManagerTest, ChangedEventsRebuildInPlace) {
     graphics->notify(EResourceType::Mesh, mesh, EResourceEvent::Changed, &resources);
     graphics->notify(EResourceType::Image, image, EResourceEvent::Changed, &resources);
     graphics->notify(EResourceType::Material, material, EResourceEvent::Changed, &resources);
-    EXPECT_EQ(graphics->getMesh(mesh), meshObject);
-    EXPECT_NE(meshObject->getVertexArray(), nullptr);
+    // A changed mesh is built anew, so that no buffer of the old data stays behind.
+    ASSERT_NE(graphics->getMesh(mesh), nullptr);
+    EXPECT_NE(graphics->getMesh(mesh)->getVertexArray(), nullptr);
     EXPECT_EQ(graphics->getTexture(image), texture);
     EXPECT_NE(texture->getId(), textureName);
     EXPECT_TRUE(texture->isValid());
