@@ -109,6 +109,20 @@ TEST_F(CCameraControllerTest, PlaybackInterpolatesWithTheEarlierPointsFlags) {
     EXPECT_TRUE(camera->getRenderSettings().fxaa);
 }
 
+// A later segment is measured from its own start point, with its own start point's flags.
+TEST_F(CCameraControllerTest, LaterSegmentInterpolatesBetweenItsOwnPoints) {
+    dir.writeFile("cam.json", R"({"positions": [
+        {"position": [0, 0, 0], "orientation": [0, 0, 1], "timestamp": 0, "fxaa": true, "fog": true},
+        {"position": [4, 0, 8], "orientation": [1, 0, 0], "timestamp": 10},
+        {"position": [8, 0, 0], "orientation": [1, 0, 0], "timestamp": 20, "fxaa": true, "fog": true}
+    ]})");
+    ASSERT_TRUE(controller.loadSequence("cam.json"));
+    controller.update(15.0f);
+    expectNear(camera->getPosition(), {6, 0, 4});
+    EXPECT_EQ(camera->getRenderSettings().fogType, 0);
+    EXPECT_FALSE(camera->getRenderSettings().fxaa);
+}
+
 TEST_F(CCameraControllerTest, SpeedKeysScaleTimeAndCStops) {
     const struct {
         int key;
