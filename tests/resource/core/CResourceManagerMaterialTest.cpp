@@ -89,6 +89,25 @@ TEST_F(CResourceManagerMaterialTest, LoadsPartsBeforeTheMaterialAndOnlyOnce) {
                           "Debug|CResourceManager::loadString|Loading text from file fs.glsl.\n");
 }
 
+// Each slot loads its own file, in slot order, with its own channel layout: colour and normal maps RGB, the rest R.
+TEST_F(CResourceManagerMaterialTest, EverySlotLoadsItsOwnImageInItsOwnFormat) {
+    const char* const slots[] = {"diffuse", "normal", "specular", "glow", "alpha"};
+    std::string material;
+    for (const char* slot : slots) {
+        ASSERT_TRUE(writeRgbPng(std::string(slot) + ".png"));
+        material += std::string("[") + slot + "]\nfile=" + slot + ".png\n";
+    }
+    dir.writeFile("all.ini", material);
+
+    const ResourceId id = manager.loadMaterial("all.ini");
+    EXPECT_EQ(materialIds(manager, id), (std::vector<ResourceId>{0, 1, 2, 3, 4, -1})) << log.dump();
+    const EColorFormat expected[] = {EColorFormat::RGB, EColorFormat::RGB, EColorFormat::R, EColorFormat::R,
+                                     EColorFormat::R};
+    for (ResourceId image = 0; image < 5; ++image) {
+        EXPECT_EQ(imageFormat(manager, image), expected[image]) << slots[image];
+    }
+}
+
 TEST_F(CResourceManagerMaterialTest, MaterialsWithoutEntriesHaveNoParts) {
     dir.writeFile("empty.ini", "");
     dir.writeFile("other.ini", "[Diffuse]\nfile=diffuse.png\n[diffuse]\nFile=diffuse.png\n");
