@@ -432,6 +432,8 @@ void CDeferredRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
     }
     const CProfiledPass profiled = profilePass("display");
     CFrameBuffer::unbind();
+    // Cleared with a colour of its own, not whatever the last light pass left.
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     switch (camera.getRenderSettings().displayMode) {
     case kDisplayDiffuseGlow:

@@ -16,6 +16,7 @@
 namespace {
 
 const char* const kDefaultProgramFile = "data/shader/forward_test_0.ini";
+const GLfloat kClearColor[] = {0.6f, 0.6f, 0.6f, 1.0f};
 
 } // namespace
 
@@ -30,7 +31,7 @@ CForwardRenderer* CForwardRenderer::create(IResourceManager* resourceManager) {
 }
 
 bool CForwardRenderer::init(IResourceManager* resourceManager) {
-    glClearColor(0.6f, 0.6f, 0.6f, 1.0f);
+    glClearColor(kClearColor[0], kClearColor[1], kClearColor[2], kClearColor[3]);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -61,6 +62,8 @@ void CForwardRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
     defaultProgram = graphicsResourceManager.getShaderProgram(defaultProgramId);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The deferred renderer changes the clear colour; the background must not depend on which renderer ran last.
+    glClearColor(kClearColor[0], kClearColor[1], kClearColor[2], kClearColor[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glViewport(0, 0, static_cast<GLsizei>(window.getWidth()), static_cast<GLsizei>(window.getHeight()));
