@@ -123,6 +123,7 @@ void CDebugInfoDisplay::addText(const std::string& text, std::uint32_t x, std::u
 }
 
 void CDebugInfoDisplay::draw(const CDebugInfo& info) {
+    repeatedLogs.nextFrame();
     vertexArray.bind();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -138,7 +139,9 @@ void CDebugInfoDisplay::draw(const CDebugInfo& info) {
 
 void CDebugInfoDisplay::drawBackground(const CDebugInfo& info) {
     if (!usable(overlayProgram)) {
-        LOG_ERROR("CDebugInfoDisplay::draw", "Overlay program is not available, background boxes skipped.");
+        if (repeatedLogs.isNew("CDebugInfoDisplay::draw", "overlay program")) {
+            LOG_ERROR("CDebugInfoDisplay::draw", "Overlay program is not available, background boxes skipped.");
+        }
         return;
     }
     const auto logBoxTop = static_cast<float>(info.getMaxLogLines() * lineHeight);
@@ -162,7 +165,9 @@ void CDebugInfoDisplay::drawBackground(const CDebugInfo& info) {
 
 void CDebugInfoDisplay::drawText(const CDebugInfo& info) {
     if (!usable(textProgram) || !fontTexture) {
-        LOG_ERROR("CDebugInfoDisplay::draw", "Text program or font is not available, text skipped.");
+        if (repeatedLogs.isNew("CDebugInfoDisplay::draw", "text program or font")) {
+            LOG_ERROR("CDebugInfoDisplay::draw", "Text program or font is not available, text skipped.");
+        }
         return;
     }
     layoutText(info);

@@ -416,6 +416,7 @@ bool CDeferredRenderer::initVisualizeDepthPass(IResourceManager* resourceManager
 void CDeferredRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
                              IGraphicsResourceManager& graphicsResourceManager) {
     window.makeContextCurrent();
+    repeatedLogs.nextFrame();
     const std::unique_ptr<ISceneQuery> query = scene.createQuery(camera);
     {
         const CProfiledPass profiled = profilePass("geometry");
@@ -567,18 +568,24 @@ void CDeferredRenderer::drawSceneObjects(IScene& scene, ISceneQuery& query,
         ResourceId meshId = kInvalidResourceId;
         ResourceId materialId = kInvalidResourceId;
         if (!placeSceneObject(scene, index, transformCache, meshId, materialId)) {
-            LOG_ERROR(function, "Invalid scene object id %lld.", static_cast<long long>(index));
+            if (repeatedLogs.isNew(function, "invalid object", index)) {
+                LOG_ERROR(function, "Invalid scene object id %lld.", static_cast<long long>(index));
+            }
             continue;
         }
         CMesh* mesh = graphicsResourceManager.getMesh(meshId);
         CMaterial* material = graphicsResourceManager.getMaterial(materialId);
         if (mesh == nullptr || material == nullptr) {
-            LOG_ERROR(function, "Mesh or material of scene object id %lld could not be retrieved.",
-                      static_cast<long long>(index));
+            if (repeatedLogs.isNew(function, "missing mesh or material", index)) {
+                LOG_ERROR(function, "Mesh or material of scene object id %lld could not be retrieved.",
+                          static_cast<long long>(index));
+            }
             continue;
         }
         if (customShadersUnsupported && material->hasCustomShader()) {
-            LOG_WARNING(function, "Deferred renderer does not support custom material shaders.");
+            if (repeatedLogs.isNew(function, "custom shader", index)) {
+                LOG_WARNING(function, "Deferred renderer does not support custom material shaders.");
+            }
             continue;
         }
         draw(mesh, transformCache.getTranslationMatrix(), transformCache.getRotationMatrix(),

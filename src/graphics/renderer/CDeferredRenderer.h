@@ -1,5 +1,6 @@
 #pragma once
 
+#include "debug/CRepeatedLogFilter.h"
 #include "graphics/renderer/ARenderer.h"
 #include "graphics/renderer/CTransformCache.h"
 #include "graphics/renderer/core/CFrameBuffer.h"
@@ -145,4 +146,6 @@ private:
     ResourceId displayProgramId = kInvalidResourceId;
     ResourceId visualizeDepthProgramId = kInvalidResourceId;
     CScreenQuadPass screenQuadPass;
+    // An object that cannot be drawn is reported when it turns up, not in every frame and pass.
+    CRepeatedLogFilter repeatedLogs;
 };

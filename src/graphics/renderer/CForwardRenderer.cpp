@@ -58,6 +58,7 @@ bool CForwardRenderer::initDefaultShaders(IResourceManager* resourceManager) {
 void CForwardRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
                             IGraphicsResourceManager& graphicsResourceManager) {
     window.makeContextCurrent();
+    repeatedLogs.nextFrame();
     const CProfiledPass pass = profilePass("forward");
     defaultProgram = graphicsResourceManager.getShaderProgram(defaultProgramId);
 
@@ -87,28 +88,45 @@ void CForwardRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
 
 void CForwardRenderer::drawSceneObject(const IScene& scene, std::int64_t index,
                                        IGraphicsResourceManager& graphicsResourceManager) {
+    const char* function = "CForwardRenderer::draw";
     ResourceId meshId = kInvalidResourceId;
     ResourceId materialId = kInvalidResourceId;
     if (!placeSceneObject(scene, index, transforms, meshId, materialId)) {
-        LOG_ERROR("CForwardRenderer::draw", "Invalid scene object id %li.", static_cast<long>(index));
+        if (repeatedLogs.isNew(function, "invalid object", index)) {
+            LOG_ERROR(function, "Invalid scene object id %li.", static_cast<long>(index));
+        }
         return;
     }
-    draw(graphicsResourceManager.getMesh(meshId), transforms.getTranslationMatrix(), transforms.getRotationMatrix(),
-         transforms.getScaleMatrix(), graphicsResourceManager.getMaterial(materialId), graphicsResourceManager);
+    CMesh* mesh = graphicsResourceManager.getMesh(meshId);
+    CMaterial* material = graphicsResourceManager.getMaterial(materialId);
+    // A resource whose GPU object could not be built has no object here; skip it and keep the frame going.
+    const char* missing = mesh == nullptr ? "mesh" : material == nullptr ? "material" : nullptr;
+    if (missing != nullptr) {
+        if (repeatedLogs.isNew(function, missing, index)) {
+            LOG_ERROR(function, "Scene object skipped: its %s is missing.", missing);
+        }
+        return;
+    }
+    if (programFor(*material) == nullptr) {
+        if (repeatedLogs.isNew(function, "program", index)) {
+            LOG_ERROR(function, "Scene object skipped: the default shader program is missing.");
+        }
+        return;
+    }
+    draw(mesh, transforms.getTranslationMatrix(), transforms.getRotationMatrix(), transforms.getScaleMatrix(), material,
+         graphicsResourceManager);
+}
+
+CShaderProgram* CForwardRenderer::programFor(const CMaterial& material) const {
+    return material.hasCustomShader() ? material.getCustomShader() : defaultProgram;
 }
 
 void CForwardRenderer::draw(CMesh* mesh, const glm::mat4& translation, const glm::mat4& rotation,
                             const glm::mat4& scale, CMaterial* material,
                             IGraphicsResourceManager& graphicsResourceManager) {
-    // A resource whose GPU object could not be built has no object here; skip it and keep the frame going.
-    if (mesh == nullptr || material == nullptr) {
-        LOG_ERROR("CForwardRenderer::draw", "Scene object skipped: its %s is missing.",
-                  mesh == nullptr ? "mesh" : "material");
-        return;
-    }
-    CShaderProgram* program = material->hasCustomShader() ? material->getCustomShader() : defaultProgram;
-    if (program == nullptr) {
-        LOG_ERROR("CForwardRenderer::draw", "Scene object skipped: the default shader program is missing.");
+    // drawSceneObject reports a missing part once; drawing without one is impossible.
+    CShaderProgram* program = material != nullptr ? programFor(*material) : nullptr;
+    if (mesh == nullptr || program == nullptr) {
         return;
     }
     program->activate();

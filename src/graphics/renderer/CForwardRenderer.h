@@ -1,5 +1,6 @@
 #pragma once
 
+#include "debug/CRepeatedLogFilter.h"
 #include "graphics/renderer/ARenderer.h"
 #include "graphics/renderer/CTransformCache.h"
 #include "resource/core/ResourceTypes.h"
@@ -34,11 +35,15 @@ public:
 private:
     CForwardRenderer() = default;
 
+    // Reports an object that cannot be drawn (through repeatedLogs) and draws the others.
     void drawSceneObject(const IScene& scene, std::int64_t index, IGraphicsResourceManager& graphicsResourceManager);
+    // The material's own program, or the default one; null when the chosen one is missing.
+    CShaderProgram* programFor(const CMaterial& material) const;
 
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     ResourceId defaultProgramId = -1;
     CShaderProgram* defaultProgram = nullptr;
     CTransformCache transforms;
+    CRepeatedLogFilter repeatedLogs;
 };
