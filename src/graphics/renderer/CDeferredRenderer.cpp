@@ -634,6 +634,9 @@ void CDeferredRenderer::lightPass(IScene& scene, ICamera& camera, IWindow& windo
         const CProfiledPass profiled = profilePass("directional lights with shadow maps");
         directionalLightPass(scene, camera, window, graphicsResourceManager, query);
     }
+    // Point light volumes cull front faces; the full-screen passes that follow need back faces culled on every
+    // path, also when a light pass returned early.
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     CFrameBuffer::unbind();
 }

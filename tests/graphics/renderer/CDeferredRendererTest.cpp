@@ -46,6 +46,20 @@ TEST_F(DeferredRendererTest, PointLightFallsOffToNothingAtItsRadius) {
     EXPECT_NEAR(outside, 26, 2); // ambient 0.1 on white
 }
 
+TEST_F(DeferredRendererTest, PassesAfterAMissingDirectionalLightProgramStillDrawTheImage) {
+    directory.writeFile("data/shadersource/deferred/directional_light_pass.frag", "not GLSL");
+    ASSERT_TRUE(createRenderer());
+    addGround(whiteMaterial());
+    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.addPointLight(glm::vec3(0.0f, 1.0f, 0.0f), 8.0f, glm::vec3(1.0f), 1.0f, true);
+    drawFrame();
+    EXPECT_TRUE(log.contains("Error", "CDeferredRenderer::directionalLightPass",
+                             "Shader program for directional light pass could not be retrieved."))
+        << log.dump();
+    // The point light's volume culls front faces; the full-screen passes after it must not inherit that.
+    EXPECT_GT(readWorld(glm::vec3(0.5f, 0.0f, 0.0f)).luminance(), 100);
+}
+
 TEST_F(DeferredRendererTest, CameraInsideTheLightVolumeIsLit) {
     ASSERT_TRUE(createRenderer());
     addGround(whiteMaterial());
