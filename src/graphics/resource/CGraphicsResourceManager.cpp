@@ -163,10 +163,18 @@ void CGraphicsResourceManager::onShaderCreated(ResourceId id, IResourceManager* 
     if (!stagesLoaded) {
         return;
     }
-    shaderPrograms[id] =
+    auto program =
         std::make_unique<CShaderProgram>(find(vertexShaders, data.vertex), find(tessControlShaders, data.tessControl),
                                          find(tessEvalShaders, data.tessEvaluation),
                                          find(geometryShaders, data.geometry), find(fragmentShaders, data.fragment));
+    // Stages that compile can still fail to link together; such a program would draw nothing, so users of the id
+    // take their missing-program path instead.
+    if (!program->isValid()) {
+        LOG_ERROR("CGraphicsResourceManager::onShaderCreated", "Shader program %lli could not be linked: %s",
+                  static_cast<long long>(id), program->getInfoLog().c_str());
+        return;
+    }
+    shaderPrograms[id] = std::move(program);
 }
 
 bool CGraphicsResourceManager::loadVertexShader(ResourceId id, IResourceManager* resourceManager) {
