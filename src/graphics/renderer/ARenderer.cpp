@@ -18,10 +18,8 @@ void ARenderer::drawMesh(const CMesh* mesh) const {
     mesh->getVertexArray()->bind();
     const GLenum mode = CMesh::toGLPrimitive(mesh->getPrimitiveType());
     if (mesh->hasIndexBuffer()) {
-        const CIndexBuffer* indexBuffer = mesh->getIndexBuffer();
-        indexBuffer->bind();
-        glDrawElements(mode, static_cast<GLsizei>(indexBuffer->getSize()), GL_UNSIGNED_INT, nullptr);
-        indexBuffer->unbind();
+        // The mesh's vertex array holds its index buffer.
+        glDrawElements(mode, static_cast<GLsizei>(mesh->getIndexBuffer()->getSize()), GL_UNSIGNED_INT, nullptr);
     } else {
         glDrawArrays(mode, 0, static_cast<GLsizei>(mesh->getPositionBuffer()->getSize() / 3));
     }
