@@ -1,6 +1,7 @@
 #include "graphics/CDebugInfoDisplay.h"
 
 #include "debug/CLogger.h"
+#include "graphics/renderer/core/CRenderState.h"
 #include "graphics/resource/TShaderObject.h"
 
 #include <utility>
@@ -16,6 +17,24 @@ constexpr float kGlyphCellSize = 1.0f / 16.0f;
 constexpr char kReplacementCharacter = '?';
 constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kTexCoordAttribute = 1;
+
+// Translucent boxes and glyphs over the image: blended, without depth; the canvas keeps its counter-clockwise
+// winding, so back faces stay culled.
+SPassState overlayState() {
+    SPassState state;
+    state.blendMode = EBlendMode::Alpha;
+    return state;
+}
+
+// What the overlay leaves behind: blending off, depth test on.
+SPassState afterOverlayState() {
+    SPassState state;
+    state.depthTest = true;
+    return state;
+}
+
+const SPassState kOverlayState = overlayState();
+const SPassState kAfterOverlayState = afterOverlayState();
 
 // Builds one overlay program from the vertex and fragment sources of its description file; the program
 // pointer keeps its old contents on any failure.
@@ -125,15 +144,14 @@ void CDebugInfoDisplay::addText(const std::string& text, std::uint32_t x, std::u
 void CDebugInfoDisplay::draw(const CDebugInfo& info) {
     repeatedLogs.nextFrame();
     vertexArray.bind();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn over whatever the renderer left, whose state it does not know.
+    CRenderState::forget();
+    CRenderState::apply(kOverlayState);
 
     drawBackground(info);
     drawText(info);
 
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
+    CRenderState::apply(kAfterOverlayState);
     vertexArray.unbind();
 }
 

@@ -3,6 +3,7 @@
 #include "camera/ICamera.h"
 #include "debug/CLogger.h"
 #include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/core/CRenderState.h"
 #include "graphics/resource/GLError.h"
 #include "graphics/resource/IGraphicsResourceManager.h"
 #include "graphics/window/IWindow.h"
@@ -16,7 +17,16 @@
 namespace {
 
 const char* const kDefaultProgramFile = "data/shader/forward_test_0.ini";
-const GLfloat kClearColor[] = {0.6f, 0.6f, 0.6f, 1.0f};
+
+// Depth-tested, back faces culled, cleared to grey: the whole state of the renderer's one pass.
+SPassState forwardState() {
+    SPassState state;
+    state.depthTest = true;
+    state.clearColor = glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
+    return state;
+}
+
+const SPassState kForwardState = forwardState();
 
 } // namespace
 
@@ -31,12 +41,8 @@ CForwardRenderer* CForwardRenderer::create(IResourceManager* resourceManager) {
 }
 
 bool CForwardRenderer::init(IResourceManager* resourceManager) {
-    glClearColor(kClearColor[0], kClearColor[1], kClearColor[2], kClearColor[3]);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    CRenderState::forget();
+    CRenderState::apply(kForwardState);
     std::string error;
     if (checkGLError(error)) {
         LOG_ERROR("CForwardRenderer::init", "GL Error: %s", error.c_str());
@@ -58,16 +64,17 @@ bool CForwardRenderer::initDefaultShaders(IResourceManager* resourceManager) {
 void CForwardRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
                             IGraphicsResourceManager& graphicsResourceManager) {
     window.makeContextCurrent();
+    // Whatever ran between frames (the overlay, the other renderer) may have set GL state directly.
+    CRenderState::forget();
     repeatedLogs.nextFrame();
+    boundMaterial = nullptr;
     const CProfiledPass pass = profilePass("forward");
     defaultProgram = graphicsResourceManager.getShaderProgram(defaultProgramId);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // The deferred renderer changes the clear colour; the background must not depend on which renderer ran last.
-    glClearColor(kClearColor[0], kClearColor[1], kClearColor[2], kClearColor[3]);
+    windowBuffer.resize(window.getWidth(), window.getHeight());
+    windowBuffer.bind();
+    CRenderState::apply(kForwardState);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glViewport(0, 0, static_cast<GLsizei>(window.getWidth()), static_cast<GLsizei>(window.getHeight()));
 
     view = camera.getView();
     projection = camera.getProjection();
@@ -138,6 +145,9 @@ void CForwardRenderer::draw(CMesh* mesh, const glm::mat4& translation, const glm
     program->setUniform(ShaderConstants::kRotation, rotation);
     program->setUniform(ShaderConstants::kScale, scale);
     program->setUniform(ShaderConstants::kModel, translation * rotation * scale);
-    bindMaterialTextures(*program, *material, graphicsResourceManager);
+    if (material != boundMaterial) {
+        bindMaterialTextures(*program, *material, graphicsResourceManager);
+        boundMaterial = material;
+    }
     drawMesh(mesh);
 }

@@ -3,6 +3,7 @@
 #include "debug/CRepeatedLogFilter.h"
 #include "graphics/renderer/ARenderer.h"
 #include "graphics/renderer/CTransformCache.h"
+#include "graphics/renderer/core/CFrameBuffer.h"
 #include "resource/core/ResourceTypes.h"
 
 #include <glm/glm.hpp>
@@ -45,5 +46,8 @@ private:
     ResourceId defaultProgramId = -1;
     CShaderProgram* defaultProgram = nullptr;
     CTransformCache transforms;
+    CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
+    // Material whose textures are bound to units 0 to 4 in this frame; their units hold nothing else meanwhile.
+    const CMaterial* boundMaterial = nullptr;
     CRepeatedLogFilter repeatedLogs;
 };
