@@ -3,9 +3,7 @@
 #include "debug/CLogger.h"
 #include "graphics/renderer/CTransformCache.h"
 #include "graphics/renderer/IPassProfiler.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/resource/CMesh.h"
-#include "graphics/resource/IGraphicsResourceManager.h"
 #include "scene/IScene.h"
 
 #include <epoxy/gl.h>
@@ -52,26 +50,4 @@ bool ARenderer::placeSceneObject(const IScene& scene, std::int64_t index, CTrans
     transforms.setRotation(rotation);
     transforms.setScale(scale);
     return true;
-}
-
-void ARenderer::bindMaterialTextures(CShaderProgram& program, const CMaterial& material,
-                                     IGraphicsResourceManager& graphicsResourceManager) {
-    const struct {
-        CTexture* texture;
-        CTexture* fallback;
-        const char* sampler;
-    } units[] = {
-        {material.getDiffuseTexture(), graphicsResourceManager.getDefaultDiffuseTexture(),
-         ShaderConstants::kDiffuseTexture},
-        {material.getNormalTexture(), graphicsResourceManager.getDefaultNormalTexture(),
-         ShaderConstants::kNormalTexture},
-        {material.getSpecularTexture(), graphicsResourceManager.getDefaultSpecularTexture(),
-         ShaderConstants::kSpecularTexture},
-        {material.getGlowTexture(), graphicsResourceManager.getDefaultGlowTexture(), ShaderConstants::kGlowTexture},
-        {material.getAlphaTexture(), graphicsResourceManager.getDefaultAlphaTexture(), ShaderConstants::kAlphaTexture},
-    };
-    for (GLint unit = 0; unit < 5; ++unit) {
-        (units[unit].texture != nullptr ? units[unit].texture : units[unit].fallback)->setActive(unit);
-        program.setUniform(units[unit].sampler, unit);
-    }
 }

@@ -28,11 +28,6 @@ protected:
     static bool placeSceneObject(const IScene& scene, std::int64_t index, CTransformCache& transforms, ResourceId& mesh,
                                  ResourceId& material);
 
-    // Binds the material's five textures to units 0 to 4 (the manager's default where the material has none)
-    // and points the program's samplers at them.
-    static void bindMaterialTextures(CShaderProgram& program, const CMaterial& material,
-                                     IGraphicsResourceManager& graphicsResourceManager);
-
     // Marks one pass of a frame for the profiler, from construction to destruction.
     class CProfiledPass {
     public:

@@ -558,7 +558,7 @@ void CDeferredRenderer::drawSceneObjects(IScene& scene, ISceneQuery& query,
                                          CTransformCache& transformCache, bool customShadersUnsupported,
                                          const char* function) {
     // Other passes bind their own textures to the material units in between.
-    boundMaterial = nullptr;
+    materialTextures.reset();
     while (query.hasNextSceneObject()) {
         const std::int64_t index = query.getNextSceneObject();
         ResourceId meshId = kInvalidResourceId;
@@ -597,10 +597,7 @@ void CDeferredRenderer::draw(CMesh* mesh, const glm::mat4& translation, const gl
     program->setUniform(sc::kRotation, rotation);
     program->setUniform(sc::kScale, scale);
     program->setUniform(sc::kModel, translation * rotation * scale);
-    if (material != boundMaterial) {
-        bindMaterialTextures(*program, *material, graphicsResourceManager);
-        boundMaterial = material;
-    }
+    materialTextures.bind(*program, *material, graphicsResourceManager);
     drawMesh(mesh);
 }
 

@@ -2,6 +2,7 @@
 
 #include "debug/CRepeatedLogFilter.h"
 #include "graphics/renderer/ARenderer.h"
+#include "graphics/renderer/CMaterialTextureBinder.h"
 #include "graphics/renderer/CTransformCache.h"
 #include "graphics/renderer/SCameraMatrices.h"
 #include "graphics/renderer/SPassNames.h"
@@ -185,8 +186,7 @@ private:
     ResourceId visualizeDepthProgramId = kInvalidResourceId;
     CScreenQuadPass screenQuadPass;
     CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
-    // Material whose textures are bound to units 0 to 4 during an object pass; null at the start of each.
-    const CMaterial* boundMaterial = nullptr;
+    CMaterialTextureBinder materialTextures;
     // An object that cannot be drawn is reported when it turns up, not in every frame and pass.
     CRepeatedLogFilter repeatedLogs;
 };

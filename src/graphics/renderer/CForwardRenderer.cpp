@@ -67,7 +67,7 @@ void CForwardRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
     // Whatever ran between frames (the overlay, the other renderer) may have set GL state directly.
     CRenderState::forget();
     repeatedLogs.nextFrame();
-    boundMaterial = nullptr;
+    materialTextures.reset();
     const CProfiledPass pass = profilePass("forward");
     defaultProgram = graphicsResourceManager.getShaderProgram(defaultProgramId);
 
@@ -145,9 +145,6 @@ void CForwardRenderer::draw(CMesh* mesh, const glm::mat4& translation, const glm
     program->setUniform(ShaderConstants::kRotation, rotation);
     program->setUniform(ShaderConstants::kScale, scale);
     program->setUniform(ShaderConstants::kModel, translation * rotation * scale);
-    if (material != boundMaterial) {
-        bindMaterialTextures(*program, *material, graphicsResourceManager);
-        boundMaterial = material;
-    }
+    materialTextures.bind(*program, *material, graphicsResourceManager);
     drawMesh(mesh);
 }

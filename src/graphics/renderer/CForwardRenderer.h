@@ -2,6 +2,7 @@
 
 #include "debug/CRepeatedLogFilter.h"
 #include "graphics/renderer/ARenderer.h"
+#include "graphics/renderer/CMaterialTextureBinder.h"
 #include "graphics/renderer/CTransformCache.h"
 #include "graphics/renderer/core/CFrameBuffer.h"
 #include "resource/core/ResourceTypes.h"
@@ -47,7 +48,6 @@ private:
     CShaderProgram* defaultProgram = nullptr;
     CTransformCache transforms;
     CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
-    // Material whose textures are bound to units 0 to 4 in this frame; their units hold nothing else meanwhile.
-    const CMaterial* boundMaterial = nullptr;
+    CMaterialTextureBinder materialTextures;
     CRepeatedLogFilter repeatedLogs;
 };
