@@ -32,6 +32,10 @@ void CMaterialTextureBinder::bind(CShaderProgram& program, const CMaterial& mate
         {material.getAlphaTexture(), graphicsResourceManager.getDefaultAlphaTexture(), ShaderConstants::kAlphaTexture},
     };
     for (int unit = 0; unit < kUnitCount; ++unit) {
+        // A program that does not read a texture (the shadow programs read only the alpha map) needs no binding.
+        if (program.getUniformLocation(units[unit].sampler) < 0) {
+            continue;
+        }
         const CTexture* texture = units[unit].texture != nullptr ? units[unit].texture : units[unit].fallback;
         if (texture != boundTextures[unit]) {
             texture->setActive(static_cast<GLuint>(unit));

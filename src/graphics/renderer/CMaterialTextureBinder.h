@@ -8,8 +8,8 @@ class CTexture;
 class IGraphicsResourceManager;
 
 // Binds a material's five textures to units 0 to 4 (the manager's default where the material has none) during
-// one pass over objects. Binds only on a change of material, and then only the units whose texture changes:
-// materials share the default textures.
+// one pass over objects. Binds only on a change of material, and then only the units that the program reads and
+// whose texture changes: materials share the default textures.
 class CMaterialTextureBinder {
 public:
     // Starts a pass: other passes bind their own textures to these units in between.
