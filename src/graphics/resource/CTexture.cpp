@@ -127,20 +127,25 @@ bool CTexture::init(const std::vector<std::uint8_t>& pixels, std::uint32_t width
         return false;
     }
     const GLuint created = createTexture(pixels, width, height, internalFormat, layout.format, mipmaps);
+    const SStorage storage{GL_TEXTURE_2D, width, height, internalFormat, layout.format, mipmaps};
+    return adopt(created, storage, "CTexture::init");
+}
+
+bool CTexture::adopt(GLuint created, const SStorage& storage, const char* function) {
     std::string error;
     if (checkGLError(error)) {
-        LOG_ERROR("CTexture::init", "GL Error: %s", error.c_str());
+        LOG_ERROR(function, "GL Error: %s", error.c_str());
         glDeleteTextures(1, &created);
         return false;
     }
     release();
     id = created;
-    target = GL_TEXTURE_2D;
-    this->width = width;
-    this->height = height;
-    this->internalFormat = internalFormat;
-    format = layout.format;
-    this->mipmaps = mipmaps;
+    target = storage.target;
+    width = storage.width;
+    height = storage.height;
+    internalFormat = storage.internalFormat;
+    format = storage.format;
+    mipmaps = storage.mipmaps;
     valid = true;
     return true;
 }
@@ -161,22 +166,8 @@ bool CTexture::initCubeMap(std::uint32_t size, GLenum internalFormat) {
         specifyLevelZero(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, nullptr, size, size, internalFormat, layout.format);
     }
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-    std::string error;
-    if (checkGLError(error)) {
-        LOG_ERROR("CTexture::initCubeMap", "GL Error: %s", error.c_str());
-        glDeleteTextures(1, &created);
-        return false;
-    }
-    release();
-    id = created;
-    target = GL_TEXTURE_CUBE_MAP;
-    width = size;
-    height = size;
-    this->internalFormat = internalFormat;
-    format = layout.format;
-    mipmaps = false;
-    valid = true;
-    return true;
+    const SStorage storage{GL_TEXTURE_CUBE_MAP, size, size, internalFormat, layout.format, false};
+    return adopt(created, storage, "CTexture::initCubeMap");
 }
 
 void CTexture::applySampling(const STextureSampling& sampling) const {

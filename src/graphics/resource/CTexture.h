@@ -51,6 +51,16 @@ public:
     std::uint32_t getHeight() const { return height; }
 
 private:
+    struct SStorage {
+        GLenum target;
+        std::uint32_t width;
+        std::uint32_t height;
+        GLenum internalFormat;
+        GLenum format;
+        bool mipmaps;
+    };
+    // Takes over a texture just created when GL reported no error (logged under function); deletes it otherwise.
+    bool adopt(GLuint created, const SStorage& storage, const char* function);
     static GLuint createTexture(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
                                 GLenum internalFormat, GLenum format, bool mipmaps);
     static void setSampling(std::uint32_t width, std::uint32_t height, bool mipmaps);
