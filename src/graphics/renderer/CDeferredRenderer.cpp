@@ -186,25 +186,20 @@ bool CDeferredRenderer::init(IResourceManager* resourceManager) {
     if (reportGLError("CDeferredRenderer::init")) {
         return false;
     }
-    struct SStep {
-        bool (CDeferredRenderer::*run)(IResourceManager*);
-        const char* failure;
-    };
-    static const SStep steps[] = {
-        {&CDeferredRenderer::initGeometryPass, "Failed to intialize geometry pass."},
-        {&CDeferredRenderer::initShadowMapPass, "Failed to intialize shadow map pass."},
-        {&CDeferredRenderer::initShadowCubePass, "Failed to initialize shadow cube pass."},
-        {&CDeferredRenderer::initPointLightPass, "Failed to initialize point light pass."},
-        {&CDeferredRenderer::initDirectionalLightPass, "Failed to initialize directional light pass."},
-        {&CDeferredRenderer::initIlluminationPass, "Failed to initialize illumination pass."},
-        {&CDeferredRenderer::initPostProcessPass, "Failed to initialize post processing pass."},
-        {&CDeferredRenderer::initDisplayPass, "Failed to initialize display pass."},
-    };
-    for (const SStep& step : steps) {
-        if (!(this->*step.run)(resourceManager)) {
-            LOG_ERROR("CDeferredRenderer::init", "%s", step.failure);
-            return false;
-        }
+    const bool passesReady = runInitSteps(
+        {
+            {&CDeferredRenderer::initGeometryPass, "Failed to intialize geometry pass."},
+            {&CDeferredRenderer::initShadowMapPass, "Failed to intialize shadow map pass."},
+            {&CDeferredRenderer::initShadowCubePass, "Failed to initialize shadow cube pass."},
+            {&CDeferredRenderer::initPointLightPass, "Failed to initialize point light pass."},
+            {&CDeferredRenderer::initDirectionalLightPass, "Failed to initialize directional light pass."},
+            {&CDeferredRenderer::initIlluminationPass, "Failed to initialize illumination pass."},
+            {&CDeferredRenderer::initPostProcessPass, "Failed to initialize post processing pass."},
+            {&CDeferredRenderer::initDisplayPass, "Failed to initialize display pass."},
+        },
+        resourceManager, "CDeferredRenderer::init");
+    if (!passesReady) {
+        return false;
     }
     if (!screenQuadPass.init(resourceManager)) {
         LOG_ERROR("CDeferredRenderer::init", "Failed to initialize screen quad pass.");
@@ -212,6 +207,17 @@ bool CDeferredRenderer::init(IResourceManager* resourceManager) {
     }
     if (!initVisualizeDepthPass(resourceManager)) {
         LOG_ERROR("CDeferredRenderer::init", "Failed to initialize depth visualization pass.");
+    }
+    return true;
+}
+
+bool CDeferredRenderer::runInitSteps(std::initializer_list<SInitStep> steps, IResourceManager* resourceManager,
+                                     const char* function) {
+    for (const SInitStep& step : steps) {
+        if (!(this->*step.run)(resourceManager)) {
+            LOG_ERROR(function, "%s", step.failure);
+            return false;
+        }
     }
     return true;
 }
@@ -354,23 +360,15 @@ bool CDeferredRenderer::initIlluminationPass(IResourceManager* resourceManager) 
 
 bool CDeferredRenderer::initPostProcessPass(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initPostProcessPass";
-    struct SStep {
-        bool (CDeferredRenderer::*run)(IResourceManager*);
-        const char* failure;
-    };
-    static const SStep steps[] = {
-        {&CDeferredRenderer::initGaussBlurHorizontalPass, "Failed to initialize gauss blur horizontal pass."},
-        {&CDeferredRenderer::initGaussBlurVerticalPass, "Failed to initialize gauss blur vertical pass."},
-        {&CDeferredRenderer::initFxaaPass, "Failed to initialize fxaa pass."},
-        {&CDeferredRenderer::initFogPass, "Failed to initialize fog pass."},
-    };
-    for (const SStep& step : steps) {
-        if (!(this->*step.run)(resourceManager)) {
-            LOG_ERROR(function, "%s", step.failure);
-            return false;
-        }
-    }
-    if (!loadScreenQuad(resourceManager, function, postProcessMeshId)) {
+    const bool programsReady = runInitSteps(
+        {
+            {&CDeferredRenderer::initGaussBlurHorizontalPass, "Failed to initialize gauss blur horizontal pass."},
+            {&CDeferredRenderer::initGaussBlurVerticalPass, "Failed to initialize gauss blur vertical pass."},
+            {&CDeferredRenderer::initFxaaPass, "Failed to initialize fxaa pass."},
+            {&CDeferredRenderer::initFogPass, "Failed to initialize fog pass."},
+        },
+        resourceManager, function);
+    if (!programsReady || !loadScreenQuad(resourceManager, function, postProcessMeshId)) {
         return false;
     }
     CFrameBuffer* buffers[] = {&postProcessBuffer0, &postProcessBuffer1, &postProcessBuffer2};

@@ -55,9 +55,17 @@ private:
     };
     using Inputs = std::initializer_list<STextureInput>;
 
+    // One step of initialisation and the message logged when it fails.
+    struct SInitStep {
+        bool (CDeferredRenderer::*run)(IResourceManager*);
+        const char* failure;
+    };
+
     CDeferredRenderer();
 
     bool init(IResourceManager* resourceManager);
+    // Runs the steps in order up to the first that fails, whose message is logged under function.
+    bool runInitSteps(std::initializer_list<SInitStep> steps, IResourceManager* resourceManager, const char* function);
     bool initGeometryPass(IResourceManager* resourceManager);
     bool initShadowMapPass(IResourceManager* resourceManager);
     bool initShadowCubePass(IResourceManager* resourceManager);
