@@ -3,7 +3,9 @@
 #include "debug/CLogger.h"
 #include "graphics/renderer/CTransformCache.h"
 #include "graphics/renderer/IPassProfiler.h"
+#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/resource/CMesh.h"
+#include "graphics/resource/CShaderProgram.h"
 #include "scene/IScene.h"
 
 #include <epoxy/gl.h>
@@ -50,4 +52,12 @@ bool ARenderer::placeSceneObject(const IScene& scene, std::int64_t index, CTrans
     transforms.setRotation(rotation);
     transforms.setScale(scale);
     return true;
+}
+
+void ARenderer::setObjectPlacement(CShaderProgram& program, const glm::mat4& translation, const glm::mat4& rotation,
+                                   const glm::mat4& scale) {
+    program.setUniform(ShaderConstants::kTranslation, translation);
+    program.setUniform(ShaderConstants::kRotation, rotation);
+    program.setUniform(ShaderConstants::kScale, scale);
+    program.setUniform(ShaderConstants::kModel, translation * rotation * scale);
 }

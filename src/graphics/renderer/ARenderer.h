@@ -3,6 +3,8 @@
 #include "graphics/renderer/IRenderer.h"
 #include "resource/core/ResourceTypes.h"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 
 class CMaterial;
@@ -27,6 +29,10 @@ protected:
     // scene has no object under the index.
     static bool placeSceneObject(const IScene& scene, std::int64_t index, CTransformCache& transforms, ResourceId& mesh,
                                  ResourceId& material);
+
+    // Sets "translation", "rotation", "scale" and "model" (their product) of the object being drawn.
+    static void setObjectPlacement(CShaderProgram& program, const glm::mat4& translation, const glm::mat4& rotation,
+                                   const glm::mat4& scale);
 
     // Marks one pass of a frame for the profiler, from construction to destruction.
     class CProfiledPass {

@@ -591,10 +591,7 @@ void CDeferredRenderer::draw(CMesh* mesh, const glm::mat4& translation, const gl
                              const glm::mat4& scale, CMaterial* material,
                              IGraphicsResourceManager& graphicsResourceManager, CShaderProgram* program) {
     program->activate();
-    program->setUniform(sc::kTranslation, translation);
-    program->setUniform(sc::kRotation, rotation);
-    program->setUniform(sc::kScale, scale);
-    program->setUniform(sc::kModel, translation * rotation * scale);
+    setObjectPlacement(*program, translation, rotation, scale);
     materialTextures.bind(*program, *material, graphicsResourceManager);
     drawMesh(mesh);
 }

@@ -141,10 +141,7 @@ void CForwardRenderer::draw(CMesh* mesh, const glm::mat4& translation, const glm
         program->setUniform(ShaderConstants::kView, view);
         program->setUniform(ShaderConstants::kProjection, projection);
     }
-    program->setUniform(ShaderConstants::kTranslation, translation);
-    program->setUniform(ShaderConstants::kRotation, rotation);
-    program->setUniform(ShaderConstants::kScale, scale);
-    program->setUniform(ShaderConstants::kModel, translation * rotation * scale);
+    setObjectPlacement(*program, translation, rotation, scale);
     materialTextures.bind(*program, *material, graphicsResourceManager);
     drawMesh(mesh);
 }
