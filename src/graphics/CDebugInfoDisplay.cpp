@@ -1,6 +1,7 @@
 #include "graphics/CDebugInfoDisplay.h"
 
 #include "debug/CLogger.h"
+#include "graphics/renderer/core/CRenderState.h"
 #include "graphics/resource/TShaderObject.h"
 
 #include <utility>
@@ -16,6 +17,24 @@ constexpr float kGlyphCellSize = 1.0f / 16.0f;
 constexpr char kReplacementCharacter = '?';
 constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kTexCoordAttribute = 1;
+
+// Translucent boxes and glyphs over the image: blended, without depth; the canvas keeps its counter-clockwise
+// winding, so back faces stay culled.
+SPassState overlayState() {
+    SPassState state;
+    state.blendMode = EBlendMode::Alpha;
+    return state;
+}
+
+// What the overlay leaves behind: blending off, depth test on.
+SPassState afterOverlayState() {
+    SPassState state;
+    state.depthTest = true;
+    return state;
+}
+
+const SPassState kOverlayState = overlayState();
+const SPassState kAfterOverlayState = afterOverlayState();
 
 // Builds one overlay program from the vertex and fragment sources of its description file; the program
 // pointer keeps its old contents on any failure.
@@ -123,22 +142,24 @@ void CDebugInfoDisplay::addText(const std::string& text, std::uint32_t x, std::u
 }
 
 void CDebugInfoDisplay::draw(const CDebugInfo& info) {
+    repeatedLogs.nextFrame();
     vertexArray.bind();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn over whatever the renderer left, whose state it does not know.
+    CRenderState::forget();
+    CRenderState::apply(kOverlayState);
 
     drawBackground(info);
     drawText(info);
 
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
+    CRenderState::apply(kAfterOverlayState);
     vertexArray.unbind();
 }
 
 void CDebugInfoDisplay::drawBackground(const CDebugInfo& info) {
     if (!usable(overlayProgram)) {
-        LOG_ERROR("CDebugInfoDisplay::draw", "Overlay program is not available, background boxes skipped.");
+        if (repeatedLogs.isNew("CDebugInfoDisplay::draw", "overlay program")) {
+            LOG_ERROR("CDebugInfoDisplay::draw", "Overlay program is not available, background boxes skipped.");
+        }
         return;
     }
     const auto logBoxTop = static_cast<float>(info.getMaxLogLines() * lineHeight);
@@ -162,7 +183,9 @@ void CDebugInfoDisplay::drawBackground(const CDebugInfo& info) {
 
 void CDebugInfoDisplay::drawText(const CDebugInfo& info) {
     if (!usable(textProgram) || !fontTexture) {
-        LOG_ERROR("CDebugInfoDisplay::draw", "Text program or font is not available, text skipped.");
+        if (repeatedLogs.isNew("CDebugInfoDisplay::draw", "text program or font")) {
+            LOG_ERROR("CDebugInfoDisplay::draw", "Text program or font is not available, text skipped.");
+        }
         return;
     }
     layoutText(info);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "debug/CRepeatedLogFilter.h"
 #include "graphics/CDebugInfo.h"
 #include "graphics/renderer/core/CVertexArray.h"
 #include "graphics/renderer/core/CVertexBuffer.h"
@@ -47,6 +48,8 @@ private:
     CVertexBuffer textTexCoordBuffer{GL_STATIC_DRAW};
     CVertexBuffer backgroundBuffer{GL_STATIC_DRAW};
     std::int32_t lineHeight = 12;
+    // A missing program or font is reported when it goes missing, not in every frame.
+    CRepeatedLogFilter repeatedLogs;
 
     // Rebuilt on every draw; kept as members so that their storage is reused from frame to frame.
     std::vector<float> backgroundPositions;

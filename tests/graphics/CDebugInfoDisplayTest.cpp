@@ -315,6 +315,9 @@ TEST_F(CDebugInfoDisplayTest, MissingProgramsAndFontAreLoggedAndSkipped) {
         << capture.dump();
     EXPECT_NEAR(target.redAt(400, 60), kUntouched, kTolerance);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    capture.clear();
+    display.draw(info);
+    EXPECT_TRUE(capture.entries().empty()) << "reported again in the next frame:\n" << capture.dump();
 }
 
 TEST_F(CDebugInfoDisplayTest, MissingFontSkipsOnlyTheText) {

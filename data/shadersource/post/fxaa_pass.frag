@@ -22,10 +22,9 @@ float luma(vec3 rgb) {
     return dot(rgb, vec3(0.299, 0.587, 0.114));
 }
 
-// Clamped to the image: the wrap mode of the target would otherwise fetch from the opposite edge.
+// The image is clamped at its edges by its sampling, so taps beyond them repeat the border.
 vec3 sampleAt(vec2 texCoord) {
-    vec2 halfTexel = 0.5 / vec2(screen_width, screen_height);
-    return texture(scene_texture, clamp(texCoord, halfTexel, 1.0 - halfTexel)).rgb;
+    return texture(scene_texture, texCoord).rgb;
 }
 
 void main() {

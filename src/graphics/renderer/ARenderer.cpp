@@ -5,7 +5,7 @@
 #include "graphics/renderer/IPassProfiler.h"
 #include "graphics/renderer/ShaderConstants.h"
 #include "graphics/resource/CMesh.h"
-#include "graphics/resource/IGraphicsResourceManager.h"
+#include "graphics/resource/CShaderProgram.h"
 #include "scene/IScene.h"
 
 #include <epoxy/gl.h>
@@ -18,10 +18,8 @@ void ARenderer::drawMesh(const CMesh* mesh) const {
     mesh->getVertexArray()->bind();
     const GLenum mode = CMesh::toGLPrimitive(mesh->getPrimitiveType());
     if (mesh->hasIndexBuffer()) {
-        const CIndexBuffer* indexBuffer = mesh->getIndexBuffer();
-        indexBuffer->bind();
-        glDrawElements(mode, static_cast<GLsizei>(indexBuffer->getSize()), GL_UNSIGNED_INT, nullptr);
-        indexBuffer->unbind();
+        // The mesh's vertex array holds its index buffer.
+        glDrawElements(mode, static_cast<GLsizei>(mesh->getIndexBuffer()->getSize()), GL_UNSIGNED_INT, nullptr);
     } else {
         glDrawArrays(mode, 0, static_cast<GLsizei>(mesh->getPositionBuffer()->getSize() / 3));
     }
@@ -56,24 +54,10 @@ bool ARenderer::placeSceneObject(const IScene& scene, std::int64_t index, CTrans
     return true;
 }
 
-void ARenderer::bindMaterialTextures(CShaderProgram& program, const CMaterial& material,
-                                     IGraphicsResourceManager& graphicsResourceManager) {
-    const struct {
-        CTexture* texture;
-        CTexture* fallback;
-        const char* sampler;
-    } units[] = {
-        {material.getDiffuseTexture(), graphicsResourceManager.getDefaultDiffuseTexture(),
-         ShaderConstants::kDiffuseTexture},
-        {material.getNormalTexture(), graphicsResourceManager.getDefaultNormalTexture(),
-         ShaderConstants::kNormalTexture},
-        {material.getSpecularTexture(), graphicsResourceManager.getDefaultSpecularTexture(),
-         ShaderConstants::kSpecularTexture},
-        {material.getGlowTexture(), graphicsResourceManager.getDefaultGlowTexture(), ShaderConstants::kGlowTexture},
-        {material.getAlphaTexture(), graphicsResourceManager.getDefaultAlphaTexture(), ShaderConstants::kAlphaTexture},
-    };
-    for (GLint unit = 0; unit < 5; ++unit) {
-        (units[unit].texture != nullptr ? units[unit].texture : units[unit].fallback)->setActive(unit);
-        program.setUniform(units[unit].sampler, unit);
-    }
+void ARenderer::setObjectPlacement(CShaderProgram& program, const glm::mat4& translation, const glm::mat4& rotation,
+                                   const glm::mat4& scale) {
+    program.setUniform(ShaderConstants::kTranslation, translation);
+    program.setUniform(ShaderConstants::kRotation, rotation);
+    program.setUniform(ShaderConstants::kScale, scale);
+    program.setUniform(ShaderConstants::kModel, translation * rotation * scale);
 }

@@ -3,6 +3,8 @@
 #include "graphics/renderer/IRenderer.h"
 #include "resource/core/ResourceTypes.h"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 
 class CMaterial;
@@ -28,10 +30,9 @@ protected:
     static bool placeSceneObject(const IScene& scene, std::int64_t index, CTransformCache& transforms, ResourceId& mesh,
                                  ResourceId& material);
 
-    // Binds the material's five textures to units 0 to 4 (the manager's default where the material has none)
-    // and points the program's samplers at them.
-    static void bindMaterialTextures(CShaderProgram& program, const CMaterial& material,
-                                     IGraphicsResourceManager& graphicsResourceManager);
+    // Sets "translation", "rotation", "scale" and "model" (their product) of the object being drawn.
+    static void setObjectPlacement(CShaderProgram& program, const glm::mat4& translation, const glm::mat4& rotation,
+                                   const glm::mat4& scale);
 
     // Marks one pass of a frame for the profiler, from construction to destruction.
     class CProfiledPass {

@@ -5,6 +5,7 @@
 #include "debug/CLogger.h"
 #include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/core/CRenderBuffer.h"
+#include "graphics/renderer/core/CRenderState.h"
 #include "graphics/resource/CMaterial.h"
 #include "graphics/resource/CMesh.h"
 #include "graphics/resource/CShaderProgram.h"
@@ -45,8 +46,9 @@ const char* const kScreenQuadMeshFile = "data/mesh/screen_quad.obj";
 // Window-sized targets start at this size and follow the window from the first frame on.
 constexpr std::uint32_t kInitialWidth = 800;
 constexpr std::uint32_t kInitialHeight = 600;
-constexpr GLsizei kShadowMapSize = 4000;
-constexpr GLsizei kShadowCubeSize = 1024;
+constexpr std::uint32_t kShadowMapSize = 4000;
+constexpr std::uint32_t kShadowCubeSize = 1024;
+constexpr unsigned kCubeFaceCount = 6;
 
 // The shadow map covers a 300-unit cube around the origin along the light direction.
 constexpr float kShadowMapHalfExtent = 150.0f;
@@ -61,24 +63,77 @@ constexpr float kVisualizedFarPlane = 1000.0f;
 
 enum EDisplayMode { kDisplayDiffuseGlow = 1, kDisplayDepth = 2, kDisplayNormalSpecular = 3, kDisplayLight = 4 };
 
+// Directions and up vectors of the cube faces, in the order of GL's face targets (+x, -x, +y, -y, +z, -z).
 struct SCubeFace {
-    GLenum target;
     glm::vec3 direction;
     glm::vec3 up;
 };
 
-const SCubeFace kCubeFaces[] = {
-    {GL_TEXTURE_CUBE_MAP_POSITIVE_X, {1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}},
-    {GL_TEXTURE_CUBE_MAP_NEGATIVE_X, {-1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}},
-    {GL_TEXTURE_CUBE_MAP_POSITIVE_Y, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
-    {GL_TEXTURE_CUBE_MAP_NEGATIVE_Y, {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
-    {GL_TEXTURE_CUBE_MAP_POSITIVE_Z, {0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f}},
-    {GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, {0.0f, 0.0f, -1.0f}, {0.0f, -1.0f, 0.0f}},
+const SCubeFace kCubeFaces[kCubeFaceCount] = {
+    {{1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, {{-1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}},
+    {{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},  {{0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+    {{0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f}}, {{0.0f, 0.0f, -1.0f}, {0.0f, -1.0f, 0.0f}},
 };
 
 // Maps clip coordinates from -1..1 to texture coordinates and depth in 0..1.
 const glm::mat4 kShadowBias(0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 0.5f,
                             1.0f);
+
+// Raster state of each kind of pass. Object passes test depth; light passes add up without depth; full-screen
+// passes overwrite their target.
+SPassState objectState(ECullMode cullMode, const glm::vec4& clearColor = glm::vec4(0.0f)) {
+    SPassState state;
+    state.depthTest = true;
+    state.cullMode = cullMode;
+    state.clearColor = clearColor;
+    return state;
+}
+
+SPassState lightState(ECullMode cullMode, const glm::vec4& clearColor = glm::vec4(0.0f)) {
+    SPassState state;
+    state.cullMode = cullMode;
+    state.blendMode = EBlendMode::Additive;
+    state.clearColor = clearColor;
+    return state;
+}
+
+const SPassState kGeometryState = objectState(ECullMode::Back);
+const SPassState kShadowMapState = objectState(ECullMode::Back);
+// Cube faces start at the largest float: nothing drawn means nothing in the way.
+const SPassState kShadowCubeState = objectState(ECullMode::Front, glm::vec4(std::numeric_limits<float>::max()));
+// Light volumes are spheres drawn from the inside (back faces), so a camera within one is still lit.
+const SPassState kPointLightState = lightState(ECullMode::Front);
+const SPassState kDirectionalLightState = lightState(ECullMode::Back);
+const SPassState kFullScreenState{};
+
+const SPassNames kPointLightNames{"CDeferredRenderer::pointLightPass",
+                                  "Shader program for point light pass could not be retrieved.",
+                                  "Mesh object for point light pass could not be retrieved."};
+const SPassNames kDirectionalLightNames{"CDeferredRenderer::directionalLightPass",
+                                        "Shader program for directional light pass could not be retrieved.",
+                                        "Mesh object for directional light pass could not be retrieved."};
+const SPassNames kIlluminationNames{"CDeferredRenderer::illuminationPass",
+                                    "Shader program for illumination pass could not be retrieved.",
+                                    "Mesh object for illumination pass could not be retrieved."};
+const SPassNames kFxaaNames{"CDeferredRenderer::fxaaPass", "Shader program for fxaa pass could not be retrieved.",
+                            "Mesh object for fxaa pass could not be retrieved."};
+const SPassNames kPassthroughNames{"CDeferredRenderer::passthroughPass",
+                                   "Shader program for display pass could not be retrieved.",
+                                   "Mesh object for illumination pass could not be retrieved."};
+const SPassNames kFogNames{"CDeferredRenderer::fogPass", "Shader program for fog pass could not be retrieved.",
+                           "Mesh object for fog pass could not be retrieved."};
+const SPassNames kGaussBlurVerticalNames{"CDeferredRenderer::gaussBlurVerticalPass",
+                                         "Shader program for vertical gauss blur pass could not be retrieved.",
+                                         "Mesh object for vertical gauss blur pass could not be retrieved."};
+const SPassNames kGaussBlurHorizontalNames{"CDeferredRenderer::gaussBlurHorizontalPass",
+                                           "Shader program for horizontal gauss blur pass could not be retrieved.",
+                                           "Mesh object for horizontal gauss blur pass could not be retrieved."};
+const SPassNames kDepthOfFieldNames{"CDeferredRenderer::depthOfFieldPass",
+                                    "Shader program for depth-of-field pass could not be retrieved.",
+                                    "Mesh object for depth-of-field pass could not be retrieved."};
+const SPassNames kVisualizeDepthNames{"CDeferredRenderer::visualizeDepthPass",
+                                      "Shader program for depth visualization pass could not be retrieved.",
+                                      "Mesh object for depth visualization pass could not be retrieved."};
 
 glm::mat4 directionalLightProjection() {
     glm::mat4 projection(1.0f);
@@ -96,13 +151,9 @@ glm::mat4 directionalLightView(const glm::vec3& direction) {
     return glm::lookAt(glm::vec3(0.0f), forward, up);
 }
 
-void setViewportToWindow(IWindow& window) {
-    glViewport(0, 0, static_cast<GLsizei>(window.getWidth()), static_cast<GLsizei>(window.getHeight()));
-}
-
-void bindTexture(CShaderProgram* program, const std::shared_ptr<CTexture>& texture, GLuint unit, const char* sampler) {
-    texture->setActive(unit);
-    program->setUniform(sampler, static_cast<GLint>(unit));
+void setScreenSize(CShaderProgram& program, IWindow& window) {
+    program.setUniform(sc::kScreenWidth, static_cast<float>(window.getWidth()));
+    program.setUniform(sc::kScreenHeight, static_cast<float>(window.getHeight()));
 }
 
 } // namespace
@@ -135,25 +186,20 @@ bool CDeferredRenderer::init(IResourceManager* resourceManager) {
     if (reportGLError("CDeferredRenderer::init")) {
         return false;
     }
-    struct SStep {
-        bool (CDeferredRenderer::*run)(IResourceManager*);
-        const char* failure;
-    };
-    static const SStep steps[] = {
-        {&CDeferredRenderer::initGeometryPass, "Failed to intialize geometry pass."},
-        {&CDeferredRenderer::initShadowMapPass, "Failed to intialize shadow map pass."},
-        {&CDeferredRenderer::initShadowCubePass, "Failed to initialize shadow cube pass."},
-        {&CDeferredRenderer::initPointLightPass, "Failed to initialize point light pass."},
-        {&CDeferredRenderer::initDirectionalLightPass, "Failed to initialize directional light pass."},
-        {&CDeferredRenderer::initIlluminationPass, "Failed to initialize illumination pass."},
-        {&CDeferredRenderer::initPostProcessPass, "Failed to initialize post processing pass."},
-        {&CDeferredRenderer::initDisplayPass, "Failed to initialize display pass."},
-    };
-    for (const SStep& step : steps) {
-        if (!(this->*step.run)(resourceManager)) {
-            LOG_ERROR("CDeferredRenderer::init", "%s", step.failure);
-            return false;
-        }
+    const bool passesReady = runInitSteps(
+        {
+            {&CDeferredRenderer::initGeometryPass, "Failed to intialize geometry pass."},
+            {&CDeferredRenderer::initShadowMapPass, "Failed to intialize shadow map pass."},
+            {&CDeferredRenderer::initShadowCubePass, "Failed to initialize shadow cube pass."},
+            {&CDeferredRenderer::initPointLightPass, "Failed to initialize point light pass."},
+            {&CDeferredRenderer::initDirectionalLightPass, "Failed to initialize directional light pass."},
+            {&CDeferredRenderer::initIlluminationPass, "Failed to initialize illumination pass."},
+            {&CDeferredRenderer::initPostProcessPass, "Failed to initialize post processing pass."},
+            {&CDeferredRenderer::initDisplayPass, "Failed to initialize display pass."},
+        },
+        resourceManager, "CDeferredRenderer::init");
+    if (!passesReady) {
+        return false;
     }
     if (!screenQuadPass.init(resourceManager)) {
         LOG_ERROR("CDeferredRenderer::init", "Failed to initialize screen quad pass.");
@@ -161,6 +207,17 @@ bool CDeferredRenderer::init(IResourceManager* resourceManager) {
     }
     if (!initVisualizeDepthPass(resourceManager)) {
         LOG_ERROR("CDeferredRenderer::init", "Failed to initialize depth visualization pass.");
+    }
+    return true;
+}
+
+bool CDeferredRenderer::runInitSteps(std::initializer_list<SInitStep> steps, IResourceManager* resourceManager,
+                                     const char* function) {
+    for (const SInitStep& step : steps) {
+        if (!(this->*step.run)(resourceManager)) {
+            LOG_ERROR(function, "%s", step.failure);
+            return false;
+        }
     }
     return true;
 }
@@ -175,10 +232,33 @@ bool CDeferredRenderer::loadProgram(IResourceManager* resourceManager, const cha
     return true;
 }
 
+bool CDeferredRenderer::loadScreenQuad(IResourceManager* resourceManager, const char* function, ResourceId& meshId) {
+    meshId = resourceManager->loadMesh(kScreenQuadMeshFile);
+    if (meshId == kInvalidResourceId) {
+        LOG_ERROR(function, "Failed to load screen quad mesh %s.", kScreenQuadMeshFile);
+        return false;
+    }
+    return true;
+}
+
 CDeferredRenderer::TexturePtr CDeferredRenderer::createRenderTarget(GLenum internalFormat, bool& created) {
     auto texture = std::make_shared<CTexture>();
     created = texture->init(kInitialWidth, kInitialHeight, internalFormat);
+    if (created) {
+        texture->applySampling(STextureSampling{});
+    }
     return texture;
+}
+
+bool CDeferredRenderer::requireComplete(const CFrameBuffer& target, const char* name, const char* function) {
+    const std::string status = target.getStatus();
+    LOG_INFO(function, "%s state: %s.", name, status.c_str());
+    const bool complete = target.isComplete();
+    CFrameBuffer::unbind();
+    if (!complete) {
+        LOG_ERROR(function, "Render target %s is incomplete: %s.", name, status.c_str());
+    }
+    return complete;
 }
 
 bool CDeferredRenderer::initGeometryPass(IResourceManager* resourceManager) {
@@ -196,12 +276,7 @@ bool CDeferredRenderer::initGeometryPass(IResourceManager* resourceManager) {
     gBuffer.attach(depthTexture, GL_DEPTH_ATTACHMENT);
     gBuffer.attach(diffuseGlowTexture, GL_COLOR_ATTACHMENT0);
     gBuffer.attach(normalSpecularTexture, GL_COLOR_ATTACHMENT1);
-    if (reportGLError(function)) {
-        return false;
-    }
-    LOG_INFO(function, "GBuffer state: %s.", gBuffer.getStatus().c_str());
-    CFrameBuffer::unbind();
-    return !reportGLError(function);
+    return !reportGLError(function) && requireComplete(gBuffer, "GBuffer", function);
 }
 
 bool CDeferredRenderer::initShadowMapPass(IResourceManager* resourceManager) {
@@ -211,27 +286,12 @@ bool CDeferredRenderer::initShadowMapPass(IResourceManager* resourceManager) {
     }
     shadowMapTexture = std::make_shared<CTexture>();
     shadowMapTexture->init(kShadowMapSize, kShadowMapSize, GL_DEPTH_COMPONENT24);
-    glBindTexture(GL_TEXTURE_2D, shadowMapTexture->getId());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    if (reportGLError(function)) {
-        return false;
-    }
+    STextureSampling comparing;
+    comparing.compareDepth = true;
+    shadowMapTexture->applySampling(comparing);
+    // Depth only: with no colour attachment the frame buffer draws to no colour buffer.
     shadowMapBuffer.attach(shadowMapTexture, GL_DEPTH_ATTACHMENT);
-    shadowMapBuffer.bind(GL_FRAMEBUFFER);
-    glDrawBuffer(GL_NONE);
-    CFrameBuffer::unbind();
-    if (reportGLError(function)) {
-        return false;
-    }
-    LOG_INFO(function, "Shadow map buffer state: %s.", shadowMapBuffer.getStatus().c_str());
-    CFrameBuffer::unbind();
-    return !reportGLError(function);
+    return !reportGLError(function) && requireComplete(shadowMapBuffer, "Shadow map buffer", function);
 }
 
 bool CDeferredRenderer::initShadowCubePass(IResourceManager* resourceManager) {
@@ -241,40 +301,14 @@ bool CDeferredRenderer::initShadowCubePass(IResourceManager* resourceManager) {
     }
     shadowCubeDepthTexture = std::make_shared<CTexture>();
     shadowCubeDepthTexture->init(kShadowCubeSize, kShadowCubeSize, GL_DEPTH_COMPONENT24);
-    glBindTexture(GL_TEXTURE_2D, shadowCubeDepthTexture->getId());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-
-    GLuint cubeMap = 0;
-    glGenTextures(1, &cubeMap);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap);
-    for (const SCubeFace& face : kCubeFaces) {
-        glTexImage2D(face.target, 0, GL_R32F, kShadowCubeSize, kShadowCubeSize, 0, GL_RED, GL_FLOAT, nullptr);
-    }
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-    shadowCubeTexture = std::make_shared<CTexture>(cubeMap, false, kShadowCubeSize, kShadowCubeSize, GL_R32F, GL_RED);
-    if (reportGLError(function)) {
-        return false;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowCubeBuffer.getId());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowCubeDepthTexture->getId(), 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    CFrameBuffer::unbind();
-    if (reportGLError(function)) {
-        return false;
-    }
-    LOG_INFO(function, "Shadow cube buffer state: %s.", shadowCubeBuffer.getStatus().c_str());
-    CFrameBuffer::unbind();
-    return !reportGLError(function);
+    shadowCubeDepthTexture->applySampling(STextureSampling{});
+    shadowCubeTexture = std::make_shared<CTexture>();
+    shadowCubeTexture->initCubeMap(kShadowCubeSize, GL_R32F);
+    shadowCubeTexture->applySampling(STextureSampling{});
+    shadowCubeBuffer.attach(shadowCubeDepthTexture, GL_DEPTH_ATTACHMENT);
+    // Checked with a face in place, as every pass draws it.
+    shadowCubeBuffer.attachCubeFace(shadowCubeTexture, 0, GL_COLOR_ATTACHMENT0);
+    return !reportGLError(function) && requireComplete(shadowCubeBuffer, "Shadow cube buffer", function);
 }
 
 bool CDeferredRenderer::initPointLightPass(IResourceManager* resourceManager) {
@@ -297,37 +331,21 @@ bool CDeferredRenderer::initPointLightPass(IResourceManager* resourceManager) {
     auto depthBuffer = std::make_shared<CRenderBuffer>();
     depthBuffer->init(kInitialWidth, kInitialHeight, GL_DEPTH_COMPONENT);
     lightBuffer.attach(depthBuffer, GL_DEPTH_ATTACHMENT);
-    return true;
+    return requireComplete(lightBuffer, "Light buffer", function);
 }
 
 bool CDeferredRenderer::initDirectionalLightPass(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initDirectionalLightPass";
-    if (!loadProgram(resourceManager, kDirectionalLightProgramFile, function, directionalLightProgramId)) {
-        return false;
-    }
-    directionalLightMeshId = resourceManager->loadMesh(kScreenQuadMeshFile);
-    if (directionalLightMeshId == kInvalidResourceId) {
-        LOG_ERROR(function, "Failed to load screen quad mesh %s.", kScreenQuadMeshFile);
-        return false;
-    }
-    return true;
+    return loadProgram(resourceManager, kDirectionalLightProgramFile, function, directionalLightProgramId) &&
+           loadScreenQuad(resourceManager, function, directionalLightMeshId);
 }
 
 bool CDeferredRenderer::initIlluminationPass(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initIlluminationPass";
     if (reportGLError(function) ||
-        !loadProgram(resourceManager, kIlluminationProgramFile, function, illuminationProgramId)) {
-        return false;
-    }
-    if (reportGLError(function)) {
-        return false;
-    }
-    illuminationMeshId = resourceManager->loadMesh(kScreenQuadMeshFile);
-    if (illuminationMeshId == kInvalidResourceId) {
-        LOG_ERROR(function, "Failed to load screen quad mesh %s.", kScreenQuadMeshFile);
-        return false;
-    }
-    if (reportGLError(function)) {
+        !loadProgram(resourceManager, kIlluminationProgramFile, function, illuminationProgramId) ||
+        reportGLError(function) || !loadScreenQuad(resourceManager, function, illuminationMeshId) ||
+        reportGLError(function)) {
         return false;
     }
     bool created = false;
@@ -337,34 +355,25 @@ bool CDeferredRenderer::initIlluminationPass(IResourceManager* resourceManager) 
         return false;
     }
     illuminationBuffer.attach(illuminationTexture, GL_COLOR_ATTACHMENT0);
-    return !reportGLError(function);
+    return !reportGLError(function) && requireComplete(illuminationBuffer, "Illumination buffer", function);
 }
 
 bool CDeferredRenderer::initPostProcessPass(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initPostProcessPass";
-    struct SStep {
-        bool (CDeferredRenderer::*run)(IResourceManager*);
-        const char* failure;
-    };
-    static const SStep steps[] = {
-        {&CDeferredRenderer::initGaussBlurHorizontalPass, "Failed to initialize gauss blur horizontal pass."},
-        {&CDeferredRenderer::initGaussBlurVerticalPass, "Failed to initialize gauss blur vertical pass."},
-        {&CDeferredRenderer::initFxaaPass, "Failed to initialize fxaa pass."},
-        {&CDeferredRenderer::initFogPass, "Failed to initialize fog pass."},
-    };
-    for (const SStep& step : steps) {
-        if (!(this->*step.run)(resourceManager)) {
-            LOG_ERROR(function, "%s", step.failure);
-            return false;
-        }
-    }
-    postProcessMeshId = resourceManager->loadMesh(kScreenQuadMeshFile);
-    if (postProcessMeshId == kInvalidResourceId) {
-        LOG_ERROR(function, "Failed to load screen quad mesh %s.", kScreenQuadMeshFile);
+    const bool programsReady = runInitSteps(
+        {
+            {&CDeferredRenderer::initGaussBlurHorizontalPass, "Failed to initialize gauss blur horizontal pass."},
+            {&CDeferredRenderer::initGaussBlurVerticalPass, "Failed to initialize gauss blur vertical pass."},
+            {&CDeferredRenderer::initFxaaPass, "Failed to initialize fxaa pass."},
+            {&CDeferredRenderer::initFogPass, "Failed to initialize fog pass."},
+        },
+        resourceManager, function);
+    if (!programsReady || !loadScreenQuad(resourceManager, function, postProcessMeshId)) {
         return false;
     }
     CFrameBuffer* buffers[] = {&postProcessBuffer0, &postProcessBuffer1, &postProcessBuffer2};
     TexturePtr* textures[] = {&postProcessTexture0, &postProcessTexture1, &postProcessTexture2};
+    const char* names[] = {"Post process buffer 0", "Post process buffer 1", "Post process buffer 2"};
     for (int i = 0; i < 3; ++i) {
         bool created = false;
         *textures[i] = createRenderTarget(GL_RGB, created);
@@ -373,6 +382,9 @@ bool CDeferredRenderer::initPostProcessPass(IResourceManager* resourceManager) {
             return false;
         }
         buffers[i]->attach(*textures[i], GL_COLOR_ATTACHMENT0);
+        if (!requireComplete(*buffers[i], names[i], function)) {
+            return false;
+        }
     }
     if (!initDepthOfFieldPass(resourceManager)) {
         LOG_ERROR(function, "Failed to initialize depth of field pass.");
@@ -416,77 +428,82 @@ bool CDeferredRenderer::initVisualizeDepthPass(IResourceManager* resourceManager
 void CDeferredRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
                              IGraphicsResourceManager& graphicsResourceManager) {
     window.makeContextCurrent();
+    // Whatever ran between frames (the overlay, another renderer) may have set GL state directly.
+    CRenderState::forget();
+    repeatedLogs.nextFrame();
+    setCameraMatrices(camera);
     const std::unique_ptr<ISceneQuery> query = scene.createQuery(camera);
     {
         const CProfiledPass profiled = profilePass("geometry");
-        geometryPass(scene, camera, window, graphicsResourceManager, *query);
+        geometryPass(scene, window, graphicsResourceManager, *query);
     }
     lightPass(scene, camera, window, graphicsResourceManager, *query);
     {
         const CProfiledPass profiled = profilePass("illumination");
-        illuminationPass(scene, camera, window, graphicsResourceManager);
+        illuminationPass(window, graphicsResourceManager);
     }
     {
         const CProfiledPass profiled = profilePass("post-processing");
-        postProcessPass(camera, window, graphicsResourceManager, illuminationTexture);
+        postProcessPass(camera, window, graphicsResourceManager, *illuminationTexture);
     }
     const CProfiledPass profiled = profilePass("display");
-    CFrameBuffer::unbind();
+    windowBuffer.resize(window.getWidth(), window.getHeight());
+    windowBuffer.bind();
+    CRenderState::apply(kFullScreenState);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     switch (camera.getRenderSettings().displayMode) {
     case kDisplayDiffuseGlow:
-        passthroughPass(window, graphicsResourceManager, diffuseGlowTexture);
+        passthroughPass(window, graphicsResourceManager, *diffuseGlowTexture, windowBuffer);
         break;
     case kDisplayDepth:
-        visualizeDepthPass(camera, window, graphicsResourceManager);
+        visualizeDepthPass(window, graphicsResourceManager, windowBuffer);
         break;
     case kDisplayNormalSpecular:
-        passthroughPass(window, graphicsResourceManager, normalSpecularTexture);
+        passthroughPass(window, graphicsResourceManager, *normalSpecularTexture, windowBuffer);
         break;
     case kDisplayLight:
-        passthroughPass(window, graphicsResourceManager, lightTexture);
+        passthroughPass(window, graphicsResourceManager, *lightTexture, windowBuffer);
         break;
     default:
-        passthroughPass(window, graphicsResourceManager, postProcessResult);
+        passthroughPass(window, graphicsResourceManager, *postProcessResult, windowBuffer);
         break;
     }
-    reportGLError("CDeferredRenderer::draw");
 }
 
-void CDeferredRenderer::geometryPass(IScene& scene, ICamera& camera, IWindow& window,
-                                     IGraphicsResourceManager& graphicsResourceManager, ISceneQuery& query) {
+void CDeferredRenderer::setCameraMatrices(ICamera& camera) {
+    // The renderer's transform cache keeps the camera for the whole frame; light volumes are placed in it.
+    transform.setView(camera.getView());
+    transform.setProjection(camera.getProjection());
+    cameraMatrices.view = transform.getViewMatrix();
+    cameraMatrices.projection = transform.getProjectionMatrix();
+    cameraMatrices.inverseViewProjection = transform.getInverseViewProjectionMatrix();
+    cameraMatrices.position = camera.getPosition();
+}
+
+void CDeferredRenderer::geometryPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
+                                     ISceneQuery& query) {
     const char* function = "CDeferredRenderer::geometryPass";
-    setViewportToWindow(window);
     gBuffer.resize(window.getWidth(), window.getHeight());
-    gBuffer.bind(GL_FRAMEBUFFER);
+    gBuffer.bind();
+    CRenderState::apply(kGeometryState);
     const GLfloat diffuseGlowClear[] = {0.0f, 0.0f, 0.0f, 0.0f};
     const GLfloat normalSpecularClear[] = {0.5f, 0.5f, 1.0f, 0.0f};
     glClearBufferfv(GL_COLOR, 0, diffuseGlowClear);
     glClearBufferfv(GL_COLOR, 1, normalSpecularClear);
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    // The light passes read the main camera from the cache even when no object can be drawn.
-    transform.setView(camera.getView());
-    transform.setProjection(camera.getProjection());
     CShaderProgram* program = graphicsResourceManager.getShaderProgram(geometryProgramId);
     if (program == nullptr) {
         LOG_ERROR(function, "Shader program for geometry pass could not be retrieved.");
-        CFrameBuffer::unbind();
         return;
     }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    program->setUniform(sc::kView, transform.getViewMatrix());
-    program->setUniform(sc::kProjection, transform.getProjectionMatrix());
+    program->setUniform(sc::kView, cameraMatrices.view);
+    program->setUniform(sc::kProjection, cameraMatrices.projection);
     drawSceneObjects(scene, query, graphicsResourceManager, program, transform, true, function);
     reportGLError(function);
-    CFrameBuffer::unbind();
 }
 
-void CDeferredRenderer::shadowMapPass(IScene& scene, ICamera& lightCamera, IWindow& /*window*/,
+void CDeferredRenderer::shadowMapPass(IScene& scene, ICamera& lightCamera,
                                       IGraphicsResourceManager& graphicsResourceManager) {
     const char* function = "CDeferredRenderer::shadowMapPass";
     shadowMapProgram = graphicsResourceManager.getShaderProgram(shadowMapProgramId);
@@ -494,15 +511,9 @@ void CDeferredRenderer::shadowMapPass(IScene& scene, ICamera& lightCamera, IWind
         LOG_ERROR(function, "Shader program for shadow map pass could not be retrieved.");
         return;
     }
-    shadowMapBuffer.bind(GL_FRAMEBUFFER);
+    shadowMapBuffer.bind();
+    CRenderState::apply(kShadowMapState);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-    shadowMapBuffer.resize(kShadowMapSize, kShadowMapSize);
 
     CTransformCache lightTransform;
     lightTransform.setView(lightCamera.getView());
@@ -512,11 +523,9 @@ void CDeferredRenderer::shadowMapPass(IScene& scene, ICamera& lightCamera, IWind
     shadowMapProgram->setUniform(sc::kProjection, lightTransform.getProjectionMatrix());
     drawSceneObjects(scene, *query, graphicsResourceManager, shadowMapProgram, lightTransform, true, function);
     reportGLError(function);
-    CFrameBuffer::unbind();
-    glCullFace(GL_BACK);
 }
 
-void CDeferredRenderer::shadowCubePass(IScene& scene, ICamera& lightCamera, IWindow& /*window*/,
+void CDeferredRenderer::shadowCubePass(IScene& scene, ICamera& lightCamera,
                                        IGraphicsResourceManager& graphicsResourceManager) {
     const char* function = "CDeferredRenderer::shadowCubePass";
     shadowCubeProgram = graphicsResourceManager.getShaderProgram(shadowCubeProgramId);
@@ -524,59 +533,53 @@ void CDeferredRenderer::shadowCubePass(IScene& scene, ICamera& lightCamera, IWin
         LOG_ERROR(function, "Shader program for shadow cube pass could not be retrieved.");
         return;
     }
-    shadowCubeProgram->activate();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_FRONT);
-    glDisable(GL_BLEND);
-    glFrontFace(GL_CCW);
-    glViewport(0, 0, kShadowCubeSize, kShadowCubeSize);
-
+    CRenderState::apply(kShadowCubeState);
     const glm::vec3 lightPosition = lightCamera.getPosition();
     shadowCubeProgram->setUniform(sc::kLightPosition, lightPosition);
-    const float farthest = std::numeric_limits<float>::max();
-    glClearColor(farthest, farthest, farthest, farthest);
-    for (const SCubeFace& face : kCubeFaces) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowCubeBuffer.getId());
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, face.target, shadowCubeTexture->getId(), 0);
-        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    shadowCubeProgram->setUniform(sc::kProjection, lightCamera.getProjection());
+    for (unsigned face = 0; face < kCubeFaceCount; ++face) {
+        shadowCubeBuffer.attachCubeFace(shadowCubeTexture, face, GL_COLOR_ATTACHMENT0);
+        shadowCubeBuffer.bind();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glViewport(0, 0, kShadowCubeSize, kShadowCubeSize);
-        const glm::mat4 faceView = glm::lookAt(lightPosition, lightPosition + face.direction, face.up);
-        shadowCubeProgram->setUniform(sc::kProjection, lightCamera.getProjection());
-        shadowCubeProgram->setUniform(sc::kView, faceView);
+        const SCubeFace& faceAxes = kCubeFaces[face];
+        shadowCubeProgram->setUniform(sc::kView,
+                                      glm::lookAt(lightPosition, lightPosition + faceAxes.direction, faceAxes.up));
         const std::unique_ptr<ISceneQuery> query = scene.createQuery(lightCamera);
         CTransformCache objectTransform;
         drawSceneObjects(scene, *query, graphicsResourceManager, shadowCubeProgram, objectTransform, false, function);
     }
     reportGLError(function);
-    CFrameBuffer::unbind();
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glCullFace(GL_BACK);
 }
 
 void CDeferredRenderer::drawSceneObjects(IScene& scene, ISceneQuery& query,
                                          IGraphicsResourceManager& graphicsResourceManager, CShaderProgram* program,
                                          CTransformCache& transformCache, bool customShadersUnsupported,
                                          const char* function) {
+    // Other passes bind their own textures to the material units in between.
+    materialTextures.reset();
     while (query.hasNextSceneObject()) {
         const std::int64_t index = query.getNextSceneObject();
         ResourceId meshId = kInvalidResourceId;
         ResourceId materialId = kInvalidResourceId;
         if (!placeSceneObject(scene, index, transformCache, meshId, materialId)) {
-            LOG_ERROR(function, "Invalid scene object id %lld.", static_cast<long long>(index));
+            if (repeatedLogs.isNew(function, "invalid object", index)) {
+                LOG_ERROR(function, "Invalid scene object id %lld.", static_cast<long long>(index));
+            }
             continue;
         }
         CMesh* mesh = graphicsResourceManager.getMesh(meshId);
         CMaterial* material = graphicsResourceManager.getMaterial(materialId);
         if (mesh == nullptr || material == nullptr) {
-            LOG_ERROR(function, "Mesh or material of scene object id %lld could not be retrieved.",
-                      static_cast<long long>(index));
+            if (repeatedLogs.isNew(function, "missing mesh or material", index)) {
+                LOG_ERROR(function, "Mesh or material of scene object id %lld could not be retrieved.",
+                          static_cast<long long>(index));
+            }
             continue;
         }
         if (customShadersUnsupported && material->hasCustomShader()) {
-            LOG_WARNING(function, "Deferred renderer does not support custom material shaders.");
+            if (repeatedLogs.isNew(function, "custom shader", index)) {
+                LOG_WARNING(function, "Deferred renderer does not support custom material shaders.");
+            }
             continue;
         }
         draw(mesh, transformCache.getTranslationMatrix(), transformCache.getRotationMatrix(),
@@ -587,63 +590,35 @@ void CDeferredRenderer::drawSceneObjects(IScene& scene, ISceneQuery& query,
 void CDeferredRenderer::draw(CMesh* mesh, const glm::mat4& translation, const glm::mat4& rotation,
                              const glm::mat4& scale, CMaterial* material,
                              IGraphicsResourceManager& graphicsResourceManager, CShaderProgram* program) {
-    const char* function = "CDeferredRenderer::draw";
-    reportGLError(function);
     program->activate();
-    // One check after activating suffices: it drains every queued error, so a second one could find none.
-    reportGLError(function);
-    program->setUniform(sc::kTranslation, translation);
-    program->setUniform(sc::kRotation, rotation);
-    program->setUniform(sc::kScale, scale);
-    program->setUniform(sc::kModel, translation * rotation * scale);
-    reportGLError(function);
-    bindMaterialTextures(*program, *material, graphicsResourceManager);
-    reportGLError(function);
+    setObjectPlacement(*program, translation, rotation, scale);
+    materialTextures.bind(*program, *material, graphicsResourceManager);
     drawMesh(mesh);
-    reportGLError(function);
 }
 
-void CDeferredRenderer::lightPass(IScene& scene, ICamera& camera, IWindow& window,
+void CDeferredRenderer::lightPass(IScene& scene, ICamera& /*camera*/, IWindow& window,
                                   IGraphicsResourceManager& graphicsResourceManager, ISceneQuery& query) {
-    setViewportToWindow(window);
     lightBuffer.resize(window.getWidth(), window.getHeight());
-    lightBuffer.bind(GL_FRAMEBUFFER);
+    lightBuffer.bind();
     glm::vec3 ambientColor(0.0f);
     float ambientIntensity = 0.0f;
     scene.getAmbientLight(ambientColor, ambientIntensity);
-    const glm::vec3 ambient = ambientColor * ambientIntensity;
-    glClearColor(ambient.r, ambient.g, ambient.b, 1.0f);
+    CRenderState::apply(lightState(ECullMode::Back, glm::vec4(ambientColor * ambientIntensity, 1.0f)));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
     {
         const CProfiledPass profiled = profilePass("point lights with shadow cubes");
-        pointLightPass(scene, camera, window, graphicsResourceManager, query);
+        pointLightPass(scene, window, graphicsResourceManager, query);
     }
     {
         const CProfiledPass profiled = profilePass("directional lights with shadow maps");
-        directionalLightPass(scene, camera, window, graphicsResourceManager, query);
+        directionalLightPass(scene, window, graphicsResourceManager, query);
     }
-    glDisable(GL_BLEND);
-    CFrameBuffer::unbind();
 }
 
-void CDeferredRenderer::setLightInputs(CShaderProgram* program, IWindow& window) {
-    bindTexture(program, depthTexture, 0, sc::kDepthTexture);
-    bindTexture(program, normalSpecularTexture, 1, sc::kNormalSpecularTexture);
-    setScreenSize(program, window);
-    program->setUniform(sc::kInverseViewProjection, transform.getInverseViewProjectionMatrix());
-}
-
-void CDeferredRenderer::pointLightPass(IScene& scene, ICamera& /*camera*/, IWindow& window,
+void CDeferredRenderer::pointLightPass(IScene& scene, IWindow& window,
                                        IGraphicsResourceManager& graphicsResourceManager, ISceneQuery& query) {
-    const char* function = "CDeferredRenderer::pointLightPass";
-    CShaderProgram* program = nullptr;
-    CMesh* sphere = nullptr;
-    if (!findPassResources(graphicsResourceManager, pointLightProgramId, pointLightMeshId, function,
-                           "Shader program for point light pass could not be retrieved.",
-                           "Mesh object for point light pass could not be retrieved.", program, sphere)) {
+    SPassResources sphere;
+    if (!findPassResources(graphicsResourceManager, kPointLightNames, pointLightProgramId, pointLightMeshId, sphere)) {
         return;
     }
     while (query.hasNextPointLight()) {
@@ -654,45 +629,38 @@ void CDeferredRenderer::pointLightPass(IScene& scene, ICamera& /*camera*/, IWind
         float intensity = 0.0f;
         bool castsShadow = false;
         if (!scene.getPointLight(index, position, radius, color, intensity, castsShadow)) {
-            LOG_ERROR(function, "Failed to retrieve point light data from point light id %i.", static_cast<int>(index));
+            LOG_ERROR(kPointLightNames.function, "Failed to retrieve point light data from point light id %i.",
+                      static_cast<int>(index));
             continue;
         }
         const glm::mat4 lightProjection =
             glm::perspective(kShadowCubeFieldOfView, 1.0f, kShadowCubeNearPlane, kShadowCubeFarFactor * radius);
         StaticCamera lightCamera(glm::mat4(1.0f), lightProjection, position);
-        shadowCubePass(scene, lightCamera, window, graphicsResourceManager);
+        shadowCubePass(scene, lightCamera, graphicsResourceManager);
 
-        setViewportToWindow(window);
-        lightBuffer.bind(GL_FRAMEBUFFER);
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-        glCullFace(GL_FRONT);
-
-        setLightInputs(program, window);
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, shadowCubeTexture->getId());
-        program->setUniform(sc::kShadowCube, 2);
         transform.setTranslation(position);
         transform.setScale(glm::vec3(radius));
         transform.setRotation(glm::vec3(0.0f));
-        program->setUniform(sc::kModelViewProjection, transform.getModelViewProjectionMatrix());
-        program->setUniform(sc::kLightPosition, position);
-        program->setUniform(sc::kLightRadius, radius);
-        program->setUniform(sc::kLightColor, color);
-        program->setUniform(sc::kLightIntensity, intensity);
-        drawMesh(sphere);
+        const Inputs inputs = {{sc::kDepthTexture, depthTexture.get()},
+                               {sc::kNormalSpecularTexture, normalSpecularTexture.get()},
+                               {sc::kShadowCube, shadowCubeTexture.get()}};
+        drawScreenPass(sphere, kPointLightState, lightBuffer, inputs, window, [&](CShaderProgram& program) {
+            program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
+            program.setUniform(sc::kModelViewProjection, transform.getModelViewProjectionMatrix());
+            program.setUniform(sc::kLightPosition, position);
+            program.setUniform(sc::kLightRadius, radius);
+            program.setUniform(sc::kLightColor, color);
+            program.setUniform(sc::kLightIntensity, intensity);
+        });
     }
+    reportGLError(kPointLightNames.function);
 }
 
-void CDeferredRenderer::directionalLightPass(IScene& scene, ICamera& camera, IWindow& window,
+void CDeferredRenderer::directionalLightPass(IScene& scene, IWindow& window,
                                              IGraphicsResourceManager& graphicsResourceManager, ISceneQuery& query) {
-    const char* function = "CDeferredRenderer::directionalLightPass";
-    CShaderProgram* program = nullptr;
-    CMesh* quad = nullptr;
-    if (!findPassResources(graphicsResourceManager, directionalLightProgramId, directionalLightMeshId, function,
-                           "Shader program for directional light pass could not be retrieved.",
-                           "Mesh object for directional light pass could not be retrieved.", program, quad)) {
+    SPassResources quad;
+    if (!findPassResources(graphicsResourceManager, kDirectionalLightNames, directionalLightProgramId,
+                           directionalLightMeshId, quad)) {
         return;
     }
     const glm::mat4 lightProjection = directionalLightProjection();
@@ -703,223 +671,174 @@ void CDeferredRenderer::directionalLightPass(IScene& scene, ICamera& camera, IWi
         float intensity = 0.0f;
         bool castsShadow = false;
         if (!scene.getDirectionalLight(index, direction, color, intensity, castsShadow)) {
-            LOG_ERROR(function, "Failed to retrieve directional light data from point light id %i.",
-                      static_cast<int>(index));
+            LOG_ERROR(kDirectionalLightNames.function,
+                      "Failed to retrieve directional light data from point light id %i.", static_cast<int>(index));
             continue;
         }
         const glm::mat4 lightView = directionalLightView(direction);
-        StaticCamera lightCamera(lightView, lightProjection, camera.getPosition());
-        shadowMapPass(scene, lightCamera, window, graphicsResourceManager);
+        StaticCamera lightCamera(lightView, lightProjection, cameraMatrices.position);
+        shadowMapPass(scene, lightCamera, graphicsResourceManager);
 
-        lightBuffer.bind(GL_FRAMEBUFFER);
-        setViewportToWindow(window);
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-        glCullFace(GL_BACK);
-        program->activate();
-
-        setLightInputs(program, window);
-        bindTexture(program, shadowMapTexture, 2, sc::kShadowMap);
-        program->setUniform(sc::kShadowViewProjectionBias, kShadowBias * lightProjection * lightView);
-        program->setUniform(sc::kLightDirection, direction);
-        program->setUniform(sc::kLightColor, color);
-        program->setUniform(sc::kLightIntensity, intensity);
-        drawMesh(quad);
+        const Inputs inputs = {{sc::kDepthTexture, depthTexture.get()},
+                               {sc::kNormalSpecularTexture, normalSpecularTexture.get()},
+                               {sc::kShadowMap, shadowMapTexture.get()}};
+        drawScreenPass(quad, kDirectionalLightState, lightBuffer, inputs, window, [&](CShaderProgram& program) {
+            program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
+            program.setUniform(sc::kShadowViewProjectionBias, kShadowBias * lightProjection * lightView);
+            program.setUniform(sc::kLightDirection, direction);
+            program.setUniform(sc::kLightColor, color);
+            program.setUniform(sc::kLightIntensity, intensity);
+        });
     }
-    glCullFace(GL_BACK);
+    reportGLError(kDirectionalLightNames.function);
 }
 
-void CDeferredRenderer::illuminationPass(IScene& /*scene*/, ICamera& /*camera*/, IWindow& window,
-                                         IGraphicsResourceManager& graphicsResourceManager) {
-    setViewportToWindow(window);
+void CDeferredRenderer::illuminationPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager) {
     illuminationBuffer.resize(window.getWidth(), window.getHeight());
-    CShaderProgram* program = nullptr;
-    CMesh* quad = nullptr;
-    if (!findPassResources(graphicsResourceManager, illuminationProgramId, illuminationMeshId,
-                           "CDeferredRenderer::illuminationPass",
-                           "Shader program for illumination pass could not be retrieved.",
-                           "Mesh object for illumination pass could not be retrieved.", program, quad)) {
-        return;
-    }
-    bindTexture(program, lightTexture, 0, sc::kLightTexture);
-    bindTexture(program, diffuseGlowTexture, 1, sc::kDiffuseGlowTexture);
-    bindTexture(program, depthTexture, 2, sc::kDepthTexture);
-    setScreenSize(program, window);
-    illuminationBuffer.bind(GL_FRAMEBUFFER);
-    drawMesh(quad);
-    CFrameBuffer::unbind();
+    const Inputs inputs = {{sc::kLightTexture, lightTexture.get()},
+                           {sc::kDiffuseGlowTexture, diffuseGlowTexture.get()},
+                           {sc::kDepthTexture, depthTexture.get()}};
+    fullScreenPass(graphicsResourceManager, kIlluminationNames, illuminationProgramId, illuminationMeshId,
+                   illuminationBuffer, inputs, window, [](CShaderProgram&) {});
 }
 
-bool CDeferredRenderer::findPassResources(IGraphicsResourceManager& graphicsResourceManager, ResourceId programId,
-                                          ResourceId meshId, const char* function, const char* programMessage,
-                                          const char* meshMessage, CShaderProgram*& program, CMesh*& mesh) {
-    program = graphicsResourceManager.getShaderProgram(programId);
-    if (program == nullptr) {
-        LOG_ERROR(function, "%s", programMessage);
+bool CDeferredRenderer::findPassResources(IGraphicsResourceManager& graphicsResourceManager, const SPassNames& names,
+                                          ResourceId programId, ResourceId meshId, SPassResources& found) {
+    found.program = graphicsResourceManager.getShaderProgram(programId);
+    if (found.program == nullptr) {
+        LOG_ERROR(names.function, "%s", names.programMessage);
         return false;
     }
-    mesh = graphicsResourceManager.getMesh(meshId);
-    if (mesh == nullptr) {
-        LOG_ERROR(function, "%s", meshMessage);
+    found.mesh = graphicsResourceManager.getMesh(meshId);
+    if (found.mesh == nullptr) {
+        LOG_ERROR(names.function, "%s", names.meshMessage);
         return false;
     }
     return true;
 }
 
-void CDeferredRenderer::setScreenSize(CShaderProgram* program, IWindow& window) {
-    program->setUniform(sc::kScreenWidth, static_cast<float>(window.getWidth()));
-    program->setUniform(sc::kScreenHeight, static_cast<float>(window.getHeight()));
+template <typename SetUniforms>
+void CDeferredRenderer::drawScreenPass(const SPassResources& resources, const SPassState& state,
+                                       const CFrameBuffer& target, Inputs inputs, IWindow& window,
+                                       SetUniforms&& setUniforms) const {
+    target.bind();
+    CRenderState::apply(state);
+    CShaderProgram& program = *resources.program;
+    program.activate();
+    GLint unit = 0;
+    for (const STextureInput& input : inputs) {
+        input.texture->setActive(static_cast<GLuint>(unit));
+        program.setUniform(input.sampler, unit);
+        ++unit;
+    }
+    setScreenSize(program, window);
+    setUniforms(program);
+    drawMesh(resources.mesh);
+}
+
+template <typename SetUniforms>
+void CDeferredRenderer::fullScreenPass(IGraphicsResourceManager& graphicsResourceManager, const SPassNames& names,
+                                       ResourceId programId, ResourceId meshId, const CFrameBuffer& target,
+                                       Inputs inputs, IWindow& window, SetUniforms&& setUniforms) {
+    SPassResources quad;
+    if (!findPassResources(graphicsResourceManager, names, programId, meshId, quad)) {
+        return;
+    }
+    drawScreenPass(quad, kFullScreenState, target, inputs, window, setUniforms);
+    reportGLError(names.function);
 }
 
 void CDeferredRenderer::postProcessPass(ICamera& camera, IWindow& window,
-                                        IGraphicsResourceManager& graphicsResourceManager, const TexturePtr& input) {
+                                        IGraphicsResourceManager& graphicsResourceManager, const CTexture& input) {
     const SRenderSettings& settings = camera.getRenderSettings();
-    setViewportToWindow(window);
     postProcessBuffer0.resize(window.getWidth(), window.getHeight());
     postProcessBuffer1.resize(window.getWidth(), window.getHeight());
     postProcessBuffer2.resize(window.getWidth(), window.getHeight());
 
-    postProcessBuffer0.bind(GL_FRAMEBUFFER);
+    // Step 1: anti-aliasing, or a plain copy, into target 0.
     if (settings.fxaa) {
-        fxaaPass(window, graphicsResourceManager, input);
+        fxaaPass(window, graphicsResourceManager, input, postProcessBuffer0);
     } else {
-        passthroughPass(window, graphicsResourceManager, input);
+        passthroughPass(window, graphicsResourceManager, input, postProcessBuffer0);
     }
-    postProcessBuffer1.bind(GL_FRAMEBUFFER);
-    fogPass(camera, window, graphicsResourceManager, postProcessTexture0);
+    const CTexture& antiAliased = *postProcessTexture0;
+
+    // Step 2: fog, into target 1.
+    fogPass(camera, window, graphicsResourceManager, antiAliased, postProcessBuffer1);
+    const CTexture& fogged = *postProcessTexture1;
+
+    // Step 3: with depth of field, a separable blur of the fogged image (vertical into 0, horizontal into 2) and
+    // the blend of sharp and blurred by distance into 0; otherwise a copy of the fogged image into 0.
     if (settings.depthOfField) {
-        postProcessBuffer0.bind(GL_FRAMEBUFFER);
-        gaussBlurVerticalPass(window, graphicsResourceManager, postProcessTexture1);
-        postProcessBuffer2.bind(GL_FRAMEBUFFER);
-        gaussBlurHorizontalPass(window, graphicsResourceManager, postProcessTexture0);
-        postProcessBuffer0.bind(GL_FRAMEBUFFER);
-        depthOfFieldPass(camera, window, graphicsResourceManager, postProcessTexture1, postProcessTexture2);
+        gaussBlurVerticalPass(window, graphicsResourceManager, fogged, postProcessBuffer0);
+        const CTexture& blurredVertically = *postProcessTexture0;
+        gaussBlurHorizontalPass(window, graphicsResourceManager, blurredVertically, postProcessBuffer2);
+        const CTexture& blurred = *postProcessTexture2;
+        depthOfFieldPass(camera, window, graphicsResourceManager, fogged, blurred, postProcessBuffer0);
     } else {
-        postProcessBuffer0.bind(GL_FRAMEBUFFER);
-        passthroughPass(window, graphicsResourceManager, postProcessTexture1);
+        passthroughPass(window, graphicsResourceManager, fogged, postProcessBuffer0);
     }
     postProcessResult = postProcessTexture0;
 }
 
 void CDeferredRenderer::fxaaPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                                 const TexturePtr& input) {
-    CShaderProgram* program = nullptr;
-    CMesh* quad = nullptr;
-    if (!findPassResources(graphicsResourceManager, fxaaProgramId, postProcessMeshId, "CDeferredRenderer::fxaaPass",
-                           "Shader program for fxaa pass could not be retrieved.",
-                           "Mesh object for fxaa pass could not be retrieved.", program, quad)) {
-        return;
-    }
-    bindTexture(program, input, 0, sc::kSceneTexture);
-    setScreenSize(program, window);
-    drawMesh(quad);
+                                 const CTexture& input, const CFrameBuffer& target) {
+    fullScreenPass(graphicsResourceManager, kFxaaNames, fxaaProgramId, postProcessMeshId, target,
+                   {{sc::kSceneTexture, &input}}, window, [](CShaderProgram&) {});
 }
 
 void CDeferredRenderer::passthroughPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                                        const TexturePtr& input) {
-    setViewportToWindow(window);
-    CShaderProgram* program = nullptr;
-    CMesh* quad = nullptr;
-    if (!findPassResources(graphicsResourceManager, displayProgramId, illuminationMeshId,
-                           "CDeferredRenderer::passthroughPass",
-                           "Shader program for display pass could not be retrieved.",
-                           "Mesh object for illumination pass could not be retrieved.", program, quad)) {
-        return;
-    }
-    bindTexture(program, input, 0, sc::kSceneTexture);
-    setScreenSize(program, window);
-    drawMesh(quad);
+                                        const CTexture& input, const CFrameBuffer& target) {
+    fullScreenPass(graphicsResourceManager, kPassthroughNames, displayProgramId, illuminationMeshId, target,
+                   {{sc::kSceneTexture, &input}}, window, [](CShaderProgram&) {});
 }
 
 void CDeferredRenderer::fogPass(ICamera& camera, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                                const TexturePtr& input) {
-    CShaderProgram* program = nullptr;
-    CMesh* quad = nullptr;
-    if (!findPassResources(graphicsResourceManager, fogProgramId, postProcessMeshId, "CDeferredRenderer::fogPass",
-                           "Shader program for fog pass could not be retrieved.",
-                           "Mesh object for fog pass could not be retrieved.", program, quad)) {
-        return;
-    }
-    program->activate();
-    bindTexture(program, input, 0, sc::kSceneTexture);
-    bindTexture(program, depthTexture, 1, sc::kDepthTexture);
-    setScreenSize(program, window);
+                                const CTexture& input, const CFrameBuffer& target) {
     const int fogType = camera.getRenderSettings().fogType;
-    program->setUniform(sc::kFogType, (fogType >= 0 && fogType <= 3) ? fogType : 0);
-    drawMesh(quad);
+    fullScreenPass(graphicsResourceManager, kFogNames, fogProgramId, postProcessMeshId, target,
+                   {{sc::kSceneTexture, &input}, {sc::kDepthTexture, depthTexture.get()}}, window,
+                   [fogType](CShaderProgram& program) {
+                       program.setUniform(sc::kFogType, (fogType >= 0 && fogType <= 3) ? fogType : 0);
+                   });
 }
 
 void CDeferredRenderer::gaussBlurVerticalPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                                              const TexturePtr& input) {
-    CShaderProgram* program = nullptr;
-    CMesh* quad = nullptr;
-    if (!findPassResources(graphicsResourceManager, gaussBlurVerticalProgramId, postProcessMeshId,
-                           "CDeferredRenderer::gaussBlurVerticalPass",
-                           "Shader program for vertical gauss blur pass could not be retrieved.",
-                           "Mesh object for vertical gauss blur pass could not be retrieved.", program, quad)) {
-        return;
-    }
-    bindTexture(program, input, 0, sc::kSceneTexture);
-    program->setUniform(sc::kBlurStrength, kBlurStrength);
-    setScreenSize(program, window);
-    drawMesh(quad);
+                                              const CTexture& input, const CFrameBuffer& target) {
+    fullScreenPass(graphicsResourceManager, kGaussBlurVerticalNames, gaussBlurVerticalProgramId, postProcessMeshId,
+                   target, {{sc::kSceneTexture, &input}}, window,
+                   [](CShaderProgram& program) { program.setUniform(sc::kBlurStrength, kBlurStrength); });
 }
 
 void CDeferredRenderer::gaussBlurHorizontalPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                                                const TexturePtr& input) {
-    CShaderProgram* program = nullptr;
-    CMesh* quad = nullptr;
-    if (!findPassResources(graphicsResourceManager, gaussBlurHorizontalProgramId, postProcessMeshId,
-                           "CDeferredRenderer::gaussBlurHorizontalPass",
-                           "Shader program for horizontal gauss blur pass could not be retrieved.",
-                           "Mesh object for horizontal gauss blur pass could not be retrieved.", program, quad)) {
-        return;
-    }
-    bindTexture(program, input, 0, sc::kSceneTexture);
-    program->setUniform(sc::kBlurStrength, kBlurStrength);
-    setScreenSize(program, window);
-    drawMesh(quad);
+                                                const CTexture& input, const CFrameBuffer& target) {
+    fullScreenPass(graphicsResourceManager, kGaussBlurHorizontalNames, gaussBlurHorizontalProgramId, postProcessMeshId,
+                   target, {{sc::kSceneTexture, &input}}, window,
+                   [](CShaderProgram& program) { program.setUniform(sc::kBlurStrength, kBlurStrength); });
 }
 
 void CDeferredRenderer::depthOfFieldPass(ICamera& camera, IWindow& window,
-                                         IGraphicsResourceManager& graphicsResourceManager,
-                                         const TexturePtr& sharpInput, const TexturePtr& blurredInput) {
-    CShaderProgram* program = nullptr;
-    CMesh* quad = nullptr;
-    if (!findPassResources(graphicsResourceManager, depthOfFieldProgramId, postProcessMeshId,
-                           "CDeferredRenderer::depthOfFieldPass",
-                           "Shader program for depth-of-field pass could not be retrieved.",
-                           "Mesh object for depth-of-field pass could not be retrieved.", program, quad)) {
-        return;
-    }
+                                         IGraphicsResourceManager& graphicsResourceManager, const CTexture& sharpInput,
+                                         const CTexture& blurredInput, const CFrameBuffer& target) {
     const SRenderSettings& settings = camera.getRenderSettings();
-    bindTexture(program, sharpInput, 0, sc::kSceneTexture);
-    bindTexture(program, blurredInput, 1, sc::kBlurTexture);
-    bindTexture(program, depthTexture, 2, sc::kDepthTexture);
-    program->setUniform(sc::kBlurNear, settings.blurNear);
-    program->setUniform(sc::kFocusNear, settings.focusNear);
-    program->setUniform(sc::kFocusFar, settings.focusFar);
-    program->setUniform(sc::kBlurFar, settings.blurFar);
-    program->setUniform(sc::kCameraPosition, camera.getPosition());
-    program->setUniform(sc::kInverseViewProjection, transform.getInverseViewProjectionMatrix());
-    setScreenSize(program, window);
-    drawMesh(quad);
+    const Inputs inputs = {
+        {sc::kSceneTexture, &sharpInput}, {sc::kBlurTexture, &blurredInput}, {sc::kDepthTexture, depthTexture.get()}};
+    fullScreenPass(graphicsResourceManager, kDepthOfFieldNames, depthOfFieldProgramId, postProcessMeshId, target,
+                   inputs, window, [&](CShaderProgram& program) {
+                       program.setUniform(sc::kBlurNear, settings.blurNear);
+                       program.setUniform(sc::kFocusNear, settings.focusNear);
+                       program.setUniform(sc::kFocusFar, settings.focusFar);
+                       program.setUniform(sc::kBlurFar, settings.blurFar);
+                       program.setUniform(sc::kCameraPosition, cameraMatrices.position);
+                       program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
+                   });
 }
 
-void CDeferredRenderer::visualizeDepthPass(ICamera& /*camera*/, IWindow& window,
-                                           IGraphicsResourceManager& graphicsResourceManager) {
-    CShaderProgram* program = nullptr;
-    CMesh* quad = nullptr;
-    if (!findPassResources(graphicsResourceManager, visualizeDepthProgramId, postProcessMeshId,
-                           "CDeferredRenderer::visualizeDepthPass",
-                           "Shader program for depth visualization pass could not be retrieved.",
-                           "Mesh object for depth visualization pass could not be retrieved.", program, quad)) {
-        return;
-    }
-    bindTexture(program, depthTexture, 0, sc::kDepthTexture);
-    setScreenSize(program, window);
-    program->setUniform(sc::kCameraZNear, kVisualizedNearPlane);
-    program->setUniform(sc::kCameraZFar, kVisualizedFarPlane);
-    drawMesh(quad);
+void CDeferredRenderer::visualizeDepthPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
+                                           const CFrameBuffer& target) {
+    fullScreenPass(graphicsResourceManager, kVisualizeDepthNames, visualizeDepthProgramId, postProcessMeshId, target,
+                   {{sc::kDepthTexture, depthTexture.get()}}, window, [](CShaderProgram& program) {
+                       program.setUniform(sc::kCameraZNear, kVisualizedNearPlane);
+                       program.setUniform(sc::kCameraZFar, kVisualizedFarPlane);
+                   });
 }

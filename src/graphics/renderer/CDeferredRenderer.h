@@ -1,14 +1,20 @@
 #pragma once
 
+#include "debug/CRepeatedLogFilter.h"
 #include "graphics/renderer/ARenderer.h"
+#include "graphics/renderer/CMaterialTextureBinder.h"
 #include "graphics/renderer/CTransformCache.h"
+#include "graphics/renderer/SCameraMatrices.h"
+#include "graphics/renderer/SPassNames.h"
 #include "graphics/renderer/core/CFrameBuffer.h"
+#include "graphics/renderer/core/SPassState.h"
 #include "graphics/renderer/pass/CScreenQuadPass.h"
 #include "resource/core/ResourceTypes.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class CMaterial;
@@ -20,7 +26,8 @@ class IResourceManager;
 
 // Renders in stages: a geometry buffer of all objects, light accumulation with a shadow map per directional light
 // and a shadow cube per point light, the lit image, then FXAA, fog and optionally blur with depth of field. The
-// camera's render settings choose the post-processing steps and the image shown.
+// camera's render settings choose the post-processing steps and the image shown. Every pass states its raster
+// state, its input textures and its output target; none relies on what another pass left behind.
 class CDeferredRenderer : public ARenderer {
 public:
     // Builds and initialises a renderer with a current GL context; null (after an Error line) when that fails.
@@ -37,9 +44,28 @@ public:
 private:
     using TexturePtr = std::shared_ptr<CTexture>;
 
+    struct SPassResources {
+        CShaderProgram* program = nullptr;
+        CMesh* mesh = nullptr;
+    };
+    // A texture read by a pass; inputs go to texture units 0, 1, 2 in the order given.
+    struct STextureInput {
+        const char* sampler;
+        const CTexture* texture;
+    };
+    using Inputs = std::initializer_list<STextureInput>;
+
+    // One step of initialisation and the message logged when it fails.
+    struct SInitStep {
+        bool (CDeferredRenderer::*run)(IResourceManager*);
+        const char* failure;
+    };
+
     CDeferredRenderer();
 
     bool init(IResourceManager* resourceManager);
+    // Runs the steps in order up to the first that fails, whose message is logged under function.
+    bool runInitSteps(std::initializer_list<SInitStep> steps, IResourceManager* resourceManager, const char* function);
     bool initGeometryPass(IResourceManager* resourceManager);
     bool initShadowMapPass(IResourceManager* resourceManager);
     bool initShadowCubePass(IResourceManager* resourceManager);
@@ -57,15 +83,22 @@ private:
 
     static bool loadProgram(IResourceManager* resourceManager, const char* file, const char* function,
                             ResourceId& programId);
+    static bool loadScreenQuad(IResourceManager* resourceManager, const char* function, ResourceId& meshId);
+    // A window-sized target texture, clamped at its edges and linearly filtered.
     static TexturePtr createRenderTarget(GLenum internalFormat, bool& created);
+    // Logs the target's state; an incomplete target fails the init step, naming the target.
+    static bool requireComplete(const CFrameBuffer& target, const char* name, const char* function);
     static bool reportGLError(const char* function);
 
-    void geometryPass(IScene& scene, ICamera& camera, IWindow& window,
-                      IGraphicsResourceManager& graphicsResourceManager, ISceneQuery& query);
-    void shadowMapPass(IScene& scene, ICamera& lightCamera, IWindow& window,
-                       IGraphicsResourceManager& graphicsResourceManager);
-    void shadowCubePass(IScene& scene, ICamera& lightCamera, IWindow& window,
-                        IGraphicsResourceManager& graphicsResourceManager);
+    void setCameraMatrices(ICamera& camera);
+
+    // 1. Geometry: every object's material colour, normal and depth into the G-buffer.
+    void geometryPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
+                      ISceneQuery& query);
+    // Depth of every object as a directional light sees it, into the shadow map.
+    void shadowMapPass(IScene& scene, ICamera& lightCamera, IGraphicsResourceManager& graphicsResourceManager);
+    // Distance of every object from a point light, into the six faces of the shadow cube.
+    void shadowCubePass(IScene& scene, ICamera& lightCamera, IGraphicsResourceManager& graphicsResourceManager);
     // Draws every object of a query with one program; custom-shader materials are skipped with a warning when
     // customShadersUnsupported is set. function names the pass in log lines.
     void drawSceneObjects(IScene& scene, ISceneQuery& query, IGraphicsResourceManager& graphicsResourceManager,
@@ -74,37 +107,52 @@ private:
     void draw(CMesh* mesh, const glm::mat4& translation, const glm::mat4& rotation, const glm::mat4& scale,
               CMaterial* material, IGraphicsResourceManager& graphicsResourceManager, CShaderProgram* program);
 
+    // 2. Light: the ambient light plus every light, each after its own shadow map or cube, into the light buffer.
     void lightPass(IScene& scene, ICamera& camera, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                    ISceneQuery& query);
-    void pointLightPass(IScene& scene, ICamera& camera, IWindow& window,
-                        IGraphicsResourceManager& graphicsResourceManager, ISceneQuery& query);
-    void directionalLightPass(IScene& scene, ICamera& camera, IWindow& window,
-                              IGraphicsResourceManager& graphicsResourceManager, ISceneQuery& query);
-    void illuminationPass(IScene& scene, ICamera& camera, IWindow& window,
-                          IGraphicsResourceManager& graphicsResourceManager);
-    // Binds the light buffer's inputs from the geometry buffer plus one shadow texture to units 0 to 2.
-    void setLightInputs(CShaderProgram* program, IWindow& window);
+    void pointLightPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
+                        ISceneQuery& query);
+    void directionalLightPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
+                              ISceneQuery& query);
+    // 3. Illumination: light buffer times material colour, into the lit image.
+    void illuminationPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager);
 
+    // 4. Post-processing: anti-aliasing, fog, and optionally blur with depth of field, ending in target 0.
     void postProcessPass(ICamera& camera, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                         const TexturePtr& input);
-    void fxaaPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager, const TexturePtr& input);
+                         const CTexture& input);
+    void fxaaPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager, const CTexture& input,
+                  const CFrameBuffer& target);
     void fogPass(ICamera& camera, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                 const TexturePtr& input);
+                 const CTexture& input, const CFrameBuffer& target);
     void gaussBlurVerticalPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                               const TexturePtr& input);
+                               const CTexture& input, const CFrameBuffer& target);
     void gaussBlurHorizontalPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                                 const TexturePtr& input);
+                                 const CTexture& input, const CFrameBuffer& target);
     void depthOfFieldPass(ICamera& camera, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                          const TexturePtr& sharpInput, const TexturePtr& blurredInput);
-    void passthroughPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager, const TexturePtr& input);
-    void visualizeDepthPass(ICamera& camera, IWindow& window, IGraphicsResourceManager& graphicsResourceManager);
-    // Looks up a full-screen pass's program and mesh, logging the given message for whichever is missing.
-    static bool findPassResources(IGraphicsResourceManager& graphicsResourceManager, ResourceId programId,
-                                  ResourceId meshId, const char* function, const char* programMessage,
-                                  const char* meshMessage, CShaderProgram*& program, CMesh*& mesh);
-    static void setScreenSize(CShaderProgram* program, IWindow& window);
+                          const CTexture& sharpInput, const CTexture& blurredInput, const CFrameBuffer& target);
+    // 5. Display: one image into the window (the final one, or a raw buffer); also the plain copy of the chain.
+    void passthroughPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager, const CTexture& input,
+                         const CFrameBuffer& target);
+    void visualizeDepthPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
+                            const CFrameBuffer& target);
+
+    // Looks up a pass's program and mesh, logging the pass's message for whichever is missing.
+    static bool findPassResources(IGraphicsResourceManager& graphicsResourceManager, const SPassNames& names,
+                                  ResourceId programId, ResourceId meshId, SPassResources& found);
+    // Draws the mesh with the program into the target with the given state: inputs on units 0 onwards, the screen
+    // size, then the pass's own uniforms.
+    template <typename SetUniforms>
+    void drawScreenPass(const SPassResources& resources, const SPassState& state, const CFrameBuffer& target,
+                        Inputs inputs, IWindow& window, SetUniforms&& setUniforms) const;
+    // A whole full-screen pass: resources, drawing, one GL error check under the pass's name. A pass that cannot
+    // run leaves its target as it was.
+    template <typename SetUniforms>
+    void fullScreenPass(IGraphicsResourceManager& graphicsResourceManager, const SPassNames& names,
+                        ResourceId programId, ResourceId meshId, const CFrameBuffer& target, Inputs inputs,
+                        IWindow& window, SetUniforms&& setUniforms);
 
     CTransformCache transform;
+    SCameraMatrices cameraMatrices;
     CFrameBuffer gBuffer;
     TexturePtr depthTexture;
     TexturePtr diffuseGlowTexture;
@@ -145,4 +193,8 @@ private:
     ResourceId displayProgramId = kInvalidResourceId;
     ResourceId visualizeDepthProgramId = kInvalidResourceId;
     CScreenQuadPass screenQuadPass;
+    CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
+    CMaterialTextureBinder materialTextures;
+    // An object that cannot be drawn is reported when it turns up, not in every frame and pass.
+    CRepeatedLogFilter repeatedLogs;
 };

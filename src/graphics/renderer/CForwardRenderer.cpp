@@ -3,6 +3,7 @@
 #include "camera/ICamera.h"
 #include "debug/CLogger.h"
 #include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/core/CRenderState.h"
 #include "graphics/resource/GLError.h"
 #include "graphics/resource/IGraphicsResourceManager.h"
 #include "graphics/window/IWindow.h"
@@ -17,6 +18,16 @@ namespace {
 
 const char* const kDefaultProgramFile = "data/shader/forward_test_0.ini";
 
+// Depth-tested, back faces culled, cleared to grey: the whole state of the renderer's one pass.
+SPassState forwardState() {
+    SPassState state;
+    state.depthTest = true;
+    state.clearColor = glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
+    return state;
+}
+
+const SPassState kForwardState = forwardState();
+
 } // namespace
 
 CForwardRenderer* CForwardRenderer::create(IResourceManager* resourceManager) {
@@ -30,12 +41,8 @@ CForwardRenderer* CForwardRenderer::create(IResourceManager* resourceManager) {
 }
 
 bool CForwardRenderer::init(IResourceManager* resourceManager) {
-    glClearColor(0.6f, 0.6f, 0.6f, 1.0f);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    CRenderState::forget();
+    CRenderState::apply(kForwardState);
     std::string error;
     if (checkGLError(error)) {
         LOG_ERROR("CForwardRenderer::init", "GL Error: %s", error.c_str());
@@ -57,13 +64,17 @@ bool CForwardRenderer::initDefaultShaders(IResourceManager* resourceManager) {
 void CForwardRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
                             IGraphicsResourceManager& graphicsResourceManager) {
     window.makeContextCurrent();
+    // Whatever ran between frames (the overlay, the other renderer) may have set GL state directly.
+    CRenderState::forget();
+    repeatedLogs.nextFrame();
+    materialTextures.reset();
     const CProfiledPass pass = profilePass("forward");
     defaultProgram = graphicsResourceManager.getShaderProgram(defaultProgramId);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    windowBuffer.resize(window.getWidth(), window.getHeight());
+    windowBuffer.bind();
+    CRenderState::apply(kForwardState);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glViewport(0, 0, static_cast<GLsizei>(window.getWidth()), static_cast<GLsizei>(window.getHeight()));
 
     view = camera.getView();
     projection = camera.getProjection();
@@ -84,28 +95,45 @@ void CForwardRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
 
 void CForwardRenderer::drawSceneObject(const IScene& scene, std::int64_t index,
                                        IGraphicsResourceManager& graphicsResourceManager) {
+    const char* function = "CForwardRenderer::draw";
     ResourceId meshId = kInvalidResourceId;
     ResourceId materialId = kInvalidResourceId;
     if (!placeSceneObject(scene, index, transforms, meshId, materialId)) {
-        LOG_ERROR("CForwardRenderer::draw", "Invalid scene object id %li.", static_cast<long>(index));
+        if (repeatedLogs.isNew(function, "invalid object", index)) {
+            LOG_ERROR(function, "Invalid scene object id %li.", static_cast<long>(index));
+        }
         return;
     }
-    draw(graphicsResourceManager.getMesh(meshId), transforms.getTranslationMatrix(), transforms.getRotationMatrix(),
-         transforms.getScaleMatrix(), graphicsResourceManager.getMaterial(materialId), graphicsResourceManager);
+    CMesh* mesh = graphicsResourceManager.getMesh(meshId);
+    CMaterial* material = graphicsResourceManager.getMaterial(materialId);
+    // A resource whose GPU object could not be built has no object here; skip it and keep the frame going.
+    const char* missing = mesh == nullptr ? "mesh" : material == nullptr ? "material" : nullptr;
+    if (missing != nullptr) {
+        if (repeatedLogs.isNew(function, missing, index)) {
+            LOG_ERROR(function, "Scene object skipped: its %s is missing.", missing);
+        }
+        return;
+    }
+    if (programFor(*material) == nullptr) {
+        if (repeatedLogs.isNew(function, "program", index)) {
+            LOG_ERROR(function, "Scene object skipped: the default shader program is missing.");
+        }
+        return;
+    }
+    draw(mesh, transforms.getTranslationMatrix(), transforms.getRotationMatrix(), transforms.getScaleMatrix(), material,
+         graphicsResourceManager);
+}
+
+CShaderProgram* CForwardRenderer::programFor(const CMaterial& material) const {
+    return material.hasCustomShader() ? material.getCustomShader() : defaultProgram;
 }
 
 void CForwardRenderer::draw(CMesh* mesh, const glm::mat4& translation, const glm::mat4& rotation,
                             const glm::mat4& scale, CMaterial* material,
                             IGraphicsResourceManager& graphicsResourceManager) {
-    // A resource whose GPU object could not be built has no object here; skip it and keep the frame going.
-    if (mesh == nullptr || material == nullptr) {
-        LOG_ERROR("CForwardRenderer::draw", "Scene object skipped: its %s is missing.",
-                  mesh == nullptr ? "mesh" : "material");
-        return;
-    }
-    CShaderProgram* program = material->hasCustomShader() ? material->getCustomShader() : defaultProgram;
-    if (program == nullptr) {
-        LOG_ERROR("CForwardRenderer::draw", "Scene object skipped: the default shader program is missing.");
+    // drawSceneObject reports a missing part once; drawing without one is impossible.
+    CShaderProgram* program = material != nullptr ? programFor(*material) : nullptr;
+    if (mesh == nullptr || program == nullptr) {
         return;
     }
     program->activate();
@@ -113,10 +141,7 @@ void CForwardRenderer::draw(CMesh* mesh, const glm::mat4& translation, const glm
         program->setUniform(ShaderConstants::kView, view);
         program->setUniform(ShaderConstants::kProjection, projection);
     }
-    program->setUniform(ShaderConstants::kTranslation, translation);
-    program->setUniform(ShaderConstants::kRotation, rotation);
-    program->setUniform(ShaderConstants::kScale, scale);
-    program->setUniform(ShaderConstants::kModel, translation * rotation * scale);
-    bindMaterialTextures(*program, *material, graphicsResourceManager);
+    setObjectPlacement(*program, translation, rotation, scale);
+    materialTextures.bind(*program, *material, graphicsResourceManager);
     drawMesh(mesh);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "debug/CRepeatedLogFilter.h"
 #include "graphics/renderer/ARenderer.h"
+#include "graphics/renderer/CMaterialTextureBinder.h"
 #include "graphics/renderer/CTransformCache.h"
+#include "graphics/renderer/core/CFrameBuffer.h"
 #include "resource/core/ResourceTypes.h"
 
 #include <glm/glm.hpp>
@@ -34,11 +37,17 @@ public:
 private:
     CForwardRenderer() = default;
 
+    // Reports an object that cannot be drawn (through repeatedLogs) and draws the others.
     void drawSceneObject(const IScene& scene, std::int64_t index, IGraphicsResourceManager& graphicsResourceManager);
+    // The material's own program, or the default one; null when the chosen one is missing.
+    CShaderProgram* programFor(const CMaterial& material) const;
 
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     ResourceId defaultProgramId = -1;
     CShaderProgram* defaultProgram = nullptr;
     CTransformCache transforms;
+    CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
+    CMaterialTextureBinder materialTextures;
+    CRepeatedLogFilter repeatedLogs;
 };

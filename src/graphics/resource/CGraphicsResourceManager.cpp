@@ -202,14 +202,25 @@ void CGraphicsResourceManager::onShader(ResourceId id, IResourceManager* resourc
     const CFragmentShader* fragment = find(fragmentShaders, data.fragment);
     CShaderProgram* stored = find(shaderPrograms, id);
     if (stored == nullptr) {
-        shaderPrograms[id] = std::make_unique<CShaderProgram>(vertex, tessControl, tessEval, geometry, fragment);
+        auto program = std::make_unique<CShaderProgram>(vertex, tessControl, tessEval, geometry, fragment);
+        // Stages that compile can still fail to link together; such a program would draw nothing, so users of the
+        // id take their missing-program path instead.
+        if (!program->isValid()) {
+            logLinkFailure(id, *program);
+            return;
+        }
+        shaderPrograms[id] = std::move(program);
     } else if (!stored->init(vertex, tessControl, tessEval, geometry, fragment)) {
         // The program linked before keeps working.
-        LOG_ERROR("CGraphicsResourceManager::onShader", "%s", stored->getInfoLog().c_str());
+        logLinkFailure(id, *stored);
+        return;
     }
-    if (find(shaderPrograms, id)->isValid()) {
-        refreshMaterialsUsing(EResourceType::Shader, id);
-    }
+    refreshMaterialsUsing(EResourceType::Shader, id);
+}
+
+void CGraphicsResourceManager::logLinkFailure(ResourceId id, const CShaderProgram& program) {
+    LOG_ERROR("CGraphicsResourceManager::onShader", "Shader program %lli could not be linked: %s",
+              static_cast<long long>(id), program.getInfoLog().c_str());
 }
 
 void CGraphicsResourceManager::onStringChanged(ResourceId id, const IResourceManager& resourceManager) {

@@ -45,6 +45,7 @@ private:
     void onImage(ResourceId id, const IResourceManager& resourceManager);
     void onMaterial(ResourceId id, const IResourceManager& resourceManager);
     void onShader(ResourceId id, IResourceManager* resourceManager);
+    static void logLinkFailure(ResourceId id, const CShaderProgram& program);
     // A changed source is compiled again for every stage that uses it; a failed compile keeps the old stage.
     void onStringChanged(ResourceId id, const IResourceManager& resourceManager);
     // Materials built before a texture or program became usable (or was rebuilt) take it up.

@@ -63,6 +63,10 @@ void CMesh::setUpAttributes() const {
         setFloatAttribute(TexCoordAttribute, 2);
     }
     positionBuffer->unbind();
+    // Recorded in the vertex array, so drawing needs no binding of its own.
+    if (indexBuffer) {
+        indexBuffer->bind();
+    }
 }
 
 GLenum CMesh::toGLPrimitive(EPrimitiveType primitiveType) {

@@ -72,7 +72,7 @@ bool CShaderProgram::init(const CVertexShader* vertex, const CTessControlShader*
     }
     id = program;
     valid = true;
-    uniformLocations.clear();
+    uniforms.clear();
 
     std::string error;
     if (checkGLError(error)) {
@@ -100,42 +100,62 @@ void CShaderProgram::activate() {
 }
 
 GLint CShaderProgram::getUniformLocation(std::string_view name) {
-    const auto cached = uniformLocations.find(name);
-    if (cached != uniformLocations.end()) {
+    return findUniform(name).location;
+}
+
+CShaderProgram::SUniform& CShaderProgram::findUniform(std::string_view name) {
+    const auto cached = uniforms.find(name);
+    if (cached != uniforms.end()) {
         return cached->second;
     }
     std::string key(name);
     const GLint location = glGetUniformLocation(id, key.c_str());
-    uniformLocations.emplace(std::move(key), location);
-    return location;
+    return uniforms.emplace(std::move(key), SUniform{location, false, 0}).first->second;
 }
 
 void CShaderProgram::setUniform(std::string_view name, const glm::mat4& value) {
     const GLint location = getUniformLocation(name);
     activate();
+    if (location < 0) {
+        return;
+    }
     glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }
 
 void CShaderProgram::setUniform(std::string_view name, const glm::vec3& value) {
     const GLint location = getUniformLocation(name);
     activate();
+    if (location < 0) {
+        return;
+    }
     glUniform3f(location, value.x, value.y, value.z);
 }
 
 void CShaderProgram::setUniform(std::string_view name, const glm::vec4& value) {
     const GLint location = getUniformLocation(name);
     activate();
+    if (location < 0) {
+        return;
+    }
     glUniform4f(location, value.x, value.y, value.z, value.w);
 }
 
 void CShaderProgram::setUniform(std::string_view name, GLint value) {
-    const GLint location = getUniformLocation(name);
+    SUniform& uniform = findUniform(name);
     activate();
-    glUniform1i(location, value);
+    if (uniform.location < 0 || (uniform.hasInteger && uniform.integer == value)) {
+        return;
+    }
+    glUniform1i(uniform.location, value);
+    uniform.hasInteger = true;
+    uniform.integer = value;
 }
 
 void CShaderProgram::setUniform(std::string_view name, float value) {
     const GLint location = getUniformLocation(name);
     activate();
+    if (location < 0) {
+        return;
+    }
     glUniform1f(location, value);
 }

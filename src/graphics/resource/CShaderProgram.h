@@ -31,6 +31,8 @@ public:
     // Asks GL once per name and program lifetime; -1 for names the program does not have.
     GLint getUniformLocation(std::string_view name);
 
+    // Each makes the program current. Names the program lacks cost no further GL call; an integer (a sampler's
+    // unit) is sent only when it changes, so sampler units reach GL once per program.
     void setUniform(std::string_view name, const glm::mat4& value);
     void setUniform(std::string_view name, const glm::vec3& value);
     void setUniform(std::string_view name, const glm::vec4& value);
@@ -43,12 +45,19 @@ private:
                              const CFragmentShader* fragment);
     void readInfoLog(GLuint program);
 
+    struct SUniform {
+        GLint location;
+        bool hasInteger;
+        GLint integer;
+    };
+    SUniform& findUniform(std::string_view name);
+
     // The program made current through any CShaderProgram; the only user of glUseProgram, so it mirrors GL.
     static GLuint currentProgram;
 
     // Ordered with a transparent comparator so that lookups by string_view need no temporary string: the
     // renderers set uniforms by literal name every frame.
-    std::map<std::string, GLint, std::less<>> uniformLocations;
+    std::map<std::string, SUniform, std::less<>> uniforms;
     std::string infoLog;
     GLuint id = 0;
     bool valid = false;

@@ -3,6 +3,8 @@
 #include "debug/CLogger.h"
 #include "graphics/resource/GLError.h"
 
+#include <utility>
+
 namespace {
 
 struct SPixelLayout {
@@ -35,6 +37,9 @@ bool pixelLayout(GLenum internalFormat, SPixelLayout& layout) {
     case GL_RGB16F:
         layout = {GL_RGB, 6};
         return true;
+    case GL_R32F:
+        layout = {GL_RED, 4};
+        return true;
     default:
         return false;
     }
@@ -60,6 +65,12 @@ bool isSingleTexel(std::uint32_t width, std::uint32_t height) {
     return width == 1 && height == 1;
 }
 
+bool isFloatFormat(GLenum internalFormat) {
+    return internalFormat == GL_R32F || internalFormat == GL_RGBA16F || internalFormat == GL_RGB16F;
+}
+
+constexpr GLenum kCubeFaceCount = 6;
+
 } // namespace
 
 CTexture::CTexture(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
@@ -75,8 +86,33 @@ CTexture::CTexture(GLuint id, bool mipmaps, std::uint32_t width, std::uint32_t h
       format(format) {}
 
 CTexture::~CTexture() {
+    release();
+}
+
+CTexture::CTexture(CTexture&& other) noexcept
+    : valid(std::exchange(other.valid, false)), mipmaps(other.mipmaps), id(std::exchange(other.id, 0)),
+      target(other.target), width(other.width), height(other.height), internalFormat(other.internalFormat),
+      format(other.format) {}
+
+CTexture& CTexture::operator=(CTexture&& other) noexcept {
+    if (this != &other) {
+        release();
+        valid = std::exchange(other.valid, false);
+        mipmaps = other.mipmaps;
+        id = std::exchange(other.id, 0);
+        target = other.target;
+        width = other.width;
+        height = other.height;
+        internalFormat = other.internalFormat;
+        format = other.format;
+    }
+    return *this;
+}
+
+void CTexture::release() {
     if (valid) {
         glDeleteTextures(1, &id);
+        valid = false;
     }
 }
 
@@ -91,27 +127,63 @@ bool CTexture::init(const std::vector<std::uint8_t>& pixels, std::uint32_t width
         return false;
     }
     const GLuint created = createTexture(pixels, width, height, internalFormat, layout.format, mipmaps);
+    const SStorage storage{GL_TEXTURE_2D, width, height, internalFormat, layout.format, mipmaps};
+    return adopt(created, storage, "CTexture::init");
+}
+
+bool CTexture::adopt(GLuint created, const SStorage& storage, const char* function) {
     std::string error;
     if (checkGLError(error)) {
-        LOG_ERROR("CTexture::init", "GL Error: %s", error.c_str());
+        LOG_ERROR(function, "GL Error: %s", error.c_str());
         glDeleteTextures(1, &created);
         return false;
     }
-    if (valid) {
-        glDeleteTextures(1, &id);
-    }
+    release();
     id = created;
-    this->width = width;
-    this->height = height;
-    this->internalFormat = internalFormat;
-    format = layout.format;
-    this->mipmaps = mipmaps;
+    target = storage.target;
+    width = storage.width;
+    height = storage.height;
+    internalFormat = storage.internalFormat;
+    format = storage.format;
+    mipmaps = storage.mipmaps;
     valid = true;
     return true;
 }
 
 bool CTexture::init(std::uint32_t width, std::uint32_t height, GLenum internalFormat) {
     return init({}, width, height, internalFormat, false);
+}
+
+bool CTexture::initCubeMap(std::uint32_t size, GLenum internalFormat) {
+    SPixelLayout layout{};
+    if (size == 0 || !pixelLayout(internalFormat, layout)) {
+        return false;
+    }
+    GLuint created = 0;
+    glGenTextures(1, &created);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, created);
+    for (GLenum face = 0; face < kCubeFaceCount; ++face) {
+        specifyLevelZero(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, nullptr, size, size, internalFormat, layout.format);
+    }
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    const SStorage storage{GL_TEXTURE_CUBE_MAP, size, size, internalFormat, layout.format, false};
+    return adopt(created, storage, "CTexture::initCubeMap");
+}
+
+void CTexture::applySampling(const STextureSampling& sampling) const {
+    glBindTexture(target, id);
+    const auto filter = static_cast<GLint>(sampling.filter);
+    const auto wrap = static_cast<GLint>(sampling.wrap);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(target, GL_TEXTURE_WRAP_R, wrap);
+    if (sampling.compareDepth) {
+        glTexParameteri(target, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glTexParameteri(target, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    }
+    glBindTexture(target, 0);
 }
 
 bool CTexture::setImage(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
@@ -125,8 +197,7 @@ void CTexture::resize(std::uint32_t width, std::uint32_t height) {
         return;
     }
     LOG_DEBUG("CTexture::resize", "Texture resize from %u, %u to %u, %u.", this->width, this->height, width, height);
-    glBindTexture(GL_TEXTURE_2D, id);
-    specifyLevelZero(nullptr, width, height, internalFormat, format);
+    specifyAllLevelZero(width, height);
     this->width = width;
     this->height = height;
     std::string error;
@@ -137,7 +208,19 @@ void CTexture::resize(std::uint32_t width, std::uint32_t height) {
 
 void CTexture::setActive(GLuint unit) const {
     glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, id);
+    glBindTexture(target, id);
+}
+
+void CTexture::specifyAllLevelZero(std::uint32_t newWidth, std::uint32_t newHeight) const {
+    glBindTexture(target, id);
+    if (target == GL_TEXTURE_CUBE_MAP) {
+        for (GLenum face = 0; face < kCubeFaceCount; ++face) {
+            specifyLevelZero(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, nullptr, newWidth, newHeight, internalFormat,
+                             format);
+        }
+    } else {
+        specifyLevelZero(GL_TEXTURE_2D, nullptr, newWidth, newHeight, internalFormat, format);
+    }
 }
 
 GLuint CTexture::createTexture(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
@@ -146,7 +229,7 @@ GLuint CTexture::createTexture(const std::vector<std::uint8_t>& pixels, std::uin
     glGenTextures(1, &created);
     glBindTexture(GL_TEXTURE_2D, created);
     setSampling(width, height, mipmaps);
-    specifyLevelZero(pixels.empty() ? nullptr : pixels.data(), width, height, internalFormat, format);
+    specifyLevelZero(GL_TEXTURE_2D, pixels.empty() ? nullptr : pixels.data(), width, height, internalFormat, format);
     if (mipmaps && !isSingleTexel(width, height)) {
         glGenerateMipmap(GL_TEXTURE_2D);
     }
@@ -165,14 +248,16 @@ void CTexture::setSampling(std::uint32_t width, std::uint32_t height, bool mipma
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
 }
 
-void CTexture::specifyLevelZero(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height,
-                                GLenum internalFormat, GLenum format) {
+void CTexture::specifyLevelZero(GLenum imageTarget, const std::uint8_t* pixels, std::uint32_t width,
+                                std::uint32_t height, GLenum internalFormat, GLenum format) {
     // Image rows are packed without gaps; GL's default 4-byte row alignment would read past the data and skew
     // every row whose byte length is not a multiple of four.
     GLint previousAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(width),
-                 static_cast<GLsizei>(height), 0, format, GL_UNSIGNED_BYTE, pixels);
+    // Empty float storage is described as float data, which every driver accepts for float formats.
+    const GLenum type = pixels == nullptr && isFloatFormat(internalFormat) ? GL_FLOAT : GL_UNSIGNED_BYTE;
+    glTexImage2D(imageTarget, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), 0, format, type, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
 }

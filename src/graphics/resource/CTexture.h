@@ -7,7 +7,16 @@
 #include <cstdint>
 #include <vector>
 
-// One GL 2D texture, made from image data, as empty storage for a render target, or adopted from its creator.
+// How a render target is sampled by the passes that read it.
+struct STextureSampling {
+    GLenum filter = GL_LINEAR;
+    GLenum wrap = GL_CLAMP_TO_EDGE;
+    // Depth textures read through a shadow sampler compare with GL_LEQUAL.
+    bool compareDepth = false;
+};
+
+// One GL 2D texture (made from image data, as empty storage for a render target, or adopted from its creator) or
+// one cube map of six empty faces.
 class CTexture {
 public:
     CTexture() = default;
@@ -18,32 +27,52 @@ public:
     ~CTexture();
     CTexture(const CTexture&) = delete;
     CTexture& operator=(const CTexture&) = delete;
+    CTexture(CTexture&& other) noexcept;
+    CTexture& operator=(CTexture&& other) noexcept;
 
     // Creates a new texture (empty storage when pixels is empty) and replaces the previous one on success only.
     bool init(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height, GLenum internalFormat,
               bool mipmaps);
     bool init(std::uint32_t width, std::uint32_t height, GLenum internalFormat);
+    // Creates a cube map of six empty square faces and replaces the previous texture on success only.
+    bool initCubeMap(std::uint32_t size, GLenum internalFormat);
+    void applySampling(const STextureSampling& sampling) const;
     bool setImage(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
                   EColorFormat colorFormat, bool mipmaps);
     // Re-creates level 0 without contents; does nothing when the size is unchanged.
     void resize(std::uint32_t width, std::uint32_t height);
+    // Makes the unit active and binds the texture to it as what it is, 2D texture or cube map.
     void setActive(GLuint unit) const;
 
     GLuint getId() const { return id; }
+    GLenum getTarget() const { return target; }
     bool isValid() const { return valid; }
     std::uint32_t getWidth() const { return width; }
     std::uint32_t getHeight() const { return height; }
 
 private:
+    struct SStorage {
+        GLenum target;
+        std::uint32_t width;
+        std::uint32_t height;
+        GLenum internalFormat;
+        GLenum format;
+        bool mipmaps;
+    };
+    // Takes over a texture just created when GL reported no error (logged under function); deletes it otherwise.
+    bool adopt(GLuint created, const SStorage& storage, const char* function);
     static GLuint createTexture(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
                                 GLenum internalFormat, GLenum format, bool mipmaps);
     static void setSampling(std::uint32_t width, std::uint32_t height, bool mipmaps);
-    static void specifyLevelZero(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height,
-                                 GLenum internalFormat, GLenum format);
+    static void specifyLevelZero(GLenum imageTarget, const std::uint8_t* pixels, std::uint32_t width,
+                                 std::uint32_t height, GLenum internalFormat, GLenum format);
+    void specifyAllLevelZero(std::uint32_t newWidth, std::uint32_t newHeight) const;
+    void release();
 
     bool valid = false;
     bool mipmaps = false;
     GLuint id = 0;
+    GLenum target = GL_TEXTURE_2D;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     GLenum internalFormat = 0;

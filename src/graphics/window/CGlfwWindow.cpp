@@ -1,6 +1,7 @@
 #include "graphics/window/CGlfwWindow.h"
 
 #include "debug/CLogger.h"
+#include "graphics/resource/CGLDebugOutput.h"
 
 #include <GLFW/glfw3.h>
 
@@ -73,6 +74,7 @@ bool CGlfwWindow::init(int requestedWidth, int requestedHeight, const std::strin
         LOG_ERROR("CGlfwWindow::init", "Failed to initialize flextGL.");
         return false;
     }
+    CGLDebugOutput::enable();
     registry()[window] = this;
     glfwSetFramebufferSizeCallback(window, &CGlfwWindow::framebufferSizeCallback);
     return true;

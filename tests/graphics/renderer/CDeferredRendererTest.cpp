@@ -46,6 +46,20 @@ TEST_F(DeferredRendererTest, PointLightFallsOffToNothingAtItsRadius) {
     EXPECT_NEAR(outside, 26, 2); // ambient 0.1 on white
 }
 
+TEST_F(DeferredRendererTest, PassesAfterAMissingDirectionalLightProgramStillDrawTheImage) {
+    directory.writeFile("data/shadersource/deferred/directional_light_pass.frag", "not GLSL");
+    ASSERT_TRUE(createRenderer());
+    addGround(whiteMaterial());
+    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.addPointLight(glm::vec3(0.0f, 1.0f, 0.0f), 8.0f, glm::vec3(1.0f), 1.0f, true);
+    drawFrame();
+    EXPECT_TRUE(log.contains("Error", "CDeferredRenderer::directionalLightPass",
+                             "Shader program for directional light pass could not be retrieved."))
+        << log.dump();
+    // The point light's volume culls front faces; the full-screen passes after it must not inherit that.
+    EXPECT_GT(readWorld(glm::vec3(0.5f, 0.0f, 0.0f)).luminance(), 100);
+}
+
 TEST_F(DeferredRendererTest, CameraInsideTheLightVolumeIsLit) {
     ASSERT_TRUE(createRenderer());
     addGround(whiteMaterial());
@@ -146,7 +160,7 @@ TEST_F(DeferredRendererTest, NormalMapTiltsTheSurfaceAlongItsTextureAxes) {
     }
 }
 
-TEST_F(DeferredRendererTest, CustomProgramMaterialIsLeftOutWithOneWarningPerFrameAndPass) {
+TEST_F(DeferredRendererTest, CustomProgramMaterialIsLeftOutWithOneWarningPerPassUntilItComesBack) {
     ASSERT_TRUE(createRenderer());
     const ResourceId image = resourceManager.createImage({255, 255, 255}, 1, 1, EColorFormat::RGB);
     const ResourceId program = resourceManager.loadShader("data/shader/post/fog_pass.ini");
@@ -154,10 +168,19 @@ TEST_F(DeferredRendererTest, CustomProgramMaterialIsLeftOutWithOneWarningPerFram
     scene.addSceneObject(boxMesh(), custom, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(10.0f));
     scene.addDirectionalLight(glm::vec3(0.2f, -1.0f, 0.1f), glm::vec3(1.0f), 1.0f, true);
     settings().displayMode = 1;
-    for (int frame = 1; frame <= 2; ++frame) {
+    CScene withoutTheObject;
+    withoutTheObject.addDirectionalLight(glm::vec3(0.2f, -1.0f, 0.1f), glm::vec3(1.0f), 1.0f, true);
+    // Frames 1 and 2 with the object, 3 without it, 4 with it again.
+    const int expectedWarnings[] = {1, 1, 1, 2};
+    for (int frame = 1; frame <= 4; ++frame) {
+        if (frame == 3 || frame == 4) {
+            std::swap(scene, withoutTheObject);
+        }
         drawFrame();
-        EXPECT_EQ(countLogLines("Warning", kFunctionGeometry, kCustomShaderWarning), frame);
-        EXPECT_EQ(countLogLines("Warning", kFunctionShadowMap, kCustomShaderWarning), frame);
+        EXPECT_EQ(countLogLines("Warning", kFunctionGeometry, kCustomShaderWarning), expectedWarnings[frame - 1])
+            << "frame " << frame;
+        EXPECT_EQ(countLogLines("Warning", kFunctionShadowMap, kCustomShaderWarning), expectedWarnings[frame - 1])
+            << "frame " << frame;
     }
     const Pixel centre = readPixel(64, 64);
     EXPECT_EQ(centre.r + centre.g + centre.b, 0);
@@ -239,8 +262,9 @@ TEST_F(DeferredRendererTest, ObjectWithoutMeshIsSkippedAndTheRestIsDrawn) {
     scene.addSceneObject(boxMesh(), white, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(4.0f));
     settings().displayMode = 1;
     drawFrame();
-    EXPECT_TRUE(
-        log.contains("Error", kFunctionGeometry, "Mesh or material of scene object id 0 could not be retrieved."));
+    drawFrame();
+    EXPECT_EQ(
+        countLogLines("Error", kFunctionGeometry, "Mesh or material of scene object id 0 could not be retrieved."), 1);
     EXPECT_EQ(readPixel(64, 64).r, 255);
 }
 

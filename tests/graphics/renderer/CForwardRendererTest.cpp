@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -148,10 +149,15 @@ TEST_F(CForwardRendererTest, ObjectWithMissingMeshOrMaterialIsSkippedAndTheRestD
     LogCapture capture;
     EXPECT_NEAR(drawAndRead(-1.0f)[0], 153, 1);
     EXPECT_EQ(drawAndRead(1.0f)[0], 255);
-    EXPECT_TRUE(capture.contains("Error", "CForwardRenderer::draw", "Scene object skipped: its mesh is missing."))
-        << capture.dump();
-    EXPECT_TRUE(capture.contains("Error", "CForwardRenderer::draw", "Scene object skipped: its material is missing."))
-        << capture.dump();
+    // Two frames, one line for each broken object.
+    const std::vector<std::string> expected = {
+        "Error|CForwardRenderer::draw|Scene object skipped: its mesh is missing.",
+        "Error|CForwardRenderer::draw|Scene object skipped: its material is missing."};
+    std::vector<std::string> logged;
+    for (const auto& entry : capture.entries()) {
+        logged.push_back(entry.level + "|" + entry.function + "|" + entry.message);
+    }
+    EXPECT_EQ(logged, expected);
 }
 
 TEST(CForwardRendererCreateTest, MissingDefaultProgramFailsCreation) {

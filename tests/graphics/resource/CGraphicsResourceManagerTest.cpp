@@ -153,6 +153,30 @@ TEST_F(GraphicsResourceManagerTest, ProgramsShareTheCompiledVertexStage) {
     EXPECT_NE(redShaders[1], blueShaders[1]);
 }
 
+TEST_F(GraphicsResourceManagerTest, ProgramThatDoesNotLinkIsLoggedWithTheDriversLogAndRefused) {
+    // Both stages compile; the fragment stage has no main, which only the link finds.
+    dir.writeFile("data/shadersource/no_main.frag", "#version 410 core\nout vec4 colour;\nvoid paint() { colour = "
+                                                    "vec4(1.0); }\n");
+    dir.writeFile("data/shader/no_main.ini",
+                  programFile("data/shadersource/plain.vert", "data/shadersource/no_main.frag"));
+    LogCapture log;
+    const ResourceId unlinked = resources.loadShader("data/shader/no_main.ini");
+    ASSERT_NE(unlinked, kInvalidResourceId);
+
+    CVertexShader vertex;
+    CFragmentShader fragment;
+    ASSERT_TRUE(vertex.init(kVertexSource));
+    ASSERT_TRUE(fragment.init("#version 410 core\nout vec4 colour;\nvoid paint() { colour = vec4(1.0); }\n"));
+    const CShaderProgram reference(&vertex, nullptr, nullptr, nullptr, &fragment);
+    ASSERT_FALSE(reference.isValid());
+    ASSERT_FALSE(reference.getInfoLog().empty());
+    EXPECT_TRUE(
+        log.contains("Error", "CGraphicsResourceManager::onShader",
+                     "Shader program " + std::to_string(unlinked) + " could not be linked: " + reference.getInfoLog()))
+        << log.dump();
+    EXPECT_EQ(graphics->getShaderProgram(unlinked), nullptr);
+}
+
 TEST_F(GraphicsResourceManagerTest, FragmentCompileErrorLeavesNoProgram) {
     LogCapture log;
     const ResourceId broken = resources.loadShader("data/shader/broken.ini");

@@ -65,9 +65,10 @@ TEST_F(MeshTest, AttributesFollowTheBuffersTheMeshHas) {
     EXPECT_EQ(attributeSize(0), 3);
     EXPECT_EQ(attributeSize(1), 3);
     EXPECT_EQ(attributeSize(2), 2);
+    // The vertex array records the index buffer, so drawing binds nothing else.
     GLint elementBuffer = -1;
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
-    EXPECT_EQ(elementBuffer, 0);
+    EXPECT_EQ(static_cast<GLuint>(elementBuffer), complete.getIndexBuffer()->getId());
     complete.getVertexArray()->unbind();
 
     GLint vertexArray = -1;

@@ -4,6 +4,7 @@
 #include "graphics/resource/GLError.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -42,16 +43,41 @@ const char* statusText(GLenum status) {
 CFrameBuffer::CFrameBuffer() {
     glGenFramebuffers(1, &id);
     valid = true;
-    std::string error;
-    if (checkGLError(error)) {
-        LOG_ERROR("CFrameBuffer::CFrameBuffer", "GL Error: %s", error.c_str());
-    }
+    reportError("CFrameBuffer::CFrameBuffer");
+}
+
+CFrameBuffer::CFrameBuffer(SWindowFrameBuffer) : valid(true), ownsName(false) {}
+
+CFrameBuffer CFrameBuffer::windowFrameBuffer() {
+    return CFrameBuffer(SWindowFrameBuffer{});
 }
 
 CFrameBuffer::~CFrameBuffer() {
-    if (valid) {
+    if (valid && ownsName) {
         glDeleteFramebuffers(1, &id);
     }
+}
+
+CFrameBuffer::CFrameBuffer(CFrameBuffer&& other) noexcept
+    : drawBuffers(std::move(other.drawBuffers)), textures(std::move(other.textures)),
+      renderBuffers(std::move(other.renderBuffers)), id(std::exchange(other.id, 0)),
+      valid(std::exchange(other.valid, false)), ownsName(other.ownsName), width(other.width), height(other.height) {}
+
+CFrameBuffer& CFrameBuffer::operator=(CFrameBuffer&& other) noexcept {
+    if (this != &other) {
+        if (valid && ownsName) {
+            glDeleteFramebuffers(1, &id);
+        }
+        drawBuffers = std::move(other.drawBuffers);
+        textures = std::move(other.textures);
+        renderBuffers = std::move(other.renderBuffers);
+        id = std::exchange(other.id, 0);
+        valid = std::exchange(other.valid, false);
+        ownsName = other.ownsName;
+        width = other.width;
+        height = other.height;
+    }
+    return *this;
 }
 
 void CFrameBuffer::attach(const std::shared_ptr<CTexture>& texture, GLenum attachment) {
@@ -59,11 +85,9 @@ void CFrameBuffer::attach(const std::shared_ptr<CTexture>& texture, GLenum attac
     glFramebufferTexture(GL_FRAMEBUFFER, attachment, texture->getId(), 0);
     addDrawBuffer(attachment);
     textures[attachment] = texture;
+    adoptSize(texture->getWidth(), texture->getHeight());
     unbind();
-    std::string error;
-    if (checkGLError(error)) {
-        LOG_ERROR("CFrameBuffer::attach", "GL Error: %s", error.c_str());
-    }
+    reportError("CFrameBuffer::attach");
 }
 
 void CFrameBuffer::attach(const std::shared_ptr<CRenderBuffer>& renderBuffer, GLenum attachment) {
@@ -71,26 +95,53 @@ void CFrameBuffer::attach(const std::shared_ptr<CRenderBuffer>& renderBuffer, GL
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, renderBuffer->getId());
     addDrawBuffer(attachment);
     renderBuffers[attachment] = renderBuffer;
+    adoptSize(renderBuffer->getWidth(), renderBuffer->getHeight());
     unbind();
-    std::string error;
-    if (checkGLError(error)) {
-        LOG_ERROR("CFrameBuffer::attach", "GL Error: %s", error.c_str());
+    reportError("CFrameBuffer::attach");
+}
+
+void CFrameBuffer::attachCubeFace(const std::shared_ptr<CTexture>& cubeMap, unsigned face, GLenum attachment) {
+    glBindFramebuffer(GL_FRAMEBUFFER, id);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, cubeMap->getId(), 0);
+    if (textures[attachment] != cubeMap) {
+        addDrawBuffer(attachment);
+        textures[attachment] = cubeMap;
+        adoptSize(cubeMap->getWidth(), cubeMap->getHeight());
     }
+    unbind();
 }
 
 void CFrameBuffer::addDrawBuffer(GLenum attachment) {
     // GL refuses a draw buffer list that names one attachment twice, so re-attaching a point keeps one entry.
     if (isDepthOrStencil(attachment) ||
         std::find(drawBuffers.begin(), drawBuffers.end(), attachment) != drawBuffers.end()) {
+        selectDrawBuffers();
         return;
     }
     drawBuffers.push_back(attachment);
+    selectDrawBuffers();
+}
+
+void CFrameBuffer::selectDrawBuffers() const {
+    if (drawBuffers.empty()) {
+        // A depth-only target: without this, GL would look for a colour attachment 0 to draw to and read from.
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        return;
+    }
+    glDrawBuffers(static_cast<GLsizei>(drawBuffers.size()), drawBuffers.data());
+    glReadBuffer(drawBuffers.front());
+}
+
+void CFrameBuffer::adoptSize(std::uint32_t attachedWidth, std::uint32_t attachedHeight) {
+    width = attachedWidth;
+    height = attachedHeight;
 }
 
 void CFrameBuffer::bind(GLenum target) const {
     glBindFramebuffer(target, id);
-    if (!drawBuffers.empty()) {
-        glDrawBuffers(static_cast<GLsizei>(drawBuffers.size()), drawBuffers.data());
+    if (target != GL_READ_FRAMEBUFFER) {
+        glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     }
 }
 
@@ -98,25 +149,35 @@ void CFrameBuffer::unbind(GLenum target) {
     glBindFramebuffer(target, 0);
 }
 
-void CFrameBuffer::resize(std::uint32_t width, std::uint32_t height) {
+void CFrameBuffer::resize(std::uint32_t newWidth, std::uint32_t newHeight) {
+    adoptSize(newWidth, newHeight);
     for (auto& [attachment, texture] : textures) {
-        texture->resize(width, height);
+        texture->resize(newWidth, newHeight);
     }
     for (auto& [attachment, renderBuffer] : renderBuffers) {
-        if (!renderBuffer->resize(width, height)) {
+        if (!renderBuffer->resize(newWidth, newHeight)) {
             continue;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, id);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, renderBuffer->getId());
         unbind();
-        std::string error;
-        if (checkGLError(error)) {
-            LOG_ERROR("CFrameBuffer::resize", "GL Error: %s", error.c_str());
-        }
+        reportError("CFrameBuffer::resize");
     }
 }
 
 std::string CFrameBuffer::getStatus() const {
     glBindFramebuffer(GL_FRAMEBUFFER, id);
     return statusText(glCheckFramebufferStatus(GL_FRAMEBUFFER));
+}
+
+bool CFrameBuffer::isComplete() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, id);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void CFrameBuffer::reportError(const char* function) {
+    std::string error;
+    if (checkGLError(error)) {
+        LOG_ERROR(function, "GL Error: %s", error.c_str());
+    }
 }

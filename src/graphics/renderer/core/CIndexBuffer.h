@@ -12,7 +12,10 @@ public:
     ~CIndexBuffer();
     CIndexBuffer(const CIndexBuffer&) = delete;
     CIndexBuffer& operator=(const CIndexBuffer&) = delete;
+    CIndexBuffer(CIndexBuffer&& other) noexcept;
+    CIndexBuffer& operator=(CIndexBuffer&& other) noexcept;
 
+    // Binds the buffer as the element array of the bound vertex array, which records it.
     void bind() const;
     void unbind() const;
 

@@ -3,10 +3,30 @@
 #include "debug/CLogger.h"
 #include "graphics/resource/GLError.h"
 
+#include <utility>
+
 CRenderBuffer::~CRenderBuffer() {
     if (valid) {
         glDeleteRenderbuffers(1, &id);
     }
+}
+
+CRenderBuffer::CRenderBuffer(CRenderBuffer&& other) noexcept
+    : id(std::exchange(other.id, 0)), internalFormat(other.internalFormat), width(other.width), height(other.height),
+      valid(std::exchange(other.valid, false)) {}
+
+CRenderBuffer& CRenderBuffer::operator=(CRenderBuffer&& other) noexcept {
+    if (this != &other) {
+        if (valid) {
+            glDeleteRenderbuffers(1, &id);
+        }
+        id = std::exchange(other.id, 0);
+        internalFormat = other.internalFormat;
+        width = other.width;
+        height = other.height;
+        valid = std::exchange(other.valid, false);
+    }
+    return *this;
 }
 
 bool CRenderBuffer::init(std::uint32_t width, std::uint32_t height, GLenum internalFormat) {

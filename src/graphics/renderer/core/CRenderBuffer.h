@@ -11,6 +11,8 @@ public:
     ~CRenderBuffer();
     CRenderBuffer(const CRenderBuffer&) = delete;
     CRenderBuffer& operator=(const CRenderBuffer&) = delete;
+    CRenderBuffer(CRenderBuffer&& other) noexcept;
+    CRenderBuffer& operator=(CRenderBuffer&& other) noexcept;
 
     // Replaces the render buffer; false when GL refused the storage (the new name is kept all the same).
     bool init(std::uint32_t width, std::uint32_t height, GLenum internalFormat);
@@ -19,6 +21,8 @@ public:
 
     GLuint getId() const { return id; }
     bool isValid() const { return valid; }
+    std::uint32_t getWidth() const { return width; }
+    std::uint32_t getHeight() const { return height; }
 
 private:
     GLuint id = 0;

@@ -3,6 +3,8 @@
 #include "debug/CLogger.h"
 #include "graphics/resource/GLError.h"
 
+#include <utility>
+
 CVertexArray::CVertexArray() {
     glGenVertexArrays(1, &id);
     std::string error;
@@ -12,7 +14,21 @@ CVertexArray::CVertexArray() {
 }
 
 CVertexArray::~CVertexArray() {
-    glDeleteVertexArrays(1, &id);
+    if (id != 0) {
+        glDeleteVertexArrays(1, &id);
+    }
+}
+
+CVertexArray::CVertexArray(CVertexArray&& other) noexcept : id(std::exchange(other.id, 0)) {}
+
+CVertexArray& CVertexArray::operator=(CVertexArray&& other) noexcept {
+    if (this != &other) {
+        if (id != 0) {
+            glDeleteVertexArrays(1, &id);
+        }
+        id = std::exchange(other.id, 0);
+    }
+    return *this;
 }
 
 void CVertexArray::bind() const {

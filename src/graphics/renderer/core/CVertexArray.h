@@ -9,6 +9,8 @@ public:
     ~CVertexArray();
     CVertexArray(const CVertexArray&) = delete;
     CVertexArray& operator=(const CVertexArray&) = delete;
+    CVertexArray(CVertexArray&& other) noexcept;
+    CVertexArray& operator=(CVertexArray&& other) noexcept;
 
     void bind() const;
     void unbind() const;

@@ -3,6 +3,8 @@
 #include "debug/CLogger.h"
 #include "graphics/resource/GLError.h"
 
+#include <utility>
+
 CVertexBuffer::CVertexBuffer(const std::vector<float>& data, GLenum usage)
     : size(static_cast<GLuint>(data.size())), usage(usage) {
     if (data.empty()) {
@@ -31,6 +33,22 @@ CVertexBuffer::~CVertexBuffer() {
     if (id != 0) {
         glDeleteBuffers(1, &id);
     }
+}
+
+CVertexBuffer::CVertexBuffer(CVertexBuffer&& other) noexcept
+    : id(std::exchange(other.id, 0)), valid(std::exchange(other.valid, false)), size(other.size), usage(other.usage) {}
+
+CVertexBuffer& CVertexBuffer::operator=(CVertexBuffer&& other) noexcept {
+    if (this != &other) {
+        if (id != 0) {
+            glDeleteBuffers(1, &id);
+        }
+        id = std::exchange(other.id, 0);
+        valid = std::exchange(other.valid, false);
+        size = other.size;
+        usage = other.usage;
+    }
+    return *this;
 }
 
 void CVertexBuffer::setData(const std::vector<float>& data) {

@@ -13,6 +13,8 @@ public:
     ~CVertexBuffer();
     CVertexBuffer(const CVertexBuffer&) = delete;
     CVertexBuffer& operator=(const CVertexBuffer&) = delete;
+    CVertexBuffer(CVertexBuffer&& other) noexcept;
+    CVertexBuffer& operator=(CVertexBuffer&& other) noexcept;
 
     // Replaces the contents; the size given at construction stays as it is.
     void setData(const std::vector<float>& data);

@@ -152,4 +152,100 @@ TEST_F(FrameBufferTest, RenderBufferResizeReportsOnlyChanges) {
     EXPECT_EQ(glIsRenderbuffer(name), GL_FALSE);
 }
 
+namespace {
+
+std::array<GLint, 4> viewport() {
+    std::array<GLint, 4> box{};
+    glGetIntegerv(GL_VIEWPORT, box.data());
+    return box;
+}
+
+} // namespace
+
+TEST_F(FrameBufferTest, BindingSetsTheViewportToTheFrameBuffersSize) {
+    CFrameBuffer frameBuffer;
+    frameBuffer.attach(makeTarget(GL_RGBA8), GL_COLOR_ATTACHMENT0);
+    glViewport(1, 2, 3, 5);
+    frameBuffer.bind();
+    EXPECT_EQ(viewport(), (std::array<GLint, 4>{0, 0, kSize, kSize}));
+
+    frameBuffer.resize(12, 7);
+    frameBuffer.bind();
+    EXPECT_EQ(viewport(), (std::array<GLint, 4>{0, 0, 12, 7}));
+
+    CFrameBuffer window = CFrameBuffer::windowFrameBuffer();
+    window.resize(200, 100);
+    window.bind();
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    EXPECT_EQ(viewport(), (std::array<GLint, 4>{0, 0, 200, 100}));
+}
+
+TEST_F(FrameBufferTest, CompletenessIsReportedForUsableAndUnusableAttachments) {
+    CFrameBuffer usable;
+    usable.attach(makeTarget(GL_RGBA8), GL_COLOR_ATTACHMENT0);
+    usable.attach(makeTarget(GL_DEPTH_COMPONENT24), GL_DEPTH_ATTACHMENT);
+    EXPECT_TRUE(usable.isComplete());
+
+    // A depth format cannot be a colour attachment.
+    CFrameBuffer unusable;
+    unusable.attach(makeTarget(GL_DEPTH_COMPONENT24), GL_COLOR_ATTACHMENT0);
+    EXPECT_FALSE(unusable.isComplete());
+    EXPECT_EQ(unusable.getStatus(), "One of the buffers enabled for rendering is incomplete");
+}
+
+TEST_F(FrameBufferTest, EachCubeFaceReceivesWhatIsDrawnWhileItIsAttached) {
+    auto cube = std::make_shared<CTexture>();
+    ASSERT_TRUE(cube->initCubeMap(kSize, GL_R32F));
+    EXPECT_EQ(cube->getTarget(), static_cast<GLenum>(GL_TEXTURE_CUBE_MAP));
+    CFrameBuffer frameBuffer;
+    for (unsigned face = 0; face < 6; ++face) {
+        frameBuffer.attachCubeFace(cube, face, GL_COLOR_ATTACHMENT0);
+        ASSERT_TRUE(frameBuffer.isComplete()) << "face " << face;
+        frameBuffer.bind();
+        const GLfloat value[] = {static_cast<GLfloat>(face + 1), 0.0f, 0.0f, 0.0f};
+        glClearBufferfv(GL_COLOR, 0, value);
+    }
+    CFrameBuffer::unbind();
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube->getId());
+    for (unsigned face = 0; face < 6; ++face) {
+        float texel[kSize * kSize] = {};
+        glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RED, GL_FLOAT, texel);
+        EXPECT_EQ(texel[0], static_cast<float>(face + 1)) << "face " << face;
+    }
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FrameBufferTest, MovedOwnersHandOverTheirGLObjects) {
+    CFrameBuffer first;
+    const GLuint frameBufferName = first.getId();
+    CFrameBuffer second(std::move(first));
+    EXPECT_EQ(second.getId(), frameBufferName);
+    EXPECT_FALSE(first.isValid());
+
+    CTexture texture;
+    ASSERT_TRUE(texture.init(kSize, kSize, GL_RGBA8));
+    const GLuint textureName = texture.getId();
+    {
+        CTexture owner;
+        owner = std::move(texture);
+        EXPECT_EQ(owner.getId(), textureName);
+        EXPECT_EQ(glIsTexture(textureName), GL_TRUE);
+    }
+    // The new owner deleted it; the moved-from texture owns nothing to delete again.
+    EXPECT_EQ(glIsTexture(textureName), GL_FALSE);
+    EXPECT_FALSE(texture.isValid());
+
+    // GL makes a frame buffer object of a name at its first binding.
+    second.bind();
+    CFrameBuffer::unbind();
+    {
+        const CFrameBuffer owner(std::move(second));
+        EXPECT_EQ(glIsFramebuffer(frameBufferName), GL_TRUE);
+    }
+    EXPECT_EQ(glIsFramebuffer(frameBufferName), GL_FALSE);
+}
+
 } // namespace
