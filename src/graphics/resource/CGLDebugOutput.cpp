@@ -17,10 +17,12 @@ void GLAPIENTRY logMessage(GLenum /*source*/, GLenum type, GLuint /*id*/, GLenum
 }
 
 // Low-severity messages and notifications (buffer placement hints and the like) would fill the log every frame.
+// The compiler's messages are left out: the shader objects log the compiler's and linker's info logs themselves.
 void keepHighAndMediumSeverity() {
     glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_FALSE);
     glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DEBUG_SEVERITY_HIGH, 0, nullptr, GL_TRUE);
     glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DEBUG_SEVERITY_MEDIUM, 0, nullptr, GL_TRUE);
+    glDebugMessageControl(GL_DEBUG_SOURCE_SHADER_COMPILER, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_FALSE);
 }
 
 } // namespace
@@ -37,6 +39,7 @@ bool CGLDebugOutput::enable() {
         glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS_ARB);
         glDebugMessageCallbackARB(&logMessage, nullptr);
         glDebugMessageControlARB(GL_DONT_CARE, GL_DONT_CARE, GL_DEBUG_SEVERITY_LOW_ARB, 0, nullptr, GL_FALSE);
+        glDebugMessageControlARB(GL_DEBUG_SOURCE_SHADER_COMPILER_ARB, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_FALSE);
         return true;
     }
     return false;
