@@ -60,6 +60,6 @@ quit_with_escape
 check "exit code 0" test "$OSTREL_STATUS" -eq 0
 check "the forward image is the one from before F2" images_match "$WORK_DIR/forward-before.png" \
     "$WORK_DIR/forward-after.png"
-check "the background is the forward grey" test "$(convert "$WORK_DIR/forward-after.png" -format '%[pixel:p{2,2}]' info:)" = "srgb(153,153,153)"
+check "the background is the forward grey" test "$(convert "$WORK_DIR/forward-after.png" -format '%[pixel:p{637,2}]' info:)" = "srgb(153,153,153)"
 
 finish
