@@ -160,6 +160,32 @@ TEST_F(DeferredRendererTest, NormalMapTiltsTheSurfaceAlongItsTextureAxes) {
     }
 }
 
+TEST_F(DeferredRendererTest, NormalMapIsMirroredWithItsTileAlongS) {
+    ASSERT_TRUE(createRenderer());
+    // A 4 x 2 quad on the ground with s from 0 to 2 along +x: two tiles, the second mirrored by the wrap mode.
+    const std::vector<float> positions = {-2, 0, 1, 2, 0, 1, 2, 0, -1, -2, 0, 1, 2, 0, -1, -2, 0, -1};
+    const std::vector<float> normals = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
+    const std::vector<float> texCoords = {0, 1, 2, 1, 2, 0, 0, 1, 2, 0, 0, 0};
+    const ResourceId strip = resourceManager.createMesh(positions, {}, normals, texCoords, EPrimitiveType::Triangle);
+    // Tilted towards the picture's right, which is +s in the first tile and -s in the mirrored second one.
+    const ResourceId normalMap = resourceManager.createImage({218, 128, 218}, 1, 1, EColorFormat::RGB);
+    scene.addSceneObject(strip, resourceManager.createMaterial(-1, normalMap, -1, -1, -1, -1), glm::vec3(0.0f),
+                         glm::vec3(0.0f), glm::vec3(1.0f));
+    settings().displayMode = 3;
+    drawFrame();
+    const float tilt = 0.7071f;
+    struct Case {
+        float x;
+        float expectedNormalX;
+    };
+    for (const Case& tile : {Case{-1.0f, tilt}, Case{1.0f, -tilt}}) {
+        const Pixel packed = readWorld(glm::vec3(tile.x, 0.0f, 0.0f));
+        const glm::vec3 normal = glm::vec3(packed.r, packed.g, packed.b) / 127.5f - 1.0f;
+        EXPECT_NEAR(normal.x, tile.expectedNormalX, 0.05f) << "tile at x = " << tile.x;
+        EXPECT_NEAR(normal.y, tilt, 0.05f) << "tile at x = " << tile.x;
+    }
+}
+
 TEST_F(DeferredRendererTest, CustomProgramMaterialIsLeftOutWithOneWarningPerPassUntilItComesBack) {
     ASSERT_TRUE(createRenderer());
     const ResourceId image = resourceManager.createImage({255, 255, 255}, 1, 1, EColorFormat::RGB);
