@@ -798,8 +798,11 @@ void CDeferredRenderer::fogPass(ICamera& camera, IWindow& window, IGraphicsResou
     const int fogType = camera.getRenderSettings().fogType;
     fullScreenPass(graphicsResourceManager, kFogNames, fogProgramId, postProcessMeshId, target,
                    {{sc::kSceneTexture, &input}, {sc::kDepthTexture, depthTexture.get()}}, window,
-                   [fogType](CShaderProgram& program) {
+                   [this, fogType](CShaderProgram& program) {
                        program.setUniform(sc::kFogType, (fogType >= 0 && fogType <= 3) ? fogType : 0);
+                       // Fog grows with the distance from the camera, found through the camera's projection.
+                       program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
+                       program.setUniform(sc::kCameraPosition, cameraMatrices.position);
                    });
 }
 

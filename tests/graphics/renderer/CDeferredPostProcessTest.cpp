@@ -134,6 +134,23 @@ protected:
     }
 };
 
+TEST_F(DeferredFogTest, FogAtAWorldPointStaysWhenTheCameraTurnsInPlace) {
+    settings().fogType = 3;
+    // Looking down at the point, so that a pixel more or less does not change its distance much.
+    const glm::vec3 eye(0.0f, 12.0f, 0.0f);
+    const glm::vec3 point(0.0f, 0.0f, -20.0f);
+    setCamera(eye, point, glm::vec3(0.0f, 1.0f, 0.0f));
+    drawFrame();
+    const Pixel ahead = readWorld(point);
+    // Turned by 28 degrees about the vertical: the point is near the image's edge, as far away as before.
+    const glm::vec3 turned =
+        glm::vec3(glm::rotate(glm::mat4(1.0f), glm::radians(28.0f), glm::vec3(0, 1, 0)) * glm::vec4(point - eye, 0.0f));
+    setCamera(eye, eye + turned, glm::vec3(0.0f, 1.0f, 0.0f));
+    drawFrame();
+    const Pixel aside = readWorld(point);
+    EXPECT_LE(distance(ahead, aside), 6) << "ahead " << ahead.r << ", aside " << aside.r;
+}
+
 TEST_F(DeferredFogTest, KindZeroAndUnknownKindsLeaveTheImageUnchanged) {
     const Frame clear = drawWithFog(0);
     EXPECT_EQ(uniformInt("data/shader/post/fog_pass.ini", "fog_type"), 0);
