@@ -186,6 +186,19 @@ TEST_F(DeferredRendererTest, NormalMapIsMirroredWithItsTileAlongS) {
     }
 }
 
+TEST_F(DeferredRendererTest, MeshWithoutNormalsIsLit) {
+    ASSERT_TRUE(createRenderer());
+    // A square on the ground, facing up, with positions only.
+    const std::vector<float> positions = {-2, 0, 2, 2, 0, 2, 2, 0, -2, -2, 0, 2, 2, 0, -2, -2, 0, -2};
+    const ResourceId square = resourceManager.createMesh(positions, {}, {}, {}, EPrimitiveType::Triangle);
+    scene.addSceneObject(square, whiteMaterial(), glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(1.0f), 1.0f, true);
+    drawFrame();
+    // Ambient light alone gives 26; the sun straight above adds the rest.
+    EXPECT_GT(readWorld(glm::vec3(0.5f, 0.0f, 0.5f)).luminance(), 200);
+}
+
 TEST_F(DeferredRendererTest, CustomProgramMaterialIsLeftOutWithOneWarningPerPassUntilItComesBack) {
     ASSERT_TRUE(createRenderer());
     const ResourceId image = resourceManager.createImage({255, 255, 255}, 1, 1, EColorFormat::RGB);
