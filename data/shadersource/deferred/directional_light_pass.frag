@@ -46,6 +46,14 @@ vec2 receiverDepthSlope(vec3 shadowCoord) {
     return steepness > kMaximumDepthSlope ? slope * (kMaximumDepthSlope / steepness) : slope;
 }
 
+// One tap of the filter: the texel under the Poisson offset, compared with the receiver plane at its centre.
+float shadowTap(vec3 shadowCoord, vec2 depthSlope, vec2 mapSize, int index) {
+    vec2 tap = shadowCoord.xy + kPoissonDisk[index] * kFilterTexels / mapSize;
+    vec2 texelCentre = (floor(tap * mapSize) + 0.5) / mapSize;
+    float reference = shadowCoord.z + dot(depthSlope, texelCentre - shadowCoord.xy) - kConstantBias;
+    return texture(shadow_map, vec3(texelCentre, reference));
+}
+
 // Percentage of the light that reaches the point at shadowCoord. Each tap reads one shadow-map texel at its centre
 // and compares it with the receiver's own depth at that centre (the receiver plane followed across the filter),
 // so that neither the filter's spread nor the texel size needs a depth bias, and shadows start where their
@@ -55,12 +63,16 @@ float shadowFactor(vec3 shadowCoord, vec2 depthSlope) {
         return 1.0;
     }
     vec2 mapSize = vec2(textureSize(shadow_map, 0));
+    // Four spread taps decide most pixels: when they agree the pixel is fully lit or fully shadowed.
     float lit = 0.0;
-    for (int i = 0; i < kShadowSamples; ++i) {
-        vec2 tap = shadowCoord.xy + kPoissonDisk[i] * kFilterTexels / mapSize;
-        vec2 texelCentre = (floor(tap * mapSize) + 0.5) / mapSize;
-        float reference = shadowCoord.z + dot(depthSlope, texelCentre - shadowCoord.xy) - kConstantBias;
-        lit += texture(shadow_map, vec3(texelCentre, reference));
+    for (int i = 0; i < 4; ++i) {
+        lit += shadowTap(shadowCoord, depthSlope, mapSize, i);
+    }
+    if (lit == 0.0 || lit == 4.0) {
+        return lit * 0.25;
+    }
+    for (int i = 4; i < kShadowSamples; ++i) {
+        lit += shadowTap(shadowCoord, depthSlope, mapSize, i);
     }
     return lit / float(kShadowSamples);
 }
