@@ -46,6 +46,64 @@ TEST_F(DeferredRendererTest, PointLightFallsOffToNothingAtItsRadius) {
     EXPECT_NEAR(outside, 26, 2); // ambient 0.1 on white
 }
 
+TEST_F(DeferredRendererTest, LightsAddTheirColourScaledByTheirIntensity) {
+    ASSERT_TRUE(createRenderer());
+    const ResourceId white = whiteMaterial();
+    const glm::vec3 orange(1.0f, 0.4f, 0.0f);
+    const glm::vec3 groundPoint(1.0f, 0.0f, 0.0f);
+    for (bool point : {true, false}) {
+        SCOPED_TRACE(point ? "point light" : "directional light");
+        // Intensity 0 stands for the ambient light alone.
+        std::vector<Pixel> lit;
+        for (float intensity : {0.0f, 0.4f, 0.8f}) {
+            CScene oneLight;
+            std::swap(scene, oneLight);
+            addGround(white);
+            scene.setAmbientLight(glm::vec3(1.0f), 0.05f);
+            if (point) {
+                scene.addPointLight(glm::vec3(0.0f, 2.0f, 0.0f), 10.0f, orange, intensity, true);
+            } else {
+                scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), orange, intensity, true);
+            }
+            drawFrame();
+            lit.push_back(readWorld(groundPoint));
+        }
+        const Pixel& ambient = lit[0];
+        EXPECT_GT(lit[1].r, ambient.r + 40);
+        EXPECT_GT(lit[2].r, lit[1].r + 30);
+        for (const Pixel& pixel : {lit[1], lit[2]}) {
+            // Orange: red gains most, green less, blue nothing.
+            EXPECT_GT(pixel.r - ambient.r, pixel.g - ambient.g + 20);
+            EXPECT_GT(pixel.g, ambient.g + 10);
+            EXPECT_NEAR(pixel.b, ambient.b, 3);
+        }
+    }
+}
+
+TEST_F(DeferredRendererTest, EveryLightOfTheSceneAddsItsOwnLight) {
+    ASSERT_TRUE(createRenderer());
+    addGround(whiteMaterial());
+    scene.setAmbientLight(glm::vec3(1.0f), 0.05f);
+    scene.addPointLight(glm::vec3(-5.0f, 1.0f, 0.0f), 4.0f, glm::vec3(1.0f, 0.0f, 0.0f), 1.0f, true);
+    scene.addPointLight(glm::vec3(5.0f, 1.0f, 0.0f), 4.0f, glm::vec3(0.0f, 1.0f, 0.0f), 1.0f, true);
+    drawFrame();
+    const Pixel underRed = readWorld(glm::vec3(-5.0f, 0.0f, 0.0f));
+    const Pixel underGreen = readWorld(glm::vec3(5.0f, 0.0f, 0.0f));
+    EXPECT_GT(underRed.r, underRed.g + 60);
+    EXPECT_GT(underGreen.g, underGreen.r + 60);
+
+    CScene directionalOnly;
+    std::swap(scene, directionalOnly);
+    addGround(whiteMaterial());
+    scene.setAmbientLight(glm::vec3(1.0f), 0.05f);
+    scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 0.7f, true);
+    scene.addDirectionalLight(glm::vec3(0.3f, -1.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f), 0.7f, true);
+    drawFrame();
+    const Pixel both = readPixel(64, 64);
+    EXPECT_GT(both.r, both.g + 60);
+    EXPECT_GT(both.b, both.g + 60);
+}
+
 TEST_F(DeferredRendererTest, PassesAfterAMissingDirectionalLightProgramStillDrawTheImage) {
     directory.writeFile("data/shadersource/deferred/directional_light_pass.frag", "not GLSL");
     ASSERT_TRUE(createRenderer());
@@ -130,6 +188,29 @@ TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderAPointLightWhateverItsShadowF
         const int litBeside = readWorld(glm::vec3(1.8f, 0.0f, 3.5f)).luminance();
         EXPECT_LT(shadowed, 40);
         EXPECT_GT(litBeside, shadowed + 50);
+    }
+}
+
+TEST_F(DeferredShadowTest, PointLightShadowFallsAwayFromTheLightOnEverySide) {
+    // The light stands three units to one side of the box and four up; its shadow through the box centre meets
+    // the ground 1.8 units to the other side, and the ground beside the shadow lies in the same cube face.
+    const glm::vec2 sides[] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}};
+    for (const glm::vec2& side : sides) {
+        SCOPED_TRACE(testing::Message() << "light towards (" << side.x << ", " << side.y << ")");
+        CScene pointLitScene;
+        std::swap(scene, pointLitScene);
+        ASSERT_TRUE(createRenderer());
+        const ResourceId white = whiteMaterial();
+        addGround(white);
+        addFloatingBox(white);
+        scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+        scene.addPointLight(glm::vec3(3.0f * side.x, 4.0f, 3.0f * side.y), 15.0f, glm::vec3(1.0f), 1.0f, true);
+        drawFrame();
+
+        const glm::vec3 shadow(-1.8f * side.x, 0.0f, -1.8f * side.y);
+        const glm::vec3 across(side.y, 0.0f, side.x);
+        EXPECT_LT(readWorld(shadow).luminance(), 40);
+        EXPECT_GT(readWorld(shadow + 3.5f * across).luminance(), 90);
     }
 }
 
