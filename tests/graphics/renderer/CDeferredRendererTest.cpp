@@ -86,22 +86,18 @@ TEST_F(DeferredRendererTest, EveryLightOfTheSceneAddsItsOwnLight) {
     scene.setAmbientLight(glm::vec3(1.0f), 0.05f);
     scene.addPointLight(glm::vec3(-5.0f, 1.0f, 0.0f), 4.0f, glm::vec3(1.0f, 0.0f, 0.0f), 1.0f, true);
     scene.addPointLight(glm::vec3(5.0f, 1.0f, 0.0f), 4.0f, glm::vec3(0.0f, 1.0f, 0.0f), 1.0f, true);
+    // Directional lights after the point lights: a blue one straight down and a dim yellow one at a slant.
+    scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f), 0.5f, true);
+    scene.addDirectionalLight(glm::vec3(0.3f, -1.0f, 0.0f), glm::vec3(1.0f, 1.0f, 0.0f), 0.3f, true);
     drawFrame();
     const Pixel underRed = readWorld(glm::vec3(-5.0f, 0.0f, 0.0f));
     const Pixel underGreen = readWorld(glm::vec3(5.0f, 0.0f, 0.0f));
+    const Pixel outsideBoth = readWorld(glm::vec3(0.0f, 0.0f, -8.0f));
     EXPECT_GT(underRed.r, underRed.g + 60);
     EXPECT_GT(underGreen.g, underGreen.r + 60);
-
-    CScene directionalOnly;
-    std::swap(scene, directionalOnly);
-    addGround(whiteMaterial());
-    scene.setAmbientLight(glm::vec3(1.0f), 0.05f);
-    scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 0.7f, true);
-    scene.addDirectionalLight(glm::vec3(0.3f, -1.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f), 0.7f, true);
-    drawFrame();
-    const Pixel both = readPixel(64, 64);
-    EXPECT_GT(both.r, both.g + 60);
-    EXPECT_GT(both.b, both.g + 60);
+    EXPECT_GT(outsideBoth.b, 13 + 60);
+    EXPECT_GT(outsideBoth.r, 13 + 40);
+    EXPECT_NEAR(outsideBoth.r, outsideBoth.g, 3);
 }
 
 TEST_F(DeferredRendererTest, PassesAfterAMissingDirectionalLightProgramStillDrawTheImage) {
