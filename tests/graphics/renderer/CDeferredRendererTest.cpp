@@ -1,11 +1,14 @@
 #include "DeferredRendererFixture.h"
 
+#include "support/GLCallCounter.h"
+
 #include <filesystem>
 
 namespace {
 
 using deferred_testing::DeferredRendererTest;
 using deferred_testing::Pixel;
+using testing_support::ScopedGLCallCounter;
 
 const char* const kFunctionGeometry = "CDeferredRenderer::geometryPass";
 const char* const kFunctionShadowMap = "CDeferredRenderer::shadowMapPass";
@@ -263,21 +266,30 @@ TEST_F(DeferredRendererTest, CustomProgramMaterialIsLeftOutWithOneWarningPerPass
     EXPECT_EQ(centre.r + centre.g + centre.b, 0);
 }
 
-TEST_F(DeferredRendererTest, ResizeRecreatesWindowSizedTargetsOnceAndDrawsCorrectly) {
+TEST_F(DeferredRendererTest, ResizeRespecifiesWindowSizedTargetsOnceAndDrawsCorrectly) {
     ASSERT_TRUE(createRenderer());
     scene.addSceneObject(boxMesh(), whiteMaterial(), glm::vec3(-5.0f, 0.0f, -5.0f), glm::vec3(0.0f), glm::vec3(3.0f));
     settings().displayMode = 1;
-    const std::string firstResize = "Texture resize from 800, 600 to 128, 128.";
-    const std::string secondResize = "Texture resize from 128, 128 to 200, 100.";
-
-    drawFrame();
-    drawFrame();
-    EXPECT_EQ(countLogLines("Debug", "CTexture::resize", firstResize), 8);
-
-    window.width = 200;
-    window.height = 100;
-    drawFrame();
-    EXPECT_EQ(countLogLines("Debug", "CTexture::resize", secondResize), 8);
+    struct Frame {
+        unsigned int width;
+        unsigned int height;
+        int respecified;
+    };
+    // G-buffer (3), light, illumination and three post-processing targets follow the window; the shadow map and
+    // cube keep their size. Textures keep their GL names; the light buffer's depth storage is made anew.
+    const Frame frames[] = {{128, 128, 8}, {128, 128, 0}, {200, 100, 8}};
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        window.width = frame.width;
+        window.height = frame.height;
+        const ScopedGLCallCounter<epoxy_glTexImage2D> specified("glTexImage2D");
+        const ScopedGLCallCounter<epoxy_glGenTextures> created("glGenTextures");
+        const ScopedGLCallCounter<epoxy_glRenderbufferStorage> depthStorage("glRenderbufferStorage");
+        drawFrame();
+        EXPECT_EQ(specified.count(), frame.respecified);
+        EXPECT_EQ(created.count(), 0);
+        EXPECT_EQ(depthStorage.count(), frame.respecified > 0 ? 1 : 0);
+    }
     // The box lies up and to the left of the view's centre.
     EXPECT_EQ(readWorld(glm::vec3(-5.0f, 1.5f, -5.0f)).r, 255);
     EXPECT_EQ(readPixel(150, 30).r, 0);
