@@ -1,11 +1,14 @@
 #include "DeferredRendererFixture.h"
 
+#include "support/GLCallCounter.h"
+
 #include <filesystem>
 
 namespace {
 
 using deferred_testing::DeferredRendererTest;
 using deferred_testing::Pixel;
+using testing_support::ScopedGLCallCounter;
 
 const char* const kFunctionGeometry = "CDeferredRenderer::geometryPass";
 const char* const kFunctionShadowMap = "CDeferredRenderer::shadowMapPass";
@@ -44,6 +47,60 @@ TEST_F(DeferredRendererTest, PointLightFallsOffToNothingAtItsRadius) {
     EXPECT_GT(near, middle + 40);
     EXPECT_GT(middle, outside + 5);
     EXPECT_NEAR(outside, 26, 2); // ambient 0.1 on white
+}
+
+TEST_F(DeferredRendererTest, LightsAddTheirColourScaledByTheirIntensity) {
+    ASSERT_TRUE(createRenderer());
+    const ResourceId white = whiteMaterial();
+    const glm::vec3 orange(1.0f, 0.4f, 0.0f);
+    const glm::vec3 groundPoint(1.0f, 0.0f, 0.0f);
+    for (bool point : {true, false}) {
+        SCOPED_TRACE(point ? "point light" : "directional light");
+        // Intensity 0 stands for the ambient light alone.
+        std::vector<Pixel> lit;
+        for (float intensity : {0.0f, 0.4f, 0.8f}) {
+            CScene oneLight;
+            std::swap(scene, oneLight);
+            addGround(white);
+            scene.setAmbientLight(glm::vec3(1.0f), 0.05f);
+            if (point) {
+                scene.addPointLight(glm::vec3(0.0f, 2.0f, 0.0f), 10.0f, orange, intensity, true);
+            } else {
+                scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), orange, intensity, true);
+            }
+            drawFrame();
+            lit.push_back(readWorld(groundPoint));
+        }
+        const Pixel& ambient = lit[0];
+        EXPECT_GT(lit[1].r, ambient.r + 40);
+        EXPECT_GT(lit[2].r, lit[1].r + 30);
+        for (const Pixel& pixel : {lit[1], lit[2]}) {
+            // Orange: red gains most, green less, blue nothing.
+            EXPECT_GT(pixel.r - ambient.r, pixel.g - ambient.g + 20);
+            EXPECT_GT(pixel.g, ambient.g + 10);
+            EXPECT_NEAR(pixel.b, ambient.b, 3);
+        }
+    }
+}
+
+TEST_F(DeferredRendererTest, EveryLightOfTheSceneAddsItsOwnLight) {
+    ASSERT_TRUE(createRenderer());
+    addGround(whiteMaterial());
+    scene.setAmbientLight(glm::vec3(1.0f), 0.05f);
+    scene.addPointLight(glm::vec3(-5.0f, 1.0f, 0.0f), 4.0f, glm::vec3(1.0f, 0.0f, 0.0f), 1.0f, true);
+    scene.addPointLight(glm::vec3(5.0f, 1.0f, 0.0f), 4.0f, glm::vec3(0.0f, 1.0f, 0.0f), 1.0f, true);
+    // Directional lights after the point lights: a blue one straight down and a dim yellow one at a slant.
+    scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f), 0.5f, true);
+    scene.addDirectionalLight(glm::vec3(0.3f, -1.0f, 0.0f), glm::vec3(1.0f, 1.0f, 0.0f), 0.3f, true);
+    drawFrame();
+    const Pixel underRed = readWorld(glm::vec3(-5.0f, 0.0f, 0.0f));
+    const Pixel underGreen = readWorld(glm::vec3(5.0f, 0.0f, 0.0f));
+    const Pixel outsideBoth = readWorld(glm::vec3(0.0f, 0.0f, -8.0f));
+    EXPECT_GT(underRed.r, underRed.g + 60);
+    EXPECT_GT(underGreen.g, underGreen.r + 60);
+    EXPECT_GT(outsideBoth.b, 13 + 60);
+    EXPECT_GT(outsideBoth.r, 13 + 40);
+    EXPECT_NEAR(outsideBoth.r, outsideBoth.g, 3);
 }
 
 TEST_F(DeferredRendererTest, PassesAfterAMissingDirectionalLightProgramStillDrawTheImage) {
@@ -190,6 +247,29 @@ TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderAPointLightWhateverItsShadowF
     }
 }
 
+TEST_F(DeferredShadowTest, PointLightShadowFallsAwayFromTheLightOnEverySide) {
+    // The light stands three units to one side of the box and four up; its shadow through the box centre meets
+    // the ground 1.8 units to the other side, and the ground beside the shadow lies in the same cube face.
+    const glm::vec2 sides[] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}};
+    for (const glm::vec2& side : sides) {
+        SCOPED_TRACE(testing::Message() << "light towards (" << side.x << ", " << side.y << ")");
+        CScene pointLitScene;
+        std::swap(scene, pointLitScene);
+        ASSERT_TRUE(createRenderer());
+        const ResourceId white = whiteMaterial();
+        addGround(white);
+        addFloatingBox(white);
+        scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+        scene.addPointLight(glm::vec3(3.0f * side.x, 4.0f, 3.0f * side.y), 15.0f, glm::vec3(1.0f), 1.0f, true);
+        drawFrame();
+
+        const glm::vec3 shadow(-1.8f * side.x, 0.0f, -1.8f * side.y);
+        const glm::vec3 across(side.y, 0.0f, side.x);
+        EXPECT_LT(readWorld(shadow).luminance(), 40);
+        EXPECT_GT(readWorld(shadow + 3.5f * across).luminance(), 90);
+    }
+}
+
 TEST_F(DeferredRendererTest, NormalMapTiltsTheSurfaceAlongItsTextureAxes) {
     ASSERT_TRUE(createRenderer());
     // On the ground's top face s runs along +z and t along +x; the map's red axis follows s, and its green
@@ -282,21 +362,30 @@ TEST_F(DeferredRendererTest, CustomProgramMaterialIsLeftOutWithOneWarningPerPass
     EXPECT_EQ(centre.r + centre.g + centre.b, 0);
 }
 
-TEST_F(DeferredRendererTest, ResizeRecreatesWindowSizedTargetsOnceAndDrawsCorrectly) {
+TEST_F(DeferredRendererTest, ResizeRespecifiesWindowSizedTargetsOnceAndDrawsCorrectly) {
     ASSERT_TRUE(createRenderer());
     scene.addSceneObject(boxMesh(), whiteMaterial(), glm::vec3(-5.0f, 0.0f, -5.0f), glm::vec3(0.0f), glm::vec3(3.0f));
     settings().displayMode = 1;
-    const std::string firstResize = "Texture resize from 800, 600 to 128, 128.";
-    const std::string secondResize = "Texture resize from 128, 128 to 200, 100.";
-
-    drawFrame();
-    drawFrame();
-    EXPECT_EQ(countLogLines("Debug", "CTexture::resize", firstResize), 8);
-
-    window.width = 200;
-    window.height = 100;
-    drawFrame();
-    EXPECT_EQ(countLogLines("Debug", "CTexture::resize", secondResize), 8);
+    struct Frame {
+        unsigned int width;
+        unsigned int height;
+        int respecified;
+    };
+    // G-buffer (3), light, illumination and three post-processing targets follow the window; the shadow map and
+    // cube keep their size. Textures keep their GL names; the light buffer's depth storage is made anew.
+    const Frame frames[] = {{128, 128, 8}, {128, 128, 0}, {200, 100, 8}};
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        window.width = frame.width;
+        window.height = frame.height;
+        const ScopedGLCallCounter<epoxy_glTexImage2D> specified("glTexImage2D");
+        const ScopedGLCallCounter<epoxy_glGenTextures> created("glGenTextures");
+        const ScopedGLCallCounter<epoxy_glRenderbufferStorage> depthStorage("glRenderbufferStorage");
+        drawFrame();
+        EXPECT_EQ(specified.count(), frame.respecified);
+        EXPECT_EQ(created.count(), 0);
+        EXPECT_EQ(depthStorage.count(), frame.respecified > 0 ? 1 : 0);
+    }
     // The box lies up and to the left of the view's centre.
     EXPECT_EQ(readWorld(glm::vec3(-5.0f, 1.5f, -5.0f)).r, 255);
     EXPECT_EQ(readPixel(150, 30).r, 0);

@@ -103,10 +103,12 @@ protected:
         scene.addSceneObject(mesh, material, glm::vec3(x, 0.0f, 0.0f), glm::vec3(0.0f), glm::vec3(0.4f));
     }
 
-    std::array<unsigned char, 4> drawAndRead(float x) {
+    std::array<unsigned char, 4> drawAndRead(float x) { return drawAndRead(*renderer, graphics, x); }
+
+    std::array<unsigned char, 4> drawAndRead(CForwardRenderer& drawing, CGraphicsResourceManager& drawn, float x) {
         StaticCamera camera(glm::lookAt(glm::vec3(0, 0, 3), glm::vec3(0), glm::vec3(0, 1, 0)),
                             glm::perspective(1.0f, 1.0f, 0.1f, 100.0f), glm::vec3(0, 0, 3));
-        renderer->draw(scene, camera, window, graphics);
+        drawing.draw(scene, camera, window, drawn);
         const float ndc = x / (3.0f * std::tan(0.5f));
         const GLint px = static_cast<GLint>((ndc * 0.5f + 0.5f) * static_cast<float>(window.getWidth()));
         std::array<unsigned char, 4> pixel{};
@@ -158,6 +160,42 @@ TEST_F(CForwardRendererTest, ObjectWithMissingMeshOrMaterialIsSkippedAndTheRestD
         logged.push_back(entry.level + "|" + entry.function + "|" + entry.message);
     }
     EXPECT_EQ(logged, expected);
+}
+
+TEST_F(CForwardRendererTest, MaterialWhoseProgramDoesNotBuildIsDrawnWithTheDefaultProgram) {
+    dir.writeFile("data/shadersource/broken.frag", "not GLSL");
+    dir.writeFile("data/shader/broken.ini",
+                  "[vertex]\nfile=data/shadersource/flat.vert\n[fragment]\nfile=data/shadersource/broken.frag\n");
+    dir.writeFile("broken.ini", "[diffuse]\nfile=red.png\n[shader]\nfile=data/shader/broken.ini\n");
+    const ResourceId broken = resources.loadMaterial("broken.ini");
+    ASSERT_NE(broken, -1);
+    addQuad(0.0f, quad, broken);
+    EXPECT_EQ(drawAndRead(0.0f), (std::array<unsigned char, 4>{255, 0, 0, 255}));
+}
+
+// The default program's source stops compiling: a renderer made then finds no default program when it draws.
+TEST_F(CForwardRendererTest, MissingDefaultProgramSkipsItsObjectsOnceAndDrawsTheOthers) {
+    dir.writeFile("data/shadersource/diffuse.frag", "not GLSL");
+    CResourceManager brokenResources;
+    CGraphicsResourceManager brokenGraphics;
+    brokenResources.addResourceListener(&brokenGraphics);
+    const std::unique_ptr<CForwardRenderer> broken(CForwardRenderer::create(&brokenResources));
+    ASSERT_NE(broken, nullptr);
+    const ResourceId brokenQuad = brokenResources.loadMesh("data/mesh/screen_quad.obj");
+    addQuad(-1.0f, brokenQuad, brokenResources.loadMaterial("red.ini"));
+    addQuad(1.0f, brokenQuad, brokenResources.loadMaterial("green.ini"));
+
+    LogCapture capture;
+    for (int frame = 1; frame <= 2; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_NEAR(drawAndRead(*broken, brokenGraphics, -1.0f)[0], 153, 1);
+        EXPECT_EQ(drawAndRead(*broken, brokenGraphics, 1.0f), (std::array<unsigned char, 4>{0, 255, 0, 255}));
+    }
+    int skipped = 0;
+    for (const auto& entry : capture.entries()) {
+        skipped += entry.message == "Scene object skipped: the default shader program is missing." ? 1 : 0;
+    }
+    EXPECT_EQ(skipped, 1) << capture.dump();
 }
 
 TEST(CForwardRendererCreateTest, MissingDefaultProgramFailsCreation) {

@@ -96,9 +96,52 @@ TEST(CTransformCacheTest, NewCameraRecomputesProducts) {
     EXPECT_TRUE(cache.getViewProjectionRecord().dirty);
     expectNear(cache.getModelViewProjectionMatrix(), cache.getProjectionMatrix() * cache.getViewMatrix());
 
-    // A camera that moves between frames: the next product follows the new view.
+    // A camera that moves between frames: the next products and inverses follow the new view.
+    cache.getInverseViewProjectionMatrix();
     cache.setView(glm::translate(glm::mat4(1.0f), glm::vec3(1.0f, 0.0f, -3.0f)));
     expectNear(cache.getModelViewProjectionMatrix(), cache.getProjectionMatrix() * cache.getViewMatrix());
+    expectNear(cache.getInverseViewProjectionMatrix() * cache.getViewProjectionMatrix(), glm::mat4(1.0f), 1e-4f);
+    expectNear(cache.getInverseViewMatrix(), glm::translate(glm::mat4(1.0f), glm::vec3(-1.0f, 0.0f, 3.0f)));
+}
+
+TEST(CTransformCacheTest, EveryPlacementChangeReachesTheModelAndItsProduct) {
+    struct Case {
+        const char* name;
+        void (*change)(CTransformCache&);
+        glm::vec4 movedOrigin;
+        glm::vec4 movedUnitX;
+    };
+    // Placed at (1, 0, 0), unrotated, unscaled, then one part changes.
+    const Case cases[] = {
+        {"translation",
+         [](CTransformCache& cache) { cache.setTranslation(glm::vec3(0.0f, 2.0f, 0.0f)); },
+         {0.0f, 2.0f, 0.0f, 1.0f},
+         {1.0f, 2.0f, 0.0f, 1.0f}},
+        {"rotation",
+         [](CTransformCache& cache) { cache.setRotation(glm::vec3(0.0f, 0.0f, 1.5707964f)); },
+         {1.0f, 0.0f, 0.0f, 1.0f},
+         {1.0f, 1.0f, 0.0f, 1.0f}},
+        {"scale",
+         [](CTransformCache& cache) { cache.setScale(glm::vec3(3.0f)); },
+         {1.0f, 0.0f, 0.0f, 1.0f},
+         {4.0f, 0.0f, 0.0f, 1.0f}},
+    };
+    for (const Case& changed : cases) {
+        SCOPED_TRACE(changed.name);
+        CTransformCache cache;
+        cache.setView(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -5.0f)));
+        cache.setTranslation(glm::vec3(1.0f, 0.0f, 0.0f));
+        cache.getModelViewProjectionMatrix();
+        changed.change(cache);
+        const glm::mat4& model = cache.getModelMatrix();
+        const glm::vec4 origin = model * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        const glm::vec4 unitX = model * glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
+        for (int axis = 0; axis < 4; ++axis) {
+            EXPECT_NEAR(origin[axis], changed.movedOrigin[axis], 1e-5f);
+            EXPECT_NEAR(unitX[axis], changed.movedUnitX[axis], 1e-5f);
+        }
+        expectNear(cache.getModelViewProjectionMatrix(), cache.getViewMatrix() * model);
+    }
 }
 
 TEST(CTransformCacheTest, SingularProjectionGivesNonFiniteInverse) {

@@ -2,6 +2,7 @@
 
 #include "camera/StaticCamera.h"
 #include "graphics/renderer/CDeferredRenderer.h"
+#include "graphics/renderer/CForwardRenderer.h"
 #include "graphics/resource/CGraphicsResourceManager.h"
 #include "graphics/window/IWindow.h"
 #include "resource/core/CResourceManager.h"
@@ -90,6 +91,9 @@ protected:
         return resourceManager.createMaterial(image, -1, -1, -1, -1, -1);
     }
 
+    // A single-channel 1 x 1 image, as specular, glow and alpha maps are.
+    ResourceId maskImage(std::uint8_t value) { return resourceManager.createImage({value}, 1, 1, EColorFormat::R); }
+
     // An axis-aligned unit box from -0.5 to 0.5, outward-facing counter-clockwise triangles with normals.
     ResourceId boxMesh() {
         std::vector<float> positions;
@@ -140,8 +144,10 @@ protected:
     }
 
     // Window pixel showing a world point through the current camera.
-    Pixel readWorld(const glm::vec3& point) const {
-        const glm::vec4 clip = camera->getProjection() * camera->getView() * glm::vec4(point, 1.0f);
+    Pixel readWorld(const glm::vec3& point) const { return readWorld(point, *camera); }
+
+    Pixel readWorld(const glm::vec3& point, const ICamera& seenBy) const {
+        const glm::vec4 clip = seenBy.getProjection() * seenBy.getView() * glm::vec4(point, 1.0f);
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
         const int x = static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(window.width));
         const int y = static_cast<int>((ndc.y * 0.5f + 0.5f) * static_cast<float>(window.height));
@@ -180,6 +186,32 @@ protected:
     CScene scene;
     std::unique_ptr<StaticCamera> camera;
     TestWindow window;
+};
+
+enum class ERendererKind { Deferred, Forward };
+
+inline const char* nameOf(ERendererKind kind) {
+    return kind == ERendererKind::Deferred ? "deferred renderer" : "forward renderer";
+}
+
+// Both renderers over one set of resources, as the application holds them.
+class BothRenderersTest : public DeferredRendererTest {
+protected:
+    void SetUp() override {
+        DeferredRendererTest::SetUp();
+        ASSERT_TRUE(createRenderer());
+        forward.reset(CForwardRenderer::create(&resourceManager));
+        ASSERT_NE(forward, nullptr);
+    }
+
+    void drawFrame(ERendererKind kind, ICamera& seenBy) {
+        IRenderer& chosen = kind == ERendererKind::Deferred ? static_cast<IRenderer&>(*renderer) : *forward;
+        chosen.draw(scene, seenBy, window, *graphicsResourceManager);
+    }
+
+    void drawFrame(ERendererKind kind) { drawFrame(kind, *camera); }
+
+    std::unique_ptr<CForwardRenderer> forward;
 };
 
 } // namespace deferred_testing

@@ -1,9 +1,11 @@
 #include "graphics/resource/CMesh.h"
 
+#include "graphics/renderer/ARenderer.h"
 #include "graphics/renderer/core/CFrameBuffer.h"
 #include "graphics/resource/CShaderProgram.h"
 #include "graphics/resource/CTexture.h"
 
+#include "support/GLCallCounter.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
@@ -15,24 +17,17 @@
 namespace {
 
 using testing_support::LogCapture;
+using testing_support::ScopedGLCallCounter;
 
 const std::vector<float> kQuadCorners = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
 const std::vector<std::uint32_t> kQuadIndices = {0, 1, 2, 0, 2, 3};
 const std::vector<float> kQuadTriangles = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, -1, 0, 1, 1, 0, -1, 1, 0};
 
-// What the renderers' drawMesh does with a mesh.
-void drawMesh(const CMesh& mesh) {
-    mesh.getVertexArray()->bind();
-    const GLenum primitive = CMesh::toGLPrimitive(mesh.getPrimitiveType());
-    if (mesh.hasIndexBuffer()) {
-        mesh.getIndexBuffer()->bind();
-        glDrawElements(primitive, static_cast<GLsizei>(mesh.getIndexBuffer()->getSize()), GL_UNSIGNED_INT, nullptr);
-        mesh.getIndexBuffer()->unbind();
-    } else {
-        glDrawArrays(primitive, 0, static_cast<GLsizei>(mesh.getPositionBuffer()->getSize() / 3));
-    }
-    mesh.getVertexArray()->unbind();
-}
+// The smallest concrete renderer: meshes are drawn through the renderers' own drawMesh.
+class MeshDrawingRenderer : public ARenderer {
+public:
+    void draw(IScene&, ICamera&, IWindow&, IGraphicsResourceManager&) override {}
+};
 
 bool attributeEnabled(GLuint index) {
     GLint enabled = GL_FALSE;
@@ -181,7 +176,7 @@ protected:
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         program->activate();
-        drawMesh(mesh);
+        renderer.drawMesh(&mesh);
         std::array<std::uint8_t, kSize * kSize * 4> pixels{};
         glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         int red = 0;
@@ -196,13 +191,21 @@ protected:
     std::unique_ptr<CShaderProgram> program;
     std::shared_ptr<CTexture> target;
     CFrameBuffer frameBuffer;
+    MeshDrawingRenderer renderer;
 };
 
 TEST_F(MeshDrawTest, IndexedAndNonIndexedMeshesCoverTheQuad) {
     const CMesh indexed(kQuadCorners, kQuadIndices, {}, {}, EPrimitiveType::Triangle);
     EXPECT_TRUE(indexed.hasIndexBuffer());
     EXPECT_EQ(indexed.getIndexBuffer()->getSize(), 6u);
-    EXPECT_EQ(drawAndCountRed(indexed), kSize * kSize);
+    {
+        // The vertex array holds every buffer: a draw binds nothing else.
+        const ScopedGLCallCounter<epoxy_glBindBuffer> bufferBinds("glBindBuffer");
+        const ScopedGLCallCounter<epoxy_glDrawElements> draws("glDrawElements");
+        EXPECT_EQ(drawAndCountRed(indexed), kSize * kSize);
+        EXPECT_EQ(bufferBinds.count(), 0);
+        EXPECT_EQ(draws.count(), 1);
+    }
 
     const CMesh arrays(kQuadTriangles, {}, {}, {}, EPrimitiveType::Triangle);
     EXPECT_FALSE(arrays.hasIndexBuffer());

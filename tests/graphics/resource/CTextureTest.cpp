@@ -1,5 +1,6 @@
 #include "graphics/resource/CTexture.h"
 
+#include "support/GLCallCounter.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
@@ -8,6 +9,7 @@
 namespace {
 
 using testing_support::LogCapture;
+using testing_support::ScopedGLCallCounter;
 
 class TextureTest : public testing_support::GLTest {
 protected:
@@ -120,16 +122,24 @@ TEST_F(TextureTest, FailedInitKeepsThePreviousTexture) {
     EXPECT_EQ(glIsTexture(name), GL_FALSE);
 }
 
-TEST_F(TextureTest, ResizeLogsOnceAndOnlyOnAChange) {
+TEST_F(TextureTest, ResizeRespecifiesTheStorageInPlaceOnlyOnAChange) {
     CTexture texture;
     ASSERT_TRUE(texture.init(800, 600, GL_RGBA8));
     const GLuint name = texture.getId();
     LogCapture log;
-    texture.resize(800, 600);
-    EXPECT_TRUE(log.entries().empty()) << log.dump();
-
-    texture.resize(1024, 768);
-    ASSERT_EQ(log.entries().size(), 1u) << log.dump();
+    {
+        const ScopedGLCallCounter<epoxy_glTexImage2D> specified("glTexImage2D");
+        texture.resize(800, 600);
+        EXPECT_EQ(specified.count(), 0);
+        EXPECT_TRUE(log.entries().empty()) << log.dump();
+    }
+    {
+        const ScopedGLCallCounter<epoxy_glTexImage2D> specified("glTexImage2D");
+        const ScopedGLCallCounter<epoxy_glGenTextures> created("glGenTextures");
+        texture.resize(1024, 768);
+        EXPECT_EQ(specified.count(), 1);
+        EXPECT_EQ(created.count(), 0);
+    }
     EXPECT_TRUE(log.contains("Debug", "CTexture::resize", "Texture resize from 800, 600 to 1024, 768.")) << log.dump();
     EXPECT_EQ(texture.getId(), name);
     EXPECT_EQ(texture.getWidth(), 1024u);

@@ -58,6 +58,7 @@ void CVertexBuffer::setData(const std::vector<float>& data) {
         LOG_ERROR("CVertexBuffer::setData", "GL Error: %s", error.c_str());
         return;
     }
+    size = static_cast<GLuint>(data.size());
     valid = true;
 }
 

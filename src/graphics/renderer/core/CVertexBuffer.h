@@ -16,13 +16,13 @@ public:
     CVertexBuffer(CVertexBuffer&& other) noexcept;
     CVertexBuffer& operator=(CVertexBuffer&& other) noexcept;
 
-    // Replaces the contents; the size given at construction stays as it is.
+    // Replaces the contents and the size.
     void setData(const std::vector<float>& data);
     void bind() const;
     void unbind() const;
 
     GLuint getId() const { return id; }
-    // Number of floats given at construction.
+    // Number of floats last uploaded.
     GLuint getSize() const { return size; }
     bool isValid() const { return valid; }
 

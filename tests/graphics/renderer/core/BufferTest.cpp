@@ -52,17 +52,24 @@ TEST_F(BufferTest, DataIsUploadedAndNothingStaysBound) {
     vertices.unbind();
 }
 
-TEST_F(BufferTest, SetDataMakesAnEmptyBufferValidWithoutChangingItsSize) {
+TEST_F(BufferTest, SetDataPutsTheFloatsOnTheGPUAndTakesTheirCount) {
     CVertexBuffer buffer(GL_DYNAMIC_DRAW);
     EXPECT_NE(buffer.getId(), 0u);
     EXPECT_FALSE(buffer.isValid());
-
-    buffer.setData({1.0f, 2.0f, 3.0f, 4.0f});
-    EXPECT_TRUE(buffer.isValid());
     EXPECT_EQ(buffer.getSize(), 0u);
-    buffer.bind();
-    EXPECT_EQ(boundBufferSize(GL_ARRAY_BUFFER), 4 * static_cast<GLint>(sizeof(float)));
-    buffer.unbind();
+
+    for (const std::vector<float>& data :
+         {std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}, std::vector<float>{5.0f, 6.0f}}) {
+        buffer.setData(data);
+        EXPECT_TRUE(buffer.isValid());
+        EXPECT_EQ(buffer.getSize(), data.size());
+        buffer.bind();
+        EXPECT_EQ(boundBufferSize(GL_ARRAY_BUFFER), static_cast<GLint>(data.size() * sizeof(float)));
+        std::vector<float> stored(data.size(), 0.0f);
+        glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(stored.size() * sizeof(float)), stored.data());
+        EXPECT_EQ(stored, data);
+        buffer.unbind();
+    }
 }
 
 TEST_F(BufferTest, DestructionDeletesTheGLBuffer) {

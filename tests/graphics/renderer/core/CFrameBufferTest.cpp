@@ -35,6 +35,12 @@ protected:
         return name;
     }
 
+    // The status GL reports for the frame buffer, which stays bound.
+    static GLenum status(const CFrameBuffer& frameBuffer) {
+        frameBuffer.bind(GL_FRAMEBUFFER);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    }
+
     static std::array<std::uint8_t, 4> firstTexel(const CTexture& texture) {
         std::vector<std::uint8_t> texels(kSize * kSize * 4);
         glBindTexture(GL_TEXTURE_2D, texture.getId());
@@ -52,7 +58,7 @@ TEST_F(FrameBufferTest, ColourAttachmentsAreDrawnInAttachOrder) {
     frameBuffer.attach(second, GL_COLOR_ATTACHMENT1);
     frameBuffer.attach(first, GL_COLOR_ATTACHMENT0);
     frameBuffer.attach(depth, GL_DEPTH_ATTACHMENT);
-    EXPECT_EQ(frameBuffer.getStatus(), "A user-defined FBO is bound and is complete. OK to render");
+    EXPECT_EQ(status(frameBuffer), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
 
     // Output 0 goes to the first draw buffer (attachment 1), output 1 to the second (attachment 0).
     CVertexShader vertex;
@@ -93,8 +99,11 @@ TEST_F(FrameBufferTest, DepthOnlyFrameBufferKeepsItsDrawBuffers) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(FrameBufferTest, StatusTextWithoutAttachments) {
+TEST_F(FrameBufferTest, WithoutAttachmentsItIsIncompleteAndSaysWhy) {
     const CFrameBuffer frameBuffer;
+    EXPECT_FALSE(frameBuffer.isComplete());
+    EXPECT_EQ(status(frameBuffer), static_cast<GLenum>(GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT));
+    // The text logged by the renderers' set-up names the reason.
     EXPECT_EQ(frameBuffer.getStatus(), "No buffers are attached to the FBO.");
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
@@ -129,7 +138,7 @@ TEST_F(FrameBufferTest, ResizeRecreatesAndReattachesTheRenderBuffer) {
     EXPECT_NE(depth->getId(), oldDepth);
     EXPECT_EQ(colour->getId(), colourName);
     EXPECT_EQ(colour->getWidth(), 32u);
-    EXPECT_EQ(frameBuffer.getStatus(), "A user-defined FBO is bound and is complete. OK to render");
+    EXPECT_EQ(status(frameBuffer), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
     EXPECT_EQ(static_cast<GLuint>(attachedName(GL_DEPTH_ATTACHMENT)), depth->getId());
     EXPECT_EQ(static_cast<GLuint>(attachedName(GL_COLOR_ATTACHMENT0)), colourName);
     frameBuffer.bind(GL_FRAMEBUFFER);
@@ -187,12 +196,13 @@ TEST_F(FrameBufferTest, CompletenessIsReportedForUsableAndUnusableAttachments) {
     usable.attach(makeTarget(GL_RGBA8), GL_COLOR_ATTACHMENT0);
     usable.attach(makeTarget(GL_DEPTH_COMPONENT24), GL_DEPTH_ATTACHMENT);
     EXPECT_TRUE(usable.isComplete());
+    EXPECT_EQ(status(usable), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
 
     // A depth format cannot be a colour attachment.
     CFrameBuffer unusable;
     unusable.attach(makeTarget(GL_DEPTH_COMPONENT24), GL_COLOR_ATTACHMENT0);
     EXPECT_FALSE(unusable.isComplete());
-    EXPECT_EQ(unusable.getStatus(), "One of the buffers enabled for rendering is incomplete");
+    EXPECT_EQ(status(unusable), static_cast<GLenum>(GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT));
 }
 
 TEST_F(FrameBufferTest, EachCubeFaceReceivesWhatIsDrawnWhileItIsAttached) {
