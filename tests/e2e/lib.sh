@@ -299,6 +299,12 @@ JSON
     set_config "[window]\nwidth=${1:-640}\nheight=${2:-480}\n[renderer]\ntype=${OSTREL_RENDERER:-forward}\n[scene]\nfile=data/scene/static.json\n"
 }
 
+# Takes the directional light out of the static scene: the deferred renderer draws a large shadow map for each, the
+# biggest part of a frame under llvmpipe, and checks that are not about shadows do without.
+without_shadows() {
+    sed -i '/"directional_lights"/,/^    \],$/d' "$WORK_DIR/data/scene/static.json"
+}
+
 # Number of pixels that differ by more than a few percent between two images.
 pixel_difference() {
     compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 | cut -d' ' -f1
