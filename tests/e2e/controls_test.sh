@@ -30,6 +30,19 @@ pointer_reaches() {
 fresh_workdir
 use_static_scene 640 480
 start_ostrel
+
+echo "== a resized window is filled by the image"
+mark_console
+xdotool windowsize "$OSTREL_WINDOW" 960 480
+check "the program gets the new size" wait_for_new_line "Debug: Framebuffer resized to 960 x 480."
+f12_shot "$(image resized)"
+check "the image has the new size" test "$(identify -format %wx%h "$(image resized)")" = "960x480"
+strip_of "$(image resized)" east 20%x100% "$(image resized-right)"
+check "the added right part shows the scene" has_detail "$(image resized-right)"
+mark_console
+xdotool windowsize "$OSTREL_WINDOW" 640 480
+check "and back to the start size" wait_for_new_line "Debug: Framebuffer resized to 640 x 480."
+
 f12_shot "$(image start)"
 
 echo "== Space alone does nothing"
@@ -52,14 +65,13 @@ for pair in w+s a+d q+e Up+Down Left+Right; do
     previous="pair-$pair-b"
 done
 
-echo "== Space makes the camera six times as fast"
-# Both holds last from the key press to the second of two F12 images, about the same time.
+echo "== Space with a movement key"
+# How much faster Space makes the camera is checked by the camera controller's unit test: a speed read from
+# screenshots depends on how long X and the program took to deliver the keys.
 f12_shot "$(image before-boost)"
-hold_while space+s two_shots boosted-back
-hold_while w two_shots forward
-behind=$(pixel_difference "$(image before-boost)" "$(image forward-b)")
-check "backwards with Space, then as long forwards without: the camera ends far behind ($behind pixels differ)" \
-    test "$behind" -gt 20000
+check "S with Space held flies the camera" \
+    hold_while space+s wait_for_change "$(image before-boost)" "$(image boosting)" 5000
+check "W with Space held flies it back" hold_while space+w wait_for_change "$(image boosting)" "$(image back)" 5000
 f12_shot "$(image start)"
 
 echo "== mouse look"
@@ -87,15 +99,6 @@ check "after F1 the cursor moves freely" test "$(pointer_location)" = "600,100"
 check "F1 again captures it" press_and_wait F1 "Debug: Cursor captured."
 xdotool mousemove 500 400
 check "after F1 again it is held at the centre again" pointer_reaches "320,240"
-
-echo "== a resized window is filled by the image"
-mark_console
-xdotool windowsize "$OSTREL_WINDOW" 960 480
-check "the program gets the new size" wait_for_new_line "Debug: Framebuffer resized to 960 x 480."
-f12_shot "$(image resized)"
-check "the image has the new size" test "$(identify -format %wx%h "$(image resized)")" = "960x480"
-strip_of "$(image resized)" east 20%x100% "$(image resized-right)"
-check "the added right part shows the scene" has_detail "$(image resized-right)"
 
 quit_with_escape
 check "exit code 0" test "$OSTREL_STATUS" -eq 0

@@ -68,7 +68,7 @@ start_ostrel() {
         sleep 0.5
     done
     if [ -n "$OSTREL_WINDOW" ]; then
-        xdotool windowfocus --sync "$OSTREL_WINDOW" 2>/dev/null
+        focus_window
         wait_until_running
     else
         echo "no window appeared; console output:"
@@ -88,9 +88,15 @@ run_to_exit() {
     done
 }
 
+# Gives the program window the keyboard focus unless it has it: setting the focus again would make GLFW forget the
+# keys held down.
+focus_window() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$OSTREL_WINDOW" ] || xdotool windowfocus --sync "$OSTREL_WINDOW" 2>/dev/null
+}
+
 # Presses and releases a key with a real (XTEST) event on the focused program window.
 press() {
-    xdotool windowfocus --sync "$OSTREL_WINDOW" 2>/dev/null
+    focus_window
     xdotool key --delay 80 "$@"
 }
 
@@ -352,7 +358,7 @@ hold_while() {
     local keys status
     IFS=+ read -r -a keys <<< "$1"
     shift
-    xdotool windowfocus --sync "$OSTREL_WINDOW" 2>/dev/null
+    focus_window
     xdotool keydown --delay 0 "${keys[@]}"
     "$@"
     status=$?
