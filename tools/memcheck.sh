@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program (build/ostrel) under valgrind's memcheck in a scratch copy of the data tree: overlay on,
-# then the given number of frames (default 5, each saved with F12) in the deferred and in the forward renderer, then
-# Escape. Every step waits for the program's own log line, however slowly memcheck lets it run.
+# then frames for the given number of seconds (default 5, at least one frame, each saved with F12) in the deferred
+# and in the forward renderer, then Escape. Every step waits for the program's own log line, however slowly memcheck
+# lets it run.
 # Fails when memcheck reports an error or a definite leak that the driver suppressions do not cover, or when the
 # program does not start or end normally. Needs DISPLAY; starts Xvfb itself when there is none.
 set -euo pipefail
@@ -12,7 +13,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-FRAMES_PER_RENDERER="${1:-5}"
+SECONDS_PER_RENDERER="${1:-5}"
 BINARY="$SOURCE_DIR/build/ostrel"
 [ -x "$BINARY" ] || cmake --build build --target ostrel
 
@@ -48,7 +49,7 @@ fail_run() {
 # seconds) until a console line written after the given line count matches the extended regular expression.
 wait_for_line_after() {
     local from="$1" pattern="$2" deadline=$((SECONDS + 600))
-    until tail -n "+$((from + 1))" "$WORK_DIR/console.txt" | grep -qxE -- "$pattern"; do
+    until tail -n "+$((from + 1))" "$WORK_DIR/console.txt" 2>/dev/null | grep -qxE -- "$pattern"; do
         [ "$SECONDS" -lt "$deadline" ] && kill -0 "$PROGRAM_PID" 2>/dev/null || return 1
         sleep 0.5
     done
@@ -58,8 +59,8 @@ console_lines() {
     wc -l < "$WORK_DIR/console.txt"
 }
 
-wait_for_line_after 0 "Info: (Watching [0-9]+ data files for changes|Data files are not watched for changes)\\." ||
-    fail_run "the program did not start"
+ready="Info: (Watching [0-9]+ data files for changes|Data files are not watched for changes)\\."
+wait_for_line_after 0 "$ready" || fail_run "the program did not start"
 window=$(xdotool search --onlyvisible --name '^memcheck$' 2>/dev/null | head -n 1 || true)
 [ -n "$window" ] || fail_run "the program window did not appear"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
@@ -76,16 +77,17 @@ now_ms() {
     echo $(($(date +%s%N) / 1000000))
 }
 
-# Lets the renderer draw the given number of frames, each saved with F12, and keeps the last in the file given.
-# F12 ignores a press within 0.3 s of program time (which follows the wall clock) after it acted.
+# Lets the renderer draw frames, each saved with F12, until SECONDS_PER_RENDERER have passed, and keeps the last in
+# the file given. F12 ignores a press within 0.3 s of program time (which follows the wall clock) after it acted.
 draw_frames() {
-    local line saved_at=0
-    for _ in $(seq 1 "$FRAMES_PER_RENDERER"); do
+    local line saved_at=0 until=$((SECONDS + SECONDS_PER_RENDERER))
+    while true; do
         while [ $(($(now_ms) - saved_at)) -lt 600 ]; do
             sleep 0.05
         done
         press_for F12 "Info: Screenshot saved to .*\\."
         saved_at=$(now_ms)
+        [ "$SECONDS" -lt "$until" ] || break
     done
     line=$(grep -E "^Info: Screenshot saved to " "$WORK_DIR/console.txt" | tail -n 1)
     line="${line#Info: Screenshot saved to }"

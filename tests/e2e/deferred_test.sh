@@ -53,7 +53,8 @@ record sharp --dof off
 check "switching depth of field off changes the image" images_differ "$(frame mode-0)" "$(frame sharp)"
 strip_of "$(frame mode-0)" north 100%x25% "$(image final-top)"
 strip_of "$(frame sharp)" north 100%x25% "$(image sharp-top)"
-check "the image stays upright (the sky remains at the top)" similar_brightness "$(image final-top)" "$(image sharp-top)"
+check "the image stays upright (the sky remains at the top)" \
+    similar_brightness "$(image final-top)" "$(image sharp-top)"
 run_to_exit --scene data/scene/static.json --renderer forward --size 320x240 --record forward --frames 1
 check "the forward renderer draws something else" images_differ "$(frame mode-0)" "$(frame forward)"
 record sequence --sequence data/democam.json

@@ -49,14 +49,16 @@ launch_ostrel() {
 # The window appears before the renderers and the scene are loaded; the last line of start-up says whether data
 # files are watched, and from then on the frame loop runs and takes keys.
 wait_until_running() {
-    wait_for_match "Info: (Watching [0-9]+ data files for changes|Data files are not watched for changes)\\." 120 && return 0
+    local ready="Info: (Watching [0-9]+ data files for changes|Data files are not watched for changes)\\."
+    wait_for_match "$ready" 120 && return 0
     echo "the program did not finish starting; console output:"
     cat "$WORK_DIR/console.txt"
     return 1
 }
 
-# Starts the program in the scratch directory, waits for its window and for the frame loop. Under Xvfb, GLFW now and then fails to
-# initialise on a busy machine; such a start is repeated, since it says nothing about the program's behaviour.
+# Starts the program in the scratch directory, waits for its window and for the frame loop. Under Xvfb, GLFW now and
+# then fails to initialise on a busy machine; such a start is repeated, since it says nothing about the program's
+# behaviour.
 # Arguments are handed to the program.
 start_ostrel() {
     for attempt in 1 2 3; do
@@ -91,7 +93,8 @@ run_to_exit() {
 # Gives the program window the keyboard focus unless it has it: setting the focus again would make GLFW forget the
 # keys held down.
 focus_window() {
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$OSTREL_WINDOW" ] || xdotool windowfocus --sync "$OSTREL_WINDOW" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$OSTREL_WINDOW" ] && return 0
+    xdotool windowfocus --sync "$OSTREL_WINDOW" 2>/dev/null
 }
 
 # Presses and releases a key with a real (XTEST) event on the focused program window.
@@ -189,7 +192,7 @@ wait_for_match() {
     done
 }
 
-# Console lines from here on count as new for wait_for_new_line and wait_for_new_match.
+# Console lines from here on count as new for wait_for_new and wait_for_new_line.
 mark_console() {
     CONSOLE_MARK=$(wc -l < "$WORK_DIR/console.txt")
 }
@@ -216,10 +219,6 @@ wait_for_new() {
 
 wait_for_new_line() {
     wait_for_new -F "$@"
-}
-
-wait_for_new_match() {
-    wait_for_new -E "$@"
 }
 
 # The hot keys 1, F1, F2, F3, F5 and F12 are polled each frame and ignore a press for a while of program time after
