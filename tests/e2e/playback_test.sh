@@ -25,9 +25,9 @@ camera_rests() {
     two_shots "$1" && images_match "$(image "$1-a")" "$(image "$1-b")" 0
 }
 
-# Takes F12 images until two in a row are the same (deadline one minute); the last goes to NAME.
+# Takes F12 images until two in a row are the same (deadline in seconds, default 60); the last goes to NAME.
 wait_until_camera_rests() {
-    local deadline=$((SECONDS + 60))
+    local deadline=$((SECONDS + ${2:-60}))
     f12_shot "$(image "$1")"
     while [ "$SECONDS" -lt "$deadline" ]; do
         cp "$(image "$1")" "$(image "$1-previous")"
@@ -76,22 +76,30 @@ echo "== F5 after C plays the sequence again"
 check "F5 starts playback again" press_and_wait F5 "$PLAYING"
 check "playback moves the camera again" camera_moves replaying
 
+echo "== holding B runs back: the camera waits at the start until time is positive again"
+# Played back at twice the speed from about a second in, the sequence's time is below its first point within a
+# second. Now and then X loses a key held down with XTEST; then playback goes on, and the try is repeated.
+rewind() {
+    press_and_wait F5 "$PLAYING" && camera_moves before-rewind &&
+        hold_while b wait_until_camera_rests rewound 10
+}
+for attempt in 1 2 3; do
+    rewind && break
+    echo "note: holding B did not stop the camera (attempt $attempt)"
+done
+check "holding B, the camera comes to rest" images_match "$(image rewound-previous)" "$(image rewound)" 0
+back_then=$(pixel_difference "$(image start)" "$(image before-rewind-b)")
+back_now=$(pixel_difference "$(image start)" "$(image rewound)")
+check "it rests nearer the start than it was ($back_now against $back_then pixels differ from the start view)" \
+    test "$back_now" -lt "$back_then"
+check "playback goes on once its time is past the first key point" wait_until_camera_leaves rewound resumed
+
 echo "== N plays four times as fast, M eight times: the 24 s sequence ends after 6 s and 3 s"
 check "holding N, the sequence ends" play_holding n
 check "it took 4.5 to 10 s ($PLAYED_MS ms)" test "$PLAYED_MS" -ge 4500 -a "$PLAYED_MS" -le 10000
 check "holding M, the sequence ends" play_holding m
 check "it took less than 4.5 s ($PLAYED_MS ms)" test "$PLAYED_MS" -lt 4500
 check "the camera rests at the end" camera_rests ended
-
-echo "== holding B runs back: the camera waits at the start until time is positive again"
-check "F5 starts playback" press_and_wait F5 "$PLAYING"
-check "the camera flies" camera_moves before-rewind
-check "holding B, the camera comes to rest" hold_while b wait_until_camera_rests rewound
-back_then=$(pixel_difference "$(image start)" "$(image before-rewind-b)")
-back_now=$(pixel_difference "$(image start)" "$(image rewound)")
-check "it rests nearer the start than it was ($back_now against $back_then pixels differ from the start view)" \
-    test "$back_now" -lt "$back_then"
-check "playback goes on once its time is past the first key point" wait_until_camera_leaves rewound resumed
 
 quit_with_escape
 check "exit code 0" test "$OSTREL_STATUS" -eq 0
