@@ -50,28 +50,25 @@ hold_while space two_shots space
 check "Space leaves the image unchanged" images_match "$(image start)" "$(image space-b)" 200
 
 echo "== every movement and turning key changes the image; opposite keys held together cancel"
-previous=start
 for pair in w+s a+d q+e Up+Down Left+Right; do
     first="${pair%%+*}"
     second="${pair##*+}"
-    check "$first changes the image" hold_while "$first" wait_for_change "$(image "$previous")" "$(image moving)" 5000
+    check "$first changes the image" hold_while "$first" wait_for_change "$(image moving)" 5000
     f12_shot "$(image "first-$pair")"
     check "$second changes the image" \
-        hold_while "$second" wait_for_change "$(image "first-$pair")" "$(image moving)" 5000
+        hold_while "$second" wait_for_change "$(image moving)" 5000
     f12_shot "$(image "second-$pair")"
     hold_while "$pair" two_shots "pair-$pair"
     together=$(pixel_difference "$(image "pair-$pair-a")" "$(image "pair-$pair-b")")
     check "$pair held together cancel ($together pixels differ)" test "$together" -le 50
-    previous="pair-$pair-b"
 done
 
 echo "== Space with a movement key"
 # How much faster Space makes the camera is checked by the camera controller's unit test: a speed read from
 # screenshots depends on how long X and the program took to deliver the keys.
-f12_shot "$(image before-boost)"
 check "S with Space held flies the camera" \
-    hold_while space+s wait_for_change "$(image before-boost)" "$(image boosting)" 5000
-check "W with Space held flies it back" hold_while space+w wait_for_change "$(image boosting)" "$(image back)" 5000
+    hold_while space+s wait_for_change "$(image boosting)" 5000
+check "W with Space held flies it back" hold_while space+w wait_for_change "$(image back)" 5000
 f12_shot "$(image start)"
 
 echo "== mouse look"

@@ -365,10 +365,13 @@ hold_while() {
     return "$status"
 }
 
-# Takes screenshots until one differs from the image given by more than the given number of pixels (default 500),
-# up to a deadline (seconds, default 60); leaves it in the second file.
+# Takes screenshots until one differs from the first by more than the given number of pixels (default 500), up to a
+# deadline (seconds, default 60); leaves it in the file given. (A screenshot and an F12 image of the same frame
+# differ a little, so only screenshots are compared here.)
 wait_for_change() {
-    local reference="$1" file="$2" pixels="${3:-500}" deadline=$((SECONDS + ${4:-60}))
+    local file="$1" pixels="${2:-500}" deadline=$((SECONDS + ${3:-60}))
+    local reference="$WORK_DIR/change-reference.png"
+    screenshot "$reference"
     while [ "$SECONDS" -lt "$deadline" ]; do
         screenshot "$file"
         images_differ "$reference" "$file" "$pixels" && return 0
