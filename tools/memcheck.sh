@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program (build/ostrel) under valgrind's memcheck in a scratch copy of the data tree: overlay on,
-# then the given number of seconds (default 5) in the deferred and in the forward renderer, then Escape.
+# then frames for the given number of seconds (default 5, at least one frame, each saved with F12) in the deferred
+# and in the forward renderer, then Escape. Every step waits for the program's own log line, however slowly memcheck
+# lets it run.
 # Fails when memcheck reports an error or a definite leak that the driver suppressions do not cover, or when the
 # program does not start or end normally. Needs DISPLAY; starts Xvfb itself when there is none.
 set -euo pipefail
@@ -37,71 +39,67 @@ REPORT="$SOURCE_DIR/build/memcheck.log"
     --log-file="$REPORT" "$BINARY" > "$WORK_DIR/console.txt" 2>&1) &
 PROGRAM_PID=$!
 
-# Start-up under memcheck (LLVM compiling every shader) takes a while.
-window=""
-for _ in $(seq 1 600); do
-    window=$(xdotool search --onlyvisible --name '^memcheck$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
-    sleep 0.5
-done
-if [ -z "$window" ]; then
-    echo "memcheck: the program window did not appear"
-    cat "$WORK_DIR/console.txt"
-    exit 1
-fi
-
-press() {
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    xdotool key --delay 200 "$1"
-}
-
-screenshot() {
-    import -window "$window" "$1" 2>/dev/null
-}
-
-# Under memcheck a frame takes seconds, so every step waits until the window shows frames drawn after it.
-wait_for_change_from() {
-    local previous="$1"
-    for _ in $(seq 1 300); do
-        kill -0 "$PROGRAM_PID" 2>/dev/null || return 1
-        screenshot "$WORK_DIR/current.png" || true
-        if [ -f "$WORK_DIR/current.png" ] && ! cmp -s "$previous" "$WORK_DIR/current.png"; then
-            return 0
-        fi
-        sleep 1
-    done
-    return 1
-}
-
-# The frame in flight when a key is pressed does not show it yet; the one after does.
-wait_for_two_frames_after() {
-    wait_for_change_from "$1" && cp "$WORK_DIR/current.png" "$WORK_DIR/first.png" &&
-        wait_for_change_from "$WORK_DIR/first.png"
-}
-
 fail_run() {
     echo "memcheck: $1"
     cat "$WORK_DIR/console.txt"
     exit 1
 }
 
-# The window shows up black before the renderers and the scene are loaded.
-screenshot "$WORK_DIR/black.png" || true
-wait_for_change_from "$WORK_DIR/black.png" || fail_run "the program showed no rendered frame"
-cp "$WORK_DIR/current.png" "$WORK_DIR/before.png"
+# Waits up to ten minutes (start-up under memcheck, with LLVM compiling every shader, takes a while; a frame takes
+# seconds) until a console line written after the given line count matches the extended regular expression.
+wait_for_line_after() {
+    local from="$1" pattern="$2" deadline=$((SECONDS + 600))
+    until tail -n "+$((from + 1))" "$WORK_DIR/console.txt" 2>/dev/null | grep -qxE -- "$pattern"; do
+        [ "$SECONDS" -lt "$deadline" ] && kill -0 "$PROGRAM_PID" 2>/dev/null || return 1
+        sleep 0.5
+    done
+}
 
-press 1
-press F2
-wait_for_two_frames_after "$WORK_DIR/before.png" || fail_run "no frame with the overlay in the deferred renderer"
-sleep "$SECONDS_PER_RENDERER"
-screenshot "$SOURCE_DIR/build/memcheck-deferred.png"
+console_lines() {
+    wc -l < "$WORK_DIR/console.txt"
+}
 
-press F3
-wait_for_two_frames_after "$SOURCE_DIR/build/memcheck-deferred.png" || fail_run "no frame of the forward renderer"
-sleep "$SECONDS_PER_RENDERER"
-screenshot "$SOURCE_DIR/build/memcheck-forward.png"
-press Escape
+ready="Info: (Watching [0-9]+ data files for changes|Data files are not watched for changes)\\."
+wait_for_line_after 0 "$ready" || fail_run "the program did not start"
+window=$(xdotool search --onlyvisible --name '^memcheck$' 2>/dev/null | head -n 1 || true)
+[ -n "$window" ] || fail_run "the program window did not appear"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+# Presses a key and waits for the line it causes.
+press_for() {
+    local from
+    from=$(console_lines)
+    xdotool key "$1"
+    wait_for_line_after "$from" "$2" || fail_run "no '$2' after $1"
+}
+
+now_ms() {
+    echo $(($(date +%s%N) / 1000000))
+}
+
+# Lets the renderer draw frames, each saved with F12, until SECONDS_PER_RENDERER have passed, and keeps the last in
+# the file given. F12 ignores a press within 0.3 s of program time (which follows the wall clock) after it acted.
+draw_frames() {
+    local line saved_at=0 until=$((SECONDS + SECONDS_PER_RENDERER))
+    while true; do
+        while [ $(($(now_ms) - saved_at)) -lt 600 ]; do
+            sleep 0.05
+        done
+        press_for F12 "Info: Screenshot saved to .*\\."
+        saved_at=$(now_ms)
+        [ "$SECONDS" -lt "$until" ] || break
+    done
+    line=$(grep -E "^Info: Screenshot saved to " "$WORK_DIR/console.txt" | tail -n 1)
+    line="${line#Info: Screenshot saved to }"
+    cp "$WORK_DIR/${line%.}" "$1"
+}
+
+press_for 1 "Debug: Overlay shown\\."
+press_for F2 "Debug: Switched to the deferred renderer\\."
+draw_frames "$SOURCE_DIR/build/memcheck-deferred.png"
+press_for F3 "Debug: Switched to the forward renderer\\."
+draw_frames "$SOURCE_DIR/build/memcheck-forward.png"
+xdotool key Escape
 
 status=0
 for _ in $(seq 1 600); do

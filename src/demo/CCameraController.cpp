@@ -39,6 +39,10 @@ int nextDisplayMode(int displayMode) {
     }
 }
 
+const char* onOff(bool enabled) {
+    return enabled ? "on" : "off";
+}
+
 } // namespace
 
 CCameraController::~CCameraController() {
@@ -100,6 +104,7 @@ void CCameraController::manualStep(float dt) {
 void CCameraController::playbackStep(float dt) {
     if (inputProvider->isKeyPressed(GLFW_KEY_C) || sequence.empty()) {
         playing = false;
+        LOG_DEBUG("CCameraController::update", "Camera sequence stopped.");
         return;
     }
     float factor = 1.0f;
@@ -115,6 +120,7 @@ void CCameraController::playbackStep(float dt) {
     playbackTime += factor * dt;
     if (playbackTime > sequence.back().timestamp) {
         playing = false;
+        LOG_DEBUG("CCameraController::update", "Camera sequence ended.");
         return;
     }
     std::size_t next = 0;
@@ -240,15 +246,19 @@ void CCameraController::onKeyEvent(EKeyEvent type, int key) {
     switch (key) {
     case GLFW_KEY_F:
         settings.fogType = nextFogType(settings.fogType);
+        LOG_DEBUG("CCameraController::onKeyEvent", "Fog type set to %d.", settings.fogType);
         break;
     case GLFW_KEY_R:
         settings.displayMode = nextDisplayMode(settings.displayMode);
+        LOG_DEBUG("CCameraController::onKeyEvent", "Display mode set to %d.", settings.displayMode);
         break;
     case GLFW_KEY_T:
         settings.fxaa = !settings.fxaa;
+        LOG_DEBUG("CCameraController::onKeyEvent", "FXAA switched %s.", onOff(settings.fxaa));
         break;
     case GLFW_KEY_G:
         settings.depthOfField = !settings.depthOfField;
+        LOG_DEBUG("CCameraController::onKeyEvent", "Depth of field switched %s.", onOff(settings.depthOfField));
         break;
     default:
         break;

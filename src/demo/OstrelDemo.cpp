@@ -397,18 +397,27 @@ bool OstrelDemo::keyTriggered(int key, double& cooldownTimer, double cooldown) c
 void OstrelDemo::handleHotKeys(SFrameState& frame) {
     if (keyTriggered(GLFW_KEY_1, frame.overlayKeyTimer, kHotKeyCooldown)) {
         frame.overlay = !frame.overlay;
+        LOG_DEBUG("OstrelDemo::handleHotKeys", "Overlay %s.", frame.overlay ? "shown" : "hidden");
     }
     if (keyTriggered(GLFW_KEY_F2, frame.deferredKeyTimer, kHotKeyCooldown)) {
         renderer = deferredRenderer;
+        LOG_DEBUG("OstrelDemo::handleHotKeys", "Switched to the deferred renderer.");
     }
     if (keyTriggered(GLFW_KEY_F3, frame.forwardKeyTimer, kHotKeyCooldown)) {
         renderer = forwardRenderer;
+        LOG_DEBUG("OstrelDemo::handleHotKeys", "Switched to the forward renderer.");
     }
     if (keyTriggered(GLFW_KEY_F5, frame.sequenceKeyTimer, kHotKeyCooldown)) {
-        cameraController->loadSequence(kCameraSequenceFile);
+        playCameraSequence();
     }
     if (keyTriggered(GLFW_KEY_F12, frame.screenshotKeyTimer, kHotKeyCooldown)) {
         frame.screenshotRequested = true;
+    }
+}
+
+void OstrelDemo::playCameraSequence() {
+    if (cameraController->loadSequence(kCameraSequenceFile) && cameraController->isPlaying()) {
+        LOG_DEBUG("OstrelDemo::playCameraSequence", "Playing camera sequence %s.", kCameraSequenceFile);
     }
 }
 
@@ -422,4 +431,5 @@ void OstrelDemo::handleCursorKey(SFrameState& frame) {
 void OstrelDemo::toggleCursor() {
     window->toggleCursor();
     cameraController->resetCursorBaseline();
+    LOG_DEBUG("OstrelDemo::toggleCursor", "Cursor %s.", window->isCursorCaptured() ? "captured" : "released");
 }

@@ -61,6 +61,7 @@ private:
     void drawFrame(const SFrameState& frame);
     void drawOverlay(const SFrameState& frame);
     void releaseGraphics();
+    void playCameraSequence();
     void handleCursorKey(SFrameState& frame);
     void toggleCursor();
     bool keyTriggered(int key, double& cooldownTimer, double cooldown) const;

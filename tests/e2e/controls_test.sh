@@ -4,96 +4,98 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 
-shot() {
-    sleep 0.3
-    screenshot "$WORK_DIR/$1.png"
+image() {
+    echo "$WORK_DIR/$1.png"
 }
 
+# Two F12 images, NAME-a and NAME-b, at least the F12 cooldown apart: the frames between them all saw the keys
+# pressed before.
+two_shots() {
+    f12_shot "$(image "$1-a")" && f12_shot "$(image "$1-b")"
+}
+
+pointer_location() {
+    xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1,\2/'
+}
+
+# Waits up to a deadline until the pointer stands at the given "x,y" (the program warps a captured one back).
+pointer_reaches() {
+    local deadline=$((SECONDS + 30))
+    until [ "$(pointer_location)" = "$1" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
 
 fresh_workdir
 use_static_scene 640 480
 start_ostrel
-wait_for_still_image "$WORK_DIR/start.png"
+
+echo "== a resized window is filled by the image"
+mark_console
+xdotool windowsize "$OSTREL_WINDOW" 960 480
+check "the program gets the new size" wait_for_new_line "Debug: Framebuffer resized to 960 x 480."
+f12_shot "$(image resized)"
+check "the image has the new size" test "$(identify -format %wx%h "$(image resized)")" = "960x480"
+strip_of "$(image resized)" east 20%x100% "$(image resized-right)"
+check "the added right part shows the scene" has_detail "$(image resized-right)"
+mark_console
+xdotool windowsize "$OSTREL_WINDOW" 640 480
+check "and back to the start size" wait_for_new_line "Debug: Framebuffer resized to 640 x 480."
+
+f12_shot "$(image start)"
 
 echo "== Space alone does nothing"
-hold_key space 0.4
-shot space
-check "Space leaves the image unchanged" images_match "$WORK_DIR/start.png" "$WORK_DIR/space.png" 200
+hold_while space two_shots space
+check "Space leaves the image unchanged" images_match "$(image start)" "$(image space-b)" 200
 
 echo "== every movement and turning key changes the image; opposite keys held together cancel"
-# X delivers the two key presses of a pair one after the other, and now and then a frame sees one key alone
-# (for a whole frame time on a busy machine); so the pair is measured against one key held as long, and
-# measured a second time when the first measurement shows movement.
-previous=space
 for pair in w+s a+d q+e Up+Down Left+Right; do
-    hold_key "${pair%%+*}" 0.4
-    shot "first-$pair"
-    hold_key "${pair##*+}" 0.4
-    shot "second-$pair"
-    first=$(pixel_difference "$WORK_DIR/$previous.png" "$WORK_DIR/first-$pair.png")
-    second=$(pixel_difference "$WORK_DIR/first-$pair.png" "$WORK_DIR/second-$pair.png")
-    check "${pair%%+*} changes the image ($first pixels)" test "$first" -gt 5000
-    check "${pair##*+} changes the image ($second pixels)" test "$second" -gt 5000
-    before="second-$pair"
-    for attempt in 1 2; do
-        hold_key "$pair" 0.4
-        shot "pair-$pair-$attempt"
-        together=$(pixel_difference "$WORK_DIR/$before.png" "$WORK_DIR/pair-$pair-$attempt.png")
-        [ $((together * 8)) -lt "$first" ] && break
-        before="pair-$pair-$attempt"
-    done
-    check "$pair held together cancel ($together pixels)" test $((together * 8)) -lt "$first"
-    previous="pair-$pair-$attempt"
+    first="${pair%%+*}"
+    second="${pair##*+}"
+    check "$first changes the image" hold_while "$first" wait_for_change "$(image moving)" 5000
+    f12_shot "$(image "first-$pair")"
+    check "$second changes the image" \
+        hold_while "$second" wait_for_change "$(image moving)" 5000
+    f12_shot "$(image "second-$pair")"
+    hold_while "$pair" two_shots "pair-$pair"
+    together=$(pixel_difference "$(image "pair-$pair-a")" "$(image "pair-$pair-b")")
+    check "$pair held together cancel ($together pixels differ)" test "$together" -le 50
 done
-cp "$WORK_DIR/$previous.png" "$WORK_DIR/start.png"
 
-echo "== Space makes the camera six times as fast"
-hold_key space+s 0.4
-hold_key w 0.4
-shot boosted
-check "backwards with Space, then as long forwards without: the camera ends far behind" \
-    images_differ "$WORK_DIR/start.png" "$WORK_DIR/boosted.png" 20000
-hold_key space+w 0.4
-hold_key s 0.4
-shot start
+echo "== Space with a movement key"
+# How much faster Space makes the camera is checked by the camera controller's unit test: a speed read from
+# screenshots depends on how long X and the program took to deliver the keys.
+check "S with Space held flies the camera" \
+    hold_while space+s wait_for_change "$(image boosting)" 5000
+check "W with Space held flies it back" hold_while space+w wait_for_change "$(image back)" 5000
+f12_shot "$(image start)"
 
 echo "== mouse look"
 xdotool mousemove_relative -- 80 0
-shot mouse-right
+f12_shot "$(image mouse-right)"
 xdotool mousemove_relative -- -80 0
-shot mouse-back
+f12_shot "$(image mouse-back)"
 xdotool mousemove_relative -- 0 60
-shot mouse-down
+f12_shot "$(image mouse-down)"
 xdotool mousemove_relative -- 0 -60
-shot mouse-up
-check "moving the mouse right turns the camera" images_differ "$WORK_DIR/start.png" "$WORK_DIR/mouse-right.png"
-check "moving it back turns it back" images_match "$WORK_DIR/start.png" "$WORK_DIR/mouse-back.png" 200
-check "moving the mouse down tilts the camera" images_differ "$WORK_DIR/start.png" "$WORK_DIR/mouse-down.png"
-check "moving it up tilts it back" images_match "$WORK_DIR/start.png" "$WORK_DIR/mouse-up.png" 200
+f12_shot "$(image mouse-up)"
+check "moving the mouse right turns the camera" images_differ "$(image start)" "$(image mouse-right)"
+check "moving it back turns it back" images_match "$(image start)" "$(image mouse-back)" 200
+check "moving the mouse down tilts the camera" images_differ "$(image start)" "$(image mouse-down)"
+check "moving it up tilts it back" images_match "$(image start)" "$(image mouse-up)" 200
 
 echo "== F1 releases and captures the cursor"
-pointer() {
-    sleep 0.4
-    xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1,\2/'
-}
 xdotool mousemove 600 100
-check "a captured cursor is held at the window centre" test "$(pointer)" = "320,240"
-press F1
-sleep 0.7
+check "a captured cursor is held at the window centre" pointer_reaches "320,240"
+check "F1 releases it" press_and_wait F1 "Debug: Cursor released."
 xdotool mousemove 600 100
-check "after F1 the cursor moves freely" test "$(pointer)" = "600,100"
-press F1
-sleep 0.7
+# The program handles F12 after the pointer motion, so a pointer it wanted back would be back by then.
+f12_shot "$(image released)"
+check "after F1 the cursor moves freely" test "$(pointer_location)" = "600,100"
+check "F1 again captures it" press_and_wait F1 "Debug: Cursor captured."
 xdotool mousemove 500 400
-check "after F1 again it is captured again" test "$(pointer)" = "320,240"
-
-echo "== a resized window is filled by the image"
-xdotool windowsize "$OSTREL_WINDOW" 960 480
-sleep 1
-shot resized
-check "the screenshot has the new size" test "$(identify -format %wx%h "$WORK_DIR/resized.png")" = "960x480"
-strip_of "$WORK_DIR/resized.png" east 20%x100% "$WORK_DIR/resized-right.png"
-check "the added right part shows the scene" has_detail "$WORK_DIR/resized-right.png"
+check "after F1 again it is held at the centre again" pointer_reaches "320,240"
 
 quit_with_escape
 check "exit code 0" test "$OSTREL_STATUS" -eq 0

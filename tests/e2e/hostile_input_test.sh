@@ -102,10 +102,7 @@ scene_with_object data/mesh/cube.obj data/material/marble.ini
 printf '[{"positions": []}]' > "$WORK_DIR/data/democam.json"
 start_ostrel
 check "window appears" test -n "$OSTREL_WINDOW"
-# The window appears before the renderers and the scene are loaded; keys count once the frame loop runs.
-sleep 2
-press F5
-sleep 1
+check "array root logged" press_and_wait F5 "Error: The root node of data/democam.json must be object type."
 {
     printf '{"positions": '
     head -c 100000 /dev/zero | tr '\0' '{' | sed 's/{/{"a": /g'
@@ -113,15 +110,11 @@ sleep 1
     head -c 100000 /dev/zero | tr '\0' '}'
     printf '}'
 } > "$WORK_DIR/data/democam.json"
-press F5
-sleep 1
+check "deep document logged" press_and_wait F5 \
+    "Error: Failed to load scene file data/democam.json with error Exceeded stackLimit in readValue().."
 check "still running" kill -0 "$OSTREL_PID"
 quit_with_escape
 check "exit code 0 (got $OSTREL_STATUS)" test "$OSTREL_STATUS" -eq 0
-check "array root logged" has_line "$WORK_DIR/console.txt" \
-    "Error: The root node of data/democam.json must be object type."
-check "deep document logged" has_line "$WORK_DIR/console.txt" \
-    "Error: Failed to load scene file data/democam.json with error Exceeded stackLimit in readValue().."
 
 echo "== shader source that does not compile: logged with the compiler's message, the program goes on"
 scene_with_object data/mesh/cube.obj data/material/broken.ini
@@ -133,11 +126,10 @@ printf '[shader]\nfile=data/shader/broken.ini\n' > "$WORK_DIR/data/material/brok
 start_ostrel
 check "window appears" test -n "$OSTREL_WINDOW"
 [ -n "$OSTREL_WINDOW" ] || grep -v "^Debug" "$WORK_DIR/console.txt"
-sleep 1
-press F2
-sleep 1
-press F3
-sleep 1
+check "the deferred renderer draws it" press_and_wait F2 "Debug: Switched to the deferred renderer."
+f12_shot "$WORK_DIR/deferred.png"
+check "the forward renderer draws it" press_and_wait F3 "Debug: Switched to the forward renderer."
+f12_shot "$WORK_DIR/forward.png"
 check "still running" kill -0 "$OSTREL_PID"
 quit_with_escape
 check "exit code 0 (got $OSTREL_STATUS)" test "$OSTREL_STATUS" -eq 0

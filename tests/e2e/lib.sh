@@ -31,12 +31,14 @@ set_config() {
     printf '%b' "$1" > "$WORK_DIR/data/demo.ini"
 }
 
-# Arguments are handed to the program.
+# Arguments are handed to the program. Waits up to a minute for the window (a busy machine starts slowly).
 launch_ostrel() {
     (cd "$WORK_DIR" && exec "$OSTREL_BIN" "$@" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt") &
     OSTREL_PID=$!
     OSTREL_WINDOW=""
-    for _ in $(seq 1 200); do
+    HOT_KEY_TAKEN=()
+    local deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         OSTREL_WINDOW=$(xdotool search --onlyvisible --pid "$OSTREL_PID" 2>/dev/null | head -n 1)
         [ -n "$OSTREL_WINDOW" ] && break
         kill -0 "$OSTREL_PID" 2>/dev/null || break
@@ -44,8 +46,19 @@ launch_ostrel() {
     done
 }
 
-# Starts the program in the scratch directory and waits for its window. Under Xvfb, GLFW now and then fails to
-# initialise on a busy machine; such a start is repeated, since it says nothing about the program's behaviour.
+# The window appears before the renderers and the scene are loaded; the last line of start-up says whether data
+# files are watched, and from then on the frame loop runs and takes keys.
+wait_until_running() {
+    local ready="Info: (Watching [0-9]+ data files for changes|Data files are not watched for changes)\\."
+    wait_for_match "$ready" 120 && return 0
+    echo "the program did not finish starting; console output:"
+    cat "$WORK_DIR/console.txt"
+    return 1
+}
+
+# Starts the program in the scratch directory, waits for its window and for the frame loop. Under Xvfb, GLFW now and
+# then fails to initialise on a busy machine; such a start is repeated, since it says nothing about the program's
+# behaviour.
 # Arguments are handed to the program.
 start_ostrel() {
     for attempt in 1 2 3; do
@@ -57,7 +70,8 @@ start_ostrel() {
         sleep 0.5
     done
     if [ -n "$OSTREL_WINDOW" ]; then
-        xdotool windowfocus --sync "$OSTREL_WINDOW" 2>/dev/null
+        focus_window
+        wait_until_running
     else
         echo "no window appeared; console output:"
         cat "$WORK_DIR/console.txt" "$WORK_DIR/stderr.txt" 2>/dev/null
@@ -68,7 +82,7 @@ start_ostrel() {
 # code. Arguments are handed to the program.
 run_to_exit() {
     for attempt in 1 2 3; do
-        (cd "$WORK_DIR" && timeout 120 "$OSTREL_BIN" "$@" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt")
+        (cd "$WORK_DIR" && timeout 600 "$OSTREL_BIN" "$@" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt")
         OSTREL_STATUS=$?
         grep -qxF "Error: Failed to initialize GLFW." "$WORK_DIR/console.txt" || break
         echo "note: GLFW could not initialise (attempt $attempt), starting again"
@@ -76,20 +90,27 @@ run_to_exit() {
     done
 }
 
+# Gives the program window the keyboard focus unless it has it: setting the focus again would make GLFW forget the
+# keys held down.
+focus_window() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$OSTREL_WINDOW" ] && return 0
+    xdotool windowfocus --sync "$OSTREL_WINDOW" 2>/dev/null
+}
+
 # Presses and releases a key with a real (XTEST) event on the focused program window.
 press() {
-    xdotool windowfocus --sync "$OSTREL_WINDOW" 2>/dev/null
+    focus_window
     xdotool key --delay 80 "$@"
 }
 
 # Waits for the program to end (pressing nothing) and stores its exit code in OSTREL_STATUS.
 wait_exit() {
-    local seconds="${1:-20}"
-    for _ in $(seq 1 $((seconds * 10))); do
-        kill -0 "$OSTREL_PID" 2>/dev/null || break
+    local deadline=$((SECONDS + ${1:-60}))
+    while kill -0 "$OSTREL_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
         sleep 0.1
     done
     if kill -0 "$OSTREL_PID" 2>/dev/null; then
+        echo "the program did not end within the deadline"
         kill -9 "$OSTREL_PID"
     fi
     OSTREL_STATUS=0
@@ -99,7 +120,7 @@ wait_exit() {
 
 quit_with_escape() {
     press Escape
-    wait_exit 20
+    wait_exit 60
 }
 
 # Without a window, import would wait for a mouse click; an empty image file makes the checks fail instead.
@@ -162,6 +183,90 @@ wait_for_line() {
     done
 }
 
+# Waits up to a deadline (seconds, default 60) until a console line matches the extended regular expression.
+wait_for_match() {
+    local deadline=$((SECONDS + ${2:-60}))
+    until grep -qxE -- "$1" "$WORK_DIR/console.txt"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# Console lines from here on count as new for wait_for_new and wait_for_new_line.
+mark_console() {
+    CONSOLE_MARK=$(wc -l < "$WORK_DIR/console.txt")
+}
+
+new_console_lines() {
+    tail -n "+$((CONSOLE_MARK + 1))" "$WORK_DIR/console.txt"
+}
+
+# Waits up to a deadline (seconds, default 60) until a line written since mark_console matches the pattern; grep's
+# pattern kind comes first (-F for a literal line, -E for an extended regular expression). The matching line goes to
+# NEW_LINE.
+wait_for_new() {
+    local kind="$1" pattern="$2" deadline=$((SECONDS + ${3:-60}))
+    while true; do
+        NEW_LINE=$(new_console_lines | grep -x "$kind" -m 1 -- "$pattern")
+        [ -n "$NEW_LINE" ] && return 0
+        [ "$SECONDS" -lt "$deadline" ] || break
+        kill -0 "$OSTREL_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "no console line '$pattern' within the deadline"
+    return 1
+}
+
+wait_for_new_line() {
+    wait_for_new -F "$@"
+}
+
+# The hot keys 1, F1, F2, F3, F5 and F12 are polled each frame and ignore a press for a while of program time after
+# they acted (F1 0.5 s, the others 0.3 s); a press in that while is swallowed. Program time follows the wall clock,
+# so a second press of one of them waits until 0.6 s have passed since its last effect was logged.
+declare -A HOT_KEY_TAKEN=()
+
+now_ms() {
+    echo $(($(date +%s%N) / 1000000))
+}
+
+wait_out_cooldown() {
+    local taken="${HOT_KEY_TAKEN[$1]:-}"
+    [ -n "$taken" ] || return 0
+    while [ $(($(now_ms) - taken)) -lt 600 ]; do
+        sleep 0.05
+    done
+}
+
+# Presses one key and waits until the console shows the line it causes (literal, or an extended regular expression
+# with press_and_wait_for_match).
+press_and_wait() {
+    press_and_wait_for -F "$@"
+}
+
+press_and_wait_for_match() {
+    press_and_wait_for -E "$@"
+}
+
+press_and_wait_for() {
+    local kind="$1" key="$2" pattern="$3"
+    wait_out_cooldown "$key"
+    mark_console
+    press "$key"
+    wait_for_new "$kind" "$pattern" "${4:-60}" || return 1
+    case "$key" in
+    1 | F1 | F2 | F3 | F5 | F12) HOT_KEY_TAKEN[$key]=$(now_ms) ;;
+    esac
+}
+
+# Saves the next frame the program draws with F12 and copies it to the file given. Since the program handles the
+# key after every earlier input event, the image shows the effect of all input sent before.
+f12_shot() {
+    press_and_wait_for_match F12 "Info: Screenshot saved to .*\\." || return 1
+    local saved="${NEW_LINE#Info: Screenshot saved to }"
+    cp "$WORK_DIR/${saved%.}" "$1"
+}
+
 no_errors_logged() {
     ! grep -q '^Error' "$WORK_DIR/console.txt"
 }
@@ -199,6 +304,12 @@ JSON
     set_config "[window]\nwidth=${1:-640}\nheight=${2:-480}\n[renderer]\ntype=${OSTREL_RENDERER:-forward}\n[scene]\nfile=data/scene/static.json\n"
 }
 
+# Takes the directional light out of the static scene: the deferred renderer draws a large shadow map for each, the
+# biggest part of a frame under llvmpipe, and checks that are not about shadows do without.
+without_shadows() {
+    sed -i '/"directional_lights"/,/^    \],$/d' "$WORK_DIR/data/scene/static.json"
+}
+
 # Number of pixels that differ by more than a few percent between two images.
 pixel_difference() {
     compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 | cut -d' ' -f1
@@ -217,12 +328,13 @@ lower_band() {
     convert "$1" -gravity south -crop 100%x25%+0+0 +repage "$2"
 }
 
-# Waits until a static scene shows the same drawn image twice in a row (the first frames, or the effect of a key
-# or mouse event, may come late on a busy machine) and leaves that image in the file given.
+# Waits up to a deadline (seconds, default 60) until a static scene shows the same drawn image twice in a row (the
+# first frames, or the effect of a key or mouse event, may come late on a busy machine) and leaves that image in the
+# file given.
 wait_for_still_image() {
-    local previous="$WORK_DIR/still-previous.png"
+    local previous="$WORK_DIR/still-previous.png" deadline=$((SECONDS + ${2:-60}))
     screenshot "$previous"
-    for _ in $(seq 1 20); do
+    while [ "$SECONDS" -lt "$deadline" ]; do
         sleep 0.4
         screenshot "$1"
         has_detail "$1" && images_match "$previous" "$1" 0 && return 0
@@ -239,14 +351,33 @@ has_detail() {
     [ "${deviation%.*}" -gt 20 ]
 }
 
-# Holds one or more keys (given as one word, e.g. "w+s" or "space+w") down together for a time in seconds.
-hold_key() {
-    local keys
+# Holds one or more keys (given as one word, e.g. "w+s" or "space+w") down together while a command runs, and
+# returns its status.
+hold_while() {
+    local keys status
     IFS=+ read -r -a keys <<< "$1"
-    xdotool windowfocus --sync "$OSTREL_WINDOW" 2>/dev/null
+    shift
+    focus_window
     xdotool keydown --delay 0 "${keys[@]}"
-    sleep "$2"
+    "$@"
+    status=$?
     xdotool keyup --delay 0 "${keys[@]}"
+    return "$status"
+}
+
+# Takes screenshots until one differs from the first by more than the given number of pixels (default 500), up to a
+# deadline (seconds, default 60); leaves it in the file given. (A screenshot and an F12 image of the same frame
+# differ a little, so only screenshots are compared here.)
+wait_for_change() {
+    local file="$1" pixels="${2:-500}" deadline=$((SECONDS + ${3:-60}))
+    local reference="$WORK_DIR/change-reference.png"
+    screenshot "$reference"
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        screenshot "$file"
+        images_differ "$reference" "$file" "$pixels" && return 0
+    done
+    echo "the image did not change"
+    return 1
 }
 
 # The strip of an image given as an ImageMagick crop geometry with gravity, e.g. "north 100%x20%".

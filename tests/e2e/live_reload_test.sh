@@ -65,13 +65,13 @@ matches_original() {
     images_match "$WORK_DIR/original.png" "$1"
 }
 
-# True once the console holds the line at least the given number of times; waits up to 10 s.
+# True once the console holds the line at least the given number of times; waits up to a minute.
 wait_for_line_count() {
-    for _ in $(seq 1 100); do
-        [ "$(grep -cxF -- "$1" "$WORK_DIR/console.txt")" -ge "$2" ] && return 0
+    local deadline=$((SECONDS + 60))
+    until [ "$(grep -cxF -- "$1" "$WORK_DIR/console.txt")" -ge "$2" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 
 echo "== an edited fragment shader shows within two seconds, a broken one keeps the last good program"

@@ -40,6 +40,7 @@ use_scene_with_cube() {
 
 fresh_workdir
 use_static_scene 640 480
+without_shadows
 # The options below override all of this.
 set_config "[window]\nwidth=300\nheight=200\n[renderer]\ntype=forward\n[scene]\nfile=data/scene/missing.json\n"
 
@@ -106,7 +107,7 @@ check "frame 10 shows it a third of a unit on" images_match "$(frame moving 10)"
 check "frame 9 does not" images_differ "$(frame moving 9)" "$(frame placed 0)" 200
 
 echo "== start settings change the image as their keys do"
-deferred=(--scene data/scene/static.json --renderer deferred --size 640x480)
+deferred=(--scene data/scene/static.json --renderer deferred --size 320x240)
 run_to_exit "${deferred[@]}" --record base --frames 1
 for setting in "fog 2" "display-mode 2" "fxaa off" "dof off"; do
     read -r name value <<< "$setting"
@@ -119,17 +120,12 @@ check "each setting shows something else" all_distinct "$(frame fog 0)" "$(frame
 # The same settings reached with keys in a normal run, each saved with F12. The cursor is released and put in the
 # window's corner, where the first cursor event leaves the camera as it started.
 start_ostrel "${deferred[@]}"
-press F1
+press_and_wait F1 "Debug: Cursor released."
 xdotool mousemove --window "$OSTREL_WINDOW" 0 0
-wait_for_still_image "$WORK_DIR/still.png"
-# Waits for the image to settle, presses F12 and leaves the name of the new screenshot in SHOT.
+# Saves the next frame with F12 and leaves the name of the new screenshot in SHOT.
 shoot_with_f12() {
-    local count
-    count=$(find "$WORK_DIR/screenshots" -name '*.png' 2> /dev/null | wc -l)
-    wait_for_still_image "$WORK_DIR/still.png"
-    press F12
-    wait_until 20 grep -q "^Info: Screenshot saved to screenshots/.*-$((count + 1))\.png\.$" "$WORK_DIR/console.txt"
-    SHOT="$WORK_DIR/$(sed -n 's/^Info: Screenshot saved to \(.*\)\.$/\1/p' "$WORK_DIR/console.txt" | tail -n 1)"
+    f12_shot "$WORK_DIR/last-f12.png"
+    SHOT="$WORK_DIR/$(sed -E 's/^Info: Screenshot saved to (.*)\.$/\1/' <<< "$NEW_LINE")"
 }
 press f f
 shoot_with_f12
@@ -142,7 +138,7 @@ shoot_with_f12
 fxaa_shot="$SHOT"
 check "F12 names files screenshots/<YYYYmmddHHMMSS>-<n>.png" \
     bash -c "basename '$fxaa_shot' | grep -qE '^[0-9]{14}-3\.png$'"
-check "F12 writes a PNG the size of the window" test "$(png_size "$fog_shot")" = 640x480
+check "F12 writes a PNG the size of the window" test "$(png_size "$fog_shot")" = 320x240
 check "keys F F show what --fog 2 records" images_match "$fog_shot" "$(frame fog 0)"
 check "keys R R show what --display-mode 2 records" images_match "$mode_shot" "$(frame display-mode 0)"
 check "key T shows what --fxaa off records" images_match "$fxaa_shot" "$(frame fxaa 0)"

@@ -68,7 +68,7 @@ JSON
 set_config '[window]\nwidth=320\nheight=240\n[scene]\nfile=data/scene/animated.json\n'
 start_ostrel
 check "window appears" test -n "$OSTREL_WINDOW"
-sleep 1
+check "the frame loop draws frames" f12_shot "$WORK_DIR/animated.png"
 quit_with_escape
 check "exit code 0" test "$OSTREL_STATUS" -eq 0
 check "scene announced" has_line "$WORK_DIR/console.txt" \

@@ -9,25 +9,14 @@ pointer_location() {
     xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1,\2/'
 }
 
-# Waits up to a second until the pointer stands at the given "x,y" (the program warps it when it captures or
+# Waits up to a deadline until the pointer stands at the given "x,y" (the program warps it when it captures or
 # releases it).
 pointer_reaches() {
-    for _ in $(seq 1 10); do
-        [ "$(pointer_location)" = "$1" ] && return 0
+    local deadline=$((SECONDS + 30))
+    until [ "$(pointer_location)" = "$1" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
-}
-
-# Presses F1 until the pointer stands at the given place: a press within F1's cooldown after the last one is
-# ignored by the program.
-toggle_cursor_to() {
-    for _ in $(seq 1 5); do
-        press F1
-        pointer_reaches "$1" && return 0
-    done
-    echo "the pointer stayed at $(pointer_location) instead of $1"
-    return 1
 }
 
 # The start pose of the program's camera, held for ten minutes.
@@ -46,6 +35,7 @@ for setup in "forward 640 480" "deferred 960 540"; do
     echo "== $renderer renderer, ${width}x$height"
     fresh_workdir
     OSTREL_RENDERER="$renderer" use_static_scene "$width" "$height"
+    without_shadows
     set_sequence "$HELD_START_POSE"
     # The window opens at the screen's corner; the pointer rests inside it, away from its centre.
     xdotool mousemove 20 20
@@ -53,21 +43,23 @@ for setup in "forward 640 480" "deferred 960 540"; do
     start_ostrel
     centre="$((width / 2)),$((height / 2))"
     check "the captured cursor is held at the window centre" pointer_reaches "$centre"
-    wait_for_still_image "$WORK_DIR/start.png"
+    f12_shot "$WORK_DIR/start.png"
 
-    check "F1 releases the cursor where it was" toggle_cursor_to "20,20"
-    check "F1 captures it again" toggle_cursor_to "$centre"
+    check "F1 is taken" press_and_wait F1 "Debug: Cursor released."
+    check "F1 releases the cursor where it was" pointer_reaches "20,20"
+    check "F1 again is taken" press_and_wait F1 "Debug: Cursor captured."
+    check "F1 captures it again" pointer_reaches "$centre"
     xdotool mousemove_relative -- 1 0
-    wait_for_still_image "$WORK_DIR/after-f1.png"
+    f12_shot "$WORK_DIR/after-f1.png"
     xdotool mousemove_relative -- 1 0
-    wait_for_still_image "$WORK_DIR/one-pixel-more.png"
+    f12_shot "$WORK_DIR/one-pixel-more.png"
     moved=$(pixel_difference "$WORK_DIR/start.png" "$WORK_DIR/after-f1.png")
     one_pixel=$(pixel_difference "$WORK_DIR/after-f1.png" "$WORK_DIR/one-pixel-more.png")
     check "F1, F1 and a 1-pixel mouse move turn the view at most as far as one more pixel does ($moved and \
 $one_pixel pixels differ)" test "$moved" -le "$((one_pixel > 50 ? one_pixel : 50))"
 
-    press F5
-    wait_for_still_image "$WORK_DIR/held.png"
+    check "F5 is taken" press_and_wait F5 "Debug: Playing camera sequence data/democam.json."
+    f12_shot "$WORK_DIR/held.png"
     differing=$(pixel_difference "$WORK_DIR/start.png" "$WORK_DIR/held.png")
     check "the first image is the start camera's view ($differing pixels differ)" test "$differing" -le 50
 

@@ -10,7 +10,6 @@ set_config '[window]\nwidth=640\nheight=480\ntitle=E2E Title\n'
 start_ostrel
 check "window appears" test -n "$OSTREL_WINDOW"
 check "configured title" test "$(xdotool getwindowname "$OSTREL_WINDOW" 2>/dev/null)" = "E2E Title"
-sleep 1
 quit_with_escape
 check "exit code 0" test "$OSTREL_STATUS" -eq 0
 log="$(log_file)"
@@ -56,19 +55,17 @@ for type in Deferred 'deferred '; do
     fresh_workdir
     OSTREL_RENDERER="$type" use_static_scene 320 240
     start_ostrel
-    wait_for_still_image "$WORK_DIR/start.png"
-    press F3
-    sleep 0.6
-    screenshot "$WORK_DIR/f3.png"
-    press F2
-    sleep 1.2
-    screenshot "$WORK_DIR/f2.png"
+    f12_shot "$WORK_DIR/start.png"
+    check "'$type': F3 is taken" press_and_wait F3 "Debug: Switched to the forward renderer."
+    f12_shot "$WORK_DIR/f3.png"
+    check "'$type': F2 is taken" press_and_wait F2 "Debug: Switched to the deferred renderer."
+    f12_shot "$WORK_DIR/f2.png"
     quit_with_escape
     check "'$type': exit code 0" test "$OSTREL_STATUS" -eq 0
     check "'$type': fallback warning" has_line "$WORK_DIR/console.txt" \
         "Warning: Invalid renderer type $type specified. Fallback to forward renderer."
     check "'$type': the forward renderer is active (F3 changes nothing)" \
-        images_match "$WORK_DIR/start.png" "$WORK_DIR/f3.png"
+        images_match "$WORK_DIR/start.png" "$WORK_DIR/f3.png" 0
     check "'$type': F2 switches to the deferred renderer" images_differ "$WORK_DIR/f3.png" "$WORK_DIR/f2.png"
 done
 

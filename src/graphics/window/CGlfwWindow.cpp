@@ -105,6 +105,10 @@ void CGlfwWindow::toggleCursor() {
     cursorCaptured = !cursorCaptured;
 }
 
+bool CGlfwWindow::isCursorCaptured() const {
+    return cursorCaptured;
+}
+
 void CGlfwWindow::addListener(IGlfwWindowListener* listener) {
     listeners.insert(listener);
 }
@@ -117,6 +121,7 @@ void CGlfwWindow::framebufferSizeCallback(GLFWwindow* handle, int newWidth, int 
     CGlfwWindow& target = *found->second;
     target.width = newWidth;
     target.height = newHeight;
+    LOG_DEBUG("CGlfwWindow::framebufferSizeCallback", "Framebuffer resized to %d x %d.", newWidth, newHeight);
     for (IGlfwWindowListener* listener : target.listeners) {
         listener->onResize(newWidth, newHeight);
     }

@@ -26,6 +26,7 @@ public:
     GLFWwindow* getGlfwWindow() const;
     void swapBuffers();
     void toggleCursor();
+    bool isCursorCaptured() const;
     void addListener(IGlfwWindowListener* listener);
 
 private:
