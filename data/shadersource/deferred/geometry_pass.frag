@@ -25,6 +25,6 @@ void main() {
     vec3 normal = mappedNormal(surfaceNormal, worldPosition, fragmentTexCoord);
     vec3 albedo = texture(diffuse_texture, fragmentTexCoord).rgb;
     float glow = texture(glow_texture, fragmentTexCoord).r;
-    diffuseGlow = vec4(encodeSrgb(albedo), encodeSrgb(vec3(glow)).r);
+    diffuseGlow = vec4(encodeSrgb(albedo), encodeSrgb(glow));
     normalSpecular = vec4(normal * 0.5 + 0.5, texture(specular_texture, fragmentTexCoord).r);
 }

@@ -28,7 +28,7 @@ void main() {
     vec4 light = texture(light_texture, texCoord);
     vec4 diffuseGlow = texture(diffuse_glow_texture, texCoord);
     vec3 albedo = decodeSrgb(diffuseGlow.rgb);
-    float glow = decodeSrgb(vec3(diffuseGlow.a)).r;
+    float glow = decodeSrgb(diffuseGlow.a);
     float specular = max(light.a - 1.0, 0.0);
     vec3 lit = albedo * (light.rgb + glow) + kSpecularTint * specular;
     color = vec4(displayColor(lit), 1.0);

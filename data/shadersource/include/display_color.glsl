@@ -17,6 +17,16 @@ vec3 decodeSrgb(vec3 encoded) {
     return mix(encoded / 12.92, pow((encoded + 0.055) / 1.055, vec3(2.4)), step(0.04045, encoded));
 }
 
+// Single values (glow) cost one power instead of three.
+float encodeSrgb(float linear) {
+    float clamped = clamp(linear, 0.0, 1.0);
+    return clamped < 0.0031308 ? 12.92 * clamped : 1.055 * pow(clamped, 1.0 / 2.4) - 0.055;
+}
+
+float decodeSrgb(float encoded) {
+    return encoded < 0.04045 ? encoded / 12.92 : pow((encoded + 0.055) / 1.055, 2.4);
+}
+
 // What the screen shows for linear light.
 vec3 displayColor(vec3 radiance) {
     return encodeSrgb(toneMap(radiance));
