@@ -50,9 +50,10 @@ bool isDrawable(const CMesh& mesh) {
 } // namespace
 
 CGraphicsResourceManager::CGraphicsResourceManager()
-    : defaultDiffuseTexture({238, 18, 137}, 1, 1, EColorFormat::RGB, false),
+    : defaultDiffuseTexture({238, 18, 137}, 1, 1, EColorFormat::RGB, false, ETextureColorSpace::Srgb),
       defaultNormalTexture({128, 128, 255}, 1, 1, EColorFormat::RGB, false),
-      defaultSpecularTexture({0}, 1, 1, EColorFormat::R, true), defaultGlowTexture({0}, 1, 1, EColorFormat::R, true),
+      defaultSpecularTexture({0}, 1, 1, EColorFormat::R, true),
+      defaultGlowTexture({0}, 1, 1, EColorFormat::R, true, ETextureColorSpace::Srgb),
       defaultAlphaTexture({255}, 1, 1, EColorFormat::R, true) {}
 
 CGraphicsResourceManager::~CGraphicsResourceManager() {
@@ -149,8 +150,34 @@ void CGraphicsResourceManager::onImage(ResourceId id, const IResourceManager& re
                   "Texture of image %lld could not be updated; it stays as it was.", static_cast<long long>(id));
     }
     if (getTexture(id)->isValid()) {
-        refreshMaterialsUsing(EResourceType::Image, id);
+        updateColorTexture(id, data);
+        refreshMaterialsUsing(EResourceType::Image, id, resourceManager);
     }
+}
+
+void CGraphicsResourceManager::updateColorTexture(ResourceId imageId, const SImageData& image) {
+    CTexture* stored = find(colorTextures, imageId);
+    if (stored != nullptr &&
+        !stored->setImage(image.pixels, image.width, image.height, image.colorFormat, true, ETextureColorSpace::Srgb)) {
+        LOG_ERROR("CGraphicsResourceManager::onImage",
+                  "Colour texture of image %lld could not be updated; it stays as it was.",
+                  static_cast<long long>(imageId));
+    }
+}
+
+CTexture* CGraphicsResourceManager::getColorTexture(ResourceId imageId, const IResourceManager& resourceManager) {
+    CTexture* texture = getTexture(imageId);
+    if (texture == nullptr || !texture->isValid()) {
+        return texture;
+    }
+    std::unique_ptr<CTexture>& stored = colorTextures[imageId];
+    if (stored == nullptr) {
+        SImageData image;
+        resourceManager.getImage(imageId, image.pixels, image.width, image.height, image.colorFormat);
+        stored = std::make_unique<CTexture>(image.pixels, image.width, image.height, image.colorFormat, true,
+                                            ETextureColorSpace::Srgb);
+    }
+    return stored.get();
 }
 
 void CGraphicsResourceManager::onMaterial(ResourceId id, const IResourceManager& resourceManager) {
@@ -162,16 +189,19 @@ void CGraphicsResourceManager::onMaterial(ResourceId id, const IResourceManager&
     if (stored == nullptr) {
         stored = std::make_unique<CMaterial>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
-    initMaterial(*stored, data);
+    initMaterial(*stored, data, resourceManager);
 }
 
-void CGraphicsResourceManager::initMaterial(CMaterial& material, const SMaterialData& data) {
+void CGraphicsResourceManager::initMaterial(CMaterial& material, const SMaterialData& data,
+                                            const IResourceManager& resourceManager) {
     CShaderProgram* program = getShaderProgram(data.shader);
-    material.init(getTexture(data.diffuseImage), getTexture(data.normalImage), getTexture(data.specularImage),
-                  getTexture(data.glowImage), getTexture(data.alphaImage), program);
+    material.init(getColorTexture(data.diffuseImage, resourceManager), getTexture(data.normalImage),
+                  getTexture(data.specularImage), getColorTexture(data.glowImage, resourceManager),
+                  getTexture(data.alphaImage), program);
 }
 
-void CGraphicsResourceManager::refreshMaterialsUsing(EResourceType type, ResourceId id) {
+void CGraphicsResourceManager::refreshMaterialsUsing(EResourceType type, ResourceId id,
+                                                     const IResourceManager& resourceManager) {
     for (const auto& record : materialRecords) {
         const SMaterialData& data = record.second;
         const bool uses = type == EResourceType::Shader
@@ -180,7 +210,7 @@ void CGraphicsResourceManager::refreshMaterialsUsing(EResourceType type, Resourc
                                     data.glowImage == id || data.alphaImage == id;
         CMaterial* material = find(materials, record.first);
         if (uses && material != nullptr) {
-            initMaterial(*material, data);
+            initMaterial(*material, data, resourceManager);
         }
     }
 }
@@ -215,7 +245,7 @@ void CGraphicsResourceManager::onShader(ResourceId id, IResourceManager* resourc
         logLinkFailure(id, *stored);
         return;
     }
-    refreshMaterialsUsing(EResourceType::Shader, id);
+    refreshMaterialsUsing(EResourceType::Shader, id, *resourceManager);
 }
 
 void CGraphicsResourceManager::logLinkFailure(ResourceId id, const CShaderProgram& program) {

@@ -46,11 +46,15 @@ private:
     void onMaterial(ResourceId id, const IResourceManager& resourceManager);
     void onShader(ResourceId id, IResourceManager* resourceManager);
     static void logLinkFailure(ResourceId id, const CShaderProgram& program);
+    // The texture that decodes an image from sRGB, for materials that use it as colour (diffuse, glow); made when
+    // the first material asks. An image that did not make a usable texture gives its (invalid) texture.
+    CTexture* getColorTexture(ResourceId imageId, const IResourceManager& resourceManager);
+    void updateColorTexture(ResourceId imageId, const SImageData& image);
     // A changed source is compiled again for every stage that uses it; a failed compile keeps the old stage.
     void onStringChanged(ResourceId id, const IResourceManager& resourceManager);
     // Materials built before a texture or program became usable (or was rebuilt) take it up.
-    void refreshMaterialsUsing(EResourceType type, ResourceId id);
-    void initMaterial(CMaterial& material, const SMaterialData& data);
+    void refreshMaterialsUsing(EResourceType type, ResourceId id, const IResourceManager& resourceManager);
+    void initMaterial(CMaterial& material, const SMaterialData& data, const IResourceManager& resourceManager);
 
     bool loadVertexShader(ResourceId id, IResourceManager* resourceManager);
     bool loadTessControlShader(ResourceId id, IResourceManager* resourceManager);
@@ -62,6 +66,7 @@ private:
     // then materials, textures and meshes.
     ObjectMap<CMesh> meshes;
     ObjectMap<CTexture> textures;
+    ObjectMap<CTexture> colorTextures;
     ObjectMap<CMaterial> materials;
     ObjectMap<CVertexShader> vertexShaders;
     ObjectMap<CTessControlShader> tessControlShaders;

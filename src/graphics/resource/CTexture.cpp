@@ -17,10 +17,12 @@ bool pixelLayout(GLenum internalFormat, SPixelLayout& layout) {
     switch (internalFormat) {
     case GL_RGB:
     case GL_RGB8:
+    case GL_SRGB8:
         layout = {GL_RGB, 3};
         return true;
     case GL_RGBA:
     case GL_RGBA8:
+    case GL_SRGB8_ALPHA8:
         layout = {GL_RGBA, 4};
         return true;
     case GL_DEPTH_COMPONENT24:
@@ -46,20 +48,30 @@ bool pixelLayout(GLenum internalFormat, SPixelLayout& layout) {
     }
 }
 
-bool internalFormatOf(EColorFormat colorFormat, GLenum& internalFormat) {
+bool internalFormatOf(EColorFormat colorFormat, ETextureColorSpace colorSpace, GLenum& internalFormat) {
+    const bool srgb = colorSpace == ETextureColorSpace::Srgb;
     switch (colorFormat) {
     case EColorFormat::R:
-        internalFormat = GL_R8;
+        internalFormat = srgb ? GL_SRGB8 : GL_R8;
         return true;
     case EColorFormat::RGB:
-        internalFormat = GL_RGB8;
+        internalFormat = srgb ? GL_SRGB8 : GL_RGB8;
         return true;
     case EColorFormat::RGBA:
-        internalFormat = GL_RGBA8;
+        internalFormat = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
         return true;
     default:
         return false;
     }
+}
+
+std::vector<std::uint8_t> greyToRgb(const std::vector<std::uint8_t>& grey) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(grey.size() * 3);
+    for (const std::uint8_t value : grey) {
+        rgb.insert(rgb.end(), {value, value, value});
+    }
+    return rgb;
 }
 
 bool isSingleTexel(std::uint32_t width, std::uint32_t height) {
@@ -76,8 +88,8 @@ constexpr GLfloat kMaxAnisotropy = 16.0f;
 } // namespace
 
 CTexture::CTexture(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
-                   EColorFormat colorFormat, bool mipmaps) {
-    if (!setImage(pixels, width, height, colorFormat, mipmaps)) {
+                   EColorFormat colorFormat, bool mipmaps, ETextureColorSpace colorSpace) {
+    if (!setImage(pixels, width, height, colorFormat, mipmaps, colorSpace)) {
         LOG_ERROR("CTexture::CTexture", "Failed to initialize texture.");
     }
 }
@@ -189,9 +201,15 @@ void CTexture::applySampling(const STextureSampling& sampling) const {
 }
 
 bool CTexture::setImage(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
-                        EColorFormat colorFormat, bool mipmaps) {
+                        EColorFormat colorFormat, bool mipmaps, ETextureColorSpace colorSpace) {
     GLenum mappedFormat = 0;
-    return internalFormatOf(colorFormat, mappedFormat) && init(pixels, width, height, mappedFormat, mipmaps);
+    if (!internalFormatOf(colorFormat, colorSpace, mappedFormat)) {
+        return false;
+    }
+    if (colorSpace == ETextureColorSpace::Srgb && colorFormat == EColorFormat::R) {
+        return init(greyToRgb(pixels), width, height, mappedFormat, mipmaps);
+    }
+    return init(pixels, width, height, mappedFormat, mipmaps);
 }
 
 void CTexture::resize(std::uint32_t width, std::uint32_t height) {

@@ -15,13 +15,17 @@ struct STextureSampling {
     bool compareDepth = false;
 };
 
+// How the bytes of an image are read: as values (normal, specular and alpha maps) or as sRGB-encoded colours, which
+// the GPU decodes to linear light when it samples them (diffuse and glow maps).
+enum class ETextureColorSpace { Linear, Srgb };
+
 // One GL 2D texture (made from image data, as empty storage for a render target, or adopted from its creator) or
 // one cube map of six empty faces.
 class CTexture {
 public:
     CTexture() = default;
     CTexture(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
-             EColorFormat colorFormat, bool mipmaps);
+             EColorFormat colorFormat, bool mipmaps, ETextureColorSpace colorSpace = ETextureColorSpace::Linear);
     // Takes over a texture created elsewhere; it is deleted with this object.
     CTexture(GLuint id, bool mipmaps, std::uint32_t width, std::uint32_t height, GLenum internalFormat, GLenum format);
     ~CTexture();
@@ -37,8 +41,9 @@ public:
     // Creates a cube map of six empty square faces and replaces the previous texture on success only.
     bool initCubeMap(std::uint32_t size, GLenum internalFormat);
     void applySampling(const STextureSampling& sampling) const;
+    // A grey image read as sRGB is stored as RGB, since GL has no single-channel sRGB format.
     bool setImage(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
-                  EColorFormat colorFormat, bool mipmaps);
+                  EColorFormat colorFormat, bool mipmaps, ETextureColorSpace colorSpace = ETextureColorSpace::Linear);
     // Re-creates level 0 without contents; does nothing when the size is unchanged.
     void resize(std::uint32_t width, std::uint32_t height);
     // Makes the unit active and binds the texture to it as what it is, 2D texture or cube map.
@@ -47,6 +52,7 @@ public:
     GLuint getId() const { return id; }
     GLenum getTarget() const { return target; }
     bool isValid() const { return valid; }
+    GLenum getInternalFormat() const { return internalFormat; }
     std::uint32_t getWidth() const { return width; }
     std::uint32_t getHeight() const { return height; }
 

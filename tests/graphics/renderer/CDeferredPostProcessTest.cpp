@@ -17,8 +17,8 @@ protected:
         DeferredRendererTest::SetUp();
         ASSERT_TRUE(createRenderer());
         white = whiteMaterial();
-        // Full ambient light shows white surfaces white, whatever faces where.
-        scene.setAmbientLight(glm::vec3(1.0f), 1.0f);
+        // Ambient light far above the tone curve's knee shows white surfaces white, whatever faces where.
+        scene.setAmbientLight(glm::vec3(1.0f), 1000.0f);
     }
 
     // Pixels of a row whose brightness lies clearly between the sky and a white surface.
@@ -248,7 +248,9 @@ TEST_F(DeferredPostProcessTest, DisplayModesShowTheBuffers) {
     settings().displayMode = 9;
     drawFrame();
     EXPECT_EQ(distance(readWorld(ground), final), 0);
-    EXPECT_EQ(distance(final, light), 0); // white lit by the ambient light alone
+    // White lit by the ambient light alone: the light buffer's linear light, tone-mapped and encoded.
+    EXPECT_LE(distance(final, deferred_testing::displayed(glm::vec3(0.2f, 0.4f, 0.6f))), 3)
+        << final.r << ", " << final.g << ", " << final.b;
 }
 
 TEST_F(DeferredPostProcessTest, DepthVisualizationAlwaysReceivesTheFixedPlanes) {

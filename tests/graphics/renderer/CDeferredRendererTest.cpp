@@ -37,7 +37,7 @@ TEST_F(DeferredRendererTest, EmptySceneLeavesBuffersAtTheirClearValues) {
 TEST_F(DeferredRendererTest, PointLightFallsOffToNothingAtItsRadius) {
     ASSERT_TRUE(createRenderer());
     addGround(whiteMaterial());
-    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
     scene.addPointLight(glm::vec3(0.0f, 1.0f, 0.0f), 8.0f, glm::vec3(1.0f), 1.0f, true);
     drawFrame();
 
@@ -46,7 +46,7 @@ TEST_F(DeferredRendererTest, PointLightFallsOffToNothingAtItsRadius) {
     const int outside = readWorld(glm::vec3(9.0f, 0.0f, 0.0f)).luminance();
     EXPECT_GT(near, middle + 40);
     EXPECT_GT(middle, outside + 5);
-    EXPECT_NEAR(outside, 26, 2); // ambient 0.1 on white
+    EXPECT_NEAR(outside, 26, 2); // ambient 0.01 on white, sRGB-encoded
 }
 
 TEST_F(DeferredRendererTest, LightsAddTheirColourScaledByTheirIntensity) {
@@ -107,7 +107,7 @@ TEST_F(DeferredRendererTest, PassesAfterAMissingDirectionalLightProgramStillDraw
     directory.writeFile("data/shadersource/deferred/directional_light_pass.frag", "not GLSL");
     ASSERT_TRUE(createRenderer());
     addGround(whiteMaterial());
-    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
     scene.addPointLight(glm::vec3(0.0f, 1.0f, 0.0f), 8.0f, glm::vec3(1.0f), 1.0f, true);
     drawFrame();
     EXPECT_TRUE(log.contains("Error", "CDeferredRenderer::directionalLightPass",
@@ -120,7 +120,7 @@ TEST_F(DeferredRendererTest, PassesAfterAMissingDirectionalLightProgramStillDraw
 TEST_F(DeferredRendererTest, CameraInsideTheLightVolumeIsLit) {
     ASSERT_TRUE(createRenderer());
     addGround(whiteMaterial());
-    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
     lookFromAbove(2.0f);
     scene.addPointLight(glm::vec3(0.0f, 3.0f, 0.0f), 20.0f, glm::vec3(1.0f), 1.0f, true);
     drawFrame();
@@ -141,7 +141,7 @@ TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderADirectionalLight) {
     const ResourceId white = whiteMaterial();
     addGround(white);
     addFloatingBox(white);
-    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
     // Light falling at 45 degrees towards +x: the shadow lies between x = 0 and x = 3.
     scene.addDirectionalLight(glm::vec3(1.0f, -1.0f, 0.0f), glm::vec3(1.0f), 1.0f, true);
     drawFrame();
@@ -164,7 +164,7 @@ TEST_F(DeferredShadowTest, ShadowsStartAtTheirCastersWithoutAcne) {
     scene.addSceneObject(boxMesh(), white, glm::vec3(0.0f, 0.06f, 5.0f), glm::vec3(0.0f), glm::vec3(2.0f, 0.02f, 2.0f));
     scene.addSceneObject(boxMesh(), white, glm::vec3(-4.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, glm::radians(60.0f)),
                          glm::vec3(2.0f, 0.05f, 2.0f));
-    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
     struct Case {
         const char* name;
         glm::vec3 direction;
@@ -187,9 +187,9 @@ TEST_F(DeferredShadowTest, ShadowsStartAtTheirCastersWithoutAcne) {
         setCamera(glm::vec3(1.6f, 3.0f, 5.0f), glm::vec3(1.6f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f));
         drawFrame();
         // Its shadow reaches 0.05 to 0.14 units past its edge, within the soft edge of the filter: the ground
-        // there is darker than open ground.
+        // there is darker than open ground (about 30 levels after tone mapping).
         const int openGround = readWorld(glm::vec3(3.0f, 0.0f, 5.0f)).luminance();
-        EXPECT_LT(readWorld(glm::vec3(1.03f, 0.0f, 5.0f)).luminance(), openGround - 40) << "beside the slab";
+        EXPECT_LT(readWorld(glm::vec3(1.03f, 0.0f, 5.0f)).luminance(), openGround - 20) << "beside the slab";
 
         // Open ground and the tilted plane, seen from further off: lit evenly, without self-shadowing.
         setCamera(glm::vec3(0.0f, 12.0f, 0.0f), glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
@@ -217,13 +217,13 @@ TEST_F(DeferredShadowTest, LightStraightDownShadowsTheGroundRightUnderTheBox) {
     const ResourceId white = whiteMaterial();
     addGround(white);
     addFloatingBox(white);
-    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
     scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(1.0f), 1.0f, true);
     setCamera(glm::vec3(8.0f, 10.0f, 0.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     drawFrame();
 
     EXPECT_LT(readWorld(glm::vec3(0.7f, 0.0f, 0.0f)).luminance(), 40);
-    EXPECT_GT(readWorld(glm::vec3(-2.5f, 0.0f, 0.0f)).luminance(), 200);
+    EXPECT_GT(readWorld(glm::vec3(-2.5f, 0.0f, 0.0f)).luminance(), 150);
 }
 
 TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderAPointLightWhateverItsShadowFlag) {
@@ -235,7 +235,7 @@ TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderAPointLightWhateverItsShadowF
         const ResourceId white = whiteMaterial();
         addGround(white);
         addFloatingBox(white);
-        scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+        scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
         // The ray from the light through the box centre meets the ground at x = 1.8.
         scene.addPointLight(glm::vec3(-3.0f, 4.0f, 0.0f), 15.0f, glm::vec3(1.0f), 1.0f, castsShadow);
         drawFrame();
@@ -329,11 +329,11 @@ TEST_F(DeferredRendererTest, MeshWithoutNormalsIsLit) {
     const std::vector<float> positions = {-2, 0, 2, 2, 0, 2, 2, 0, -2, -2, 0, 2, 2, 0, -2, -2, 0, -2};
     const ResourceId square = resourceManager.createMesh(positions, {}, {}, {}, EPrimitiveType::Triangle);
     scene.addSceneObject(square, whiteMaterial(), glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
-    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
     scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(1.0f), 1.0f, true);
     drawFrame();
-    // Ambient light alone gives 26; the sun straight above adds the rest.
-    EXPECT_GT(readWorld(glm::vec3(0.5f, 0.0f, 0.5f)).luminance(), 200);
+    // Ambient light alone gives 26; the sun straight above adds the rest (188 after tone mapping).
+    EXPECT_GT(readWorld(glm::vec3(0.5f, 0.0f, 0.5f)).luminance(), 150);
 }
 
 TEST_F(DeferredRendererTest, CustomProgramMaterialIsLeftOutWithOneWarningPerPassUntilItComesBack) {

@@ -14,6 +14,8 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +40,19 @@ struct Pixel {
     int b;
     int luminance() const { return (r * 2126 + g * 7152 + b * 722) / 10000; }
 };
+
+// The 8-bit colour the screen shows for linear light: Reinhard's curve on the brightest channel at exposure 1,
+// then the sRGB transfer function.
+inline Pixel displayed(const glm::vec3& radiance) {
+    const float peak = std::max(radiance.r, std::max(radiance.g, radiance.b));
+    const auto encode = [peak](float channel) {
+        const float toneMapped = channel / (1.0f + peak);
+        const float encoded =
+            toneMapped <= 0.0031308f ? 12.92f * toneMapped : 1.055f * std::pow(toneMapped, 1.0f / 2.4f) - 0.055f;
+        return static_cast<int>(std::lround(encoded * 255.0f));
+    };
+    return Pixel{encode(radiance.r), encode(radiance.g), encode(radiance.b)};
+}
 
 // Renderer, resource managers, scene and camera over a temporary copy of the renderer's data files.
 // Every camera setting that changes the image is off by default so that tests switch on only what they test.

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,11 +31,12 @@ std::string programFile(const std::string& vertex, const std::string& fragment) 
 }
 
 std::array<std::uint8_t, 4> firstTexel(const CTexture& texture) {
-    std::array<std::uint8_t, 4> texel{};
+    // GL hands out the whole level, whatever is wanted of it.
+    std::vector<std::uint8_t> level(std::size_t{texture.getWidth()} * texture.getHeight() * 4);
     glBindTexture(GL_TEXTURE_2D, texture.getId());
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
     glBindTexture(GL_TEXTURE_2D, 0);
-    return texel;
+    return std::array<std::uint8_t, 4>{level[0], level[1], level[2], level[3]};
 }
 
 bool hasErrors(const LogCapture& log) {
@@ -120,9 +122,7 @@ TEST_F(GraphicsResourceManagerTest, MaterialFileYieldsAMaterialWithItsTexturesAn
     CMaterial* material = graphics->getMaterial(id);
     ASSERT_NE(material, nullptr);
 
-    ASSERT_NE(graphics->getTexture(record.diffuseImage), nullptr);
-    EXPECT_EQ(material->getDiffuseTexture(), graphics->getTexture(record.diffuseImage));
-    EXPECT_EQ(material->getGlowTexture(), graphics->getTexture(record.glowImage));
+    ASSERT_TRUE(material->hasDiffuseTexture() && material->hasGlowTexture());
     EXPECT_EQ(firstTexel(*material->getDiffuseTexture()), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
     EXPECT_EQ(material->getGlowTexture()->getWidth(), 4u);
     EXPECT_FALSE(material->hasNormalTexture() || material->hasSpecularTexture() || material->hasAlphaTexture());
@@ -267,13 +267,55 @@ TEST_F(GraphicsResourceManagerTest, EveryMeshAndImageRecordGetsAnObject) {
     EXPECT_TRUE(graphics->getTexture(image)->isValid());
 }
 
+// Colour maps are decoded from sRGB to linear light when sampled; data maps are read as they are stored. An image
+// that one material uses as colour and another as data is read both ways.
+TEST_F(GraphicsResourceManagerTest, DiffuseAndGlowMapsAreDecodedFromSrgbAndTheOtherMapsAreNot) {
+    const ResourceId rgb = resources.createImage(std::vector<std::uint8_t>(4 * 3, 200), 2, 2, EColorFormat::RGB);
+    const ResourceId grey = resources.createImage({10, 20, 30, 40}, 2, 2, EColorFormat::R);
+    const CMaterial* colour = graphics->getMaterial(resources.createMaterial(rgb, -1, -1, grey, -1, -1));
+    const CMaterial* data = graphics->getMaterial(resources.createMaterial(-1, rgb, grey, -1, grey, -1));
+    ASSERT_NE(colour, nullptr);
+    ASSERT_NE(data, nullptr);
+    struct Case {
+        const char* name;
+        const CTexture* texture;
+        GLenum internalFormat;
+    };
+    const Case cases[] = {
+        {"diffuse", colour->getDiffuseTexture(), GL_SRGB8},
+        {"glow", colour->getGlowTexture(), GL_SRGB8},
+        {"normal", data->getNormalTexture(), GL_RGB8},
+        {"specular", data->getSpecularTexture(), GL_R8},
+        {"alpha", data->getAlphaTexture(), GL_R8},
+        {"default diffuse", graphics->getDefaultDiffuseTexture(), GL_SRGB8},
+        {"default glow", graphics->getDefaultGlowTexture(), GL_SRGB8},
+        {"default normal", graphics->getDefaultNormalTexture(), GL_RGB8},
+        {"default specular", graphics->getDefaultSpecularTexture(), GL_R8},
+        {"default alpha", graphics->getDefaultAlphaTexture(), GL_R8},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.texture, nullptr) << c.name;
+        EXPECT_TRUE(c.texture->isValid()) << c.name;
+        GLint internalFormat = 0;
+        glBindTexture(GL_TEXTURE_2D, c.texture->getId());
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internalFormat);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(static_cast<GLenum>(internalFormat), c.internalFormat) << c.name;
+    }
+    // A grey glow map keeps its value in red, as the programs read it, and in green and blue alike.
+    EXPECT_EQ(firstTexel(*colour->getGlowTexture()), (std::array<std::uint8_t, 4>{10, 10, 10, 255}));
+    EXPECT_EQ(firstTexel(*colour->getDiffuseTexture()), (std::array<std::uint8_t, 4>{200, 200, 200, 255}));
+}
+
 TEST_F(GraphicsResourceManagerTest, ChangedEventsRebuildInPlace) {
     const ResourceId mesh = resources.createMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {}, EPrimitiveType::Line);
     const ResourceId image = resources.createImage({1, 2, 3, 4}, 2, 2, EColorFormat::R);
     const ResourceId material = resources.createMaterial(image, -1, -1, -1, -1, -1);
     CTexture* texture = graphics->getTexture(image);
     CMaterial* materialObject = graphics->getMaterial(material);
+    CTexture* colorTexture = materialObject->getDiffuseTexture();
     const GLuint textureName = texture->getId();
+    const GLuint colorTextureName = colorTexture->getId();
 
     graphics->notify(EResourceType::Mesh, mesh, EResourceEvent::Changed, &resources);
     graphics->notify(EResourceType::Image, image, EResourceEvent::Changed, &resources);
@@ -285,7 +327,8 @@ TEST_F(GraphicsResourceManagerTest, ChangedEventsRebuildInPlace) {
     EXPECT_NE(texture->getId(), textureName);
     EXPECT_TRUE(texture->isValid());
     EXPECT_EQ(graphics->getMaterial(material), materialObject);
-    EXPECT_EQ(materialObject->getDiffuseTexture(), texture);
+    EXPECT_EQ(materialObject->getDiffuseTexture(), colorTexture);
+    EXPECT_NE(colorTexture->getId(), colorTextureName);
 
     // A change for an id without an object builds it.
     const ResourceId second = resources.createMesh({0, 0, 0}, {}, {}, {}, EPrimitiveType::Point);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,11 +37,12 @@ bool writePng(const std::string& file, const std::vector<std::uint8_t>& rgb, uns
 }
 
 Colour firstTexel(const CTexture& texture) {
-    Colour texel{};
+    // GL hands out the whole level, whatever is wanted of it.
+    std::vector<std::uint8_t> level(std::size_t{texture.getWidth()} * texture.getHeight() * 4);
     glBindTexture(GL_TEXTURE_2D, texture.getId());
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
     glBindTexture(GL_TEXTURE_2D, 0);
-    return texel;
+    return Colour{level[0], level[1], level[2], level[3]};
 }
 
 bool attributeEnabled(const CMesh& mesh, GLuint index) {
@@ -113,11 +115,13 @@ TEST_F(GraphicsResourceReloadTest, AMaterialFollowsAReplacedTexture) {
     const CMaterial* material = graphics->getMaterial(resources.loadMaterial("wall.ini"));
     const ResourceId image = resources.loadImage("wall.png", EColorFormat::RGB);
     ASSERT_NE(material, nullptr);
+    const CTexture* diffuse = material->getDiffuseTexture();
 
     ASSERT_TRUE(writePng("wall.png", {0, 0, 255, 0, 255, 0}, 2));
     resources.reloadFiles({"wall.png"});
     ASSERT_NE(graphics->getTexture(image), nullptr);
-    EXPECT_EQ(material->getDiffuseTexture(), graphics->getTexture(image));
+    EXPECT_EQ(firstTexel(*graphics->getTexture(image)), (Colour{0, 0, 255, 255}));
+    EXPECT_EQ(material->getDiffuseTexture(), diffuse);
     EXPECT_EQ(firstTexel(*material->getDiffuseTexture()), (Colour{0, 0, 255, 255}));
     EXPECT_EQ(material->getDiffuseTexture()->getWidth(), 2u);
 
