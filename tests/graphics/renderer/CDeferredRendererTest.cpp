@@ -73,12 +73,14 @@ TEST_F(DeferredRendererTest, LightsAddTheirColourScaledByTheirIntensity) {
         }
         const Pixel& ambient = lit[0];
         EXPECT_GT(lit[1].r, ambient.r + 40);
-        EXPECT_GT(lit[2].r, lit[1].r + 30);
+        // Tone mapping compresses the step from 0.4 to 0.8.
+        EXPECT_GT(lit[2].r, lit[1].r + 15);
         for (const Pixel& pixel : {lit[1], lit[2]}) {
             // Orange: red gains most, green less, blue nothing.
             EXPECT_GT(pixel.r - ambient.r, pixel.g - ambient.g + 20);
             EXPECT_GT(pixel.g, ambient.g + 10);
-            EXPECT_NEAR(pixel.b, ambient.b, 3);
+            // Blue gains nothing (tone mapping scales the ambient blue down a little as red grows).
+            EXPECT_LE(pixel.b, ambient.b + 3);
         }
     }
 }
@@ -265,8 +267,10 @@ TEST_F(DeferredShadowTest, PointLightShadowFallsAwayFromTheLightOnEverySide) {
 
         const glm::vec3 shadow(-1.8f * side.x, 0.0f, -1.8f * side.y);
         const glm::vec3 across(side.y, 0.0f, side.x);
-        EXPECT_LT(readWorld(shadow).luminance(), 40);
-        EXPECT_GT(readWorld(shadow + 3.5f * across).luminance(), 90);
+        const int shadowed = readWorld(shadow).luminance();
+        // Ambient 0.1 alone shows as 85 after tone mapping and sRGB encoding.
+        EXPECT_LT(shadowed, 95);
+        EXPECT_GT(readWorld(shadow + 3.5f * across).luminance(), shadowed + 25);
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(MovingCameraTest, EveryFrameShowsTheSceneFromWhereTheCameraIsNow) {
             if (kind == ERendererKind::Deferred) {
                 // Light is placed in the world through the camera's inverse matrices of this frame.
                 const Pixel underTheLight = readWorld(glm::vec3(kLightPosition.x, 0.0f, kLightPosition.z), moving);
-                EXPECT_GT(underTheLight.luminance(), ground.luminance() + 60);
+                EXPECT_GT(underTheLight.luminance(), ground.luminance() + 30);
             }
         }
     }
