@@ -146,10 +146,9 @@ check "key T shows what --fxaa off records" images_match "$fxaa_shot" "$(frame f
 echo "== F12 when the file cannot be written"
 rm -rf "$WORK_DIR/screenshots"
 : > "$WORK_DIR/screenshots"
-press F12
-check "an Error names the file" wait_until 20 grep -qE \
-    "^Error: Failed to write image file screenshots/[0-9]{14}-4\.png: failed to open file for writing\.$" \
-    "$WORK_DIR/console.txt"
+# The press waits out F12's cooldown after the screenshots above, or it would be swallowed.
+check "an Error names the file" press_and_wait_for_match F12 \
+    "Error: Failed to write image file screenshots/[0-9]{14}-4\.png: failed to open file for writing\."
 check "the program goes on running" kill -0 "$OSTREL_PID"
 quit_with_escape
 check "and quits normally" test "$OSTREL_STATUS" -eq 0
