@@ -118,8 +118,18 @@ wait_exit() {
     OSTREL_PID=""
 }
 
+# X now and then drops a key sent to a window on a busy machine; Escape ends the program whenever it arrives, so a
+# program still running after 15 s gets another press before the deadline.
 quit_with_escape() {
     press Escape
+    local deadline=$((SECONDS + 15))
+    while kill -0 "$OSTREL_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+        sleep 0.1
+    done
+    if kill -0 "$OSTREL_PID" 2>/dev/null; then
+        echo "note: the program still runs 15 s after Escape; pressing it again"
+        press Escape
+    fi
     wait_exit 60
 }
 
