@@ -3,6 +3,9 @@
 #include "debug/CLogger.h"
 #include "graphics/resource/GLError.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 enum AttributeIndex : GLuint { PositionAttribute = 0, NormalAttribute = 1, TexCoordAttribute = 2 };
@@ -10,6 +13,16 @@ enum AttributeIndex : GLuint { PositionAttribute = 0, NormalAttribute = 1, TexCo
 void setFloatAttribute(GLuint index, GLint components) {
     glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, 0, nullptr);
     glEnableVertexAttribArray(index);
+}
+
+float farthestVertexDistance(const std::vector<float>& positions) {
+    float farthestSquared = 0.0f;
+    for (std::size_t i = 0; i + 2 < positions.size(); i += 3) {
+        const float squared =
+            positions[i] * positions[i] + positions[i + 1] * positions[i + 1] + positions[i + 2] * positions[i + 2];
+        farthestSquared = std::max(farthestSquared, squared);
+    }
+    return std::sqrt(farthestSquared);
 }
 
 } // namespace
@@ -36,6 +49,7 @@ bool CMesh::init(const std::vector<float>& positions, const std::vector<std::uin
     }
     vertexArray = std::make_unique<CVertexArray>();
     this->primitiveType = primitiveType;
+    boundingRadius = farthestVertexDistance(positions);
 
     if (!positionBuffer->isValid()) {
         return false;
