@@ -84,6 +84,7 @@ bool CFloorPasses::init(std::uint32_t width, std::uint32_t height) {
     cubeBuffer.attach(cubeDepth, GL_DEPTH_ATTACHMENT);
     cubeBuffer.attachCubeFace(cube, 0, GL_COLOR_ATTACHMENT0);
     targetBuffer.attach(target, GL_COLOR_ATTACHMENT0);
+    windowBuffer.resize(width, height);
     const bool complete = shadowMapBuffer.isComplete() && cubeBuffer.isComplete() && targetBuffer.isComplete();
     CFrameBuffer::unbind();
     return complete;
@@ -129,8 +130,8 @@ void CFloorPasses::shadowCube() {
     }
 }
 
-void CFloorPasses::fullScreenPass() {
-    targetBuffer.bind();
+void CFloorPasses::copyInto(const CFrameBuffer& frameBuffer) {
+    frameBuffer.bind();
     CRenderState::apply(kFullScreen);
     copy.program->activate();
     source->setActive(0);
@@ -147,5 +148,9 @@ double CFloorPasses::shadowCubeMilliseconds(int repetitions) {
 }
 
 double CFloorPasses::fullScreenPassMilliseconds(int repetitions) {
-    return timeRepeated(repetitions, [this] { fullScreenPass(); });
+    return timeRepeated(repetitions, [this] { copyInto(targetBuffer); });
+}
+
+double CFloorPasses::windowCopyMilliseconds(int repetitions) {
+    return timeRepeated(repetitions, [this] { copyInto(windowBuffer); });
 }

@@ -27,6 +27,8 @@ public:
     double shadowCubeMilliseconds(int repetitions);
     // One full-screen pass: one texture read and one write per pixel.
     double fullScreenPassMilliseconds(int repetitions);
+    // The same into the window, whose four samples per pixel make it dearer: the floor of the display pass.
+    double windowCopyMilliseconds(int repetitions);
 
 private:
     struct SProgram {
@@ -41,7 +43,7 @@ private:
     void drawTriangle() const;
     void directionalShadow();
     void shadowCube();
-    void fullScreenPass();
+    void copyInto(const CFrameBuffer& frameBuffer);
 
     SProgram depthOnly;
     SProgram distance;
@@ -55,4 +57,5 @@ private:
     CFrameBuffer shadowMapBuffer;
     CFrameBuffer cubeBuffer;
     CFrameBuffer targetBuffer;
+    CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
 };

@@ -42,8 +42,9 @@ constexpr int kWarmUpFrames = 5;
 // Repetitions of each floor pass per measurement; few, since the floor is measured beside every row.
 constexpr int kFloorRepetitions = 5;
 constexpr int kFloorForwardFrames = 10;
-// Full-screen passes every deferred frame runs: illumination, anti-aliasing (or its copy), fog and display.
-constexpr int kChainFullScreenPasses = 4;
+// Off-screen full-screen passes every deferred frame runs: illumination, anti-aliasing (or its copy) and fog; the
+// display pass copies into the window.
+constexpr int kChainFullScreenPasses = 3;
 // What depth of field with its blur may cost, in full-screen passes.
 constexpr int kDepthOfFieldFullScreenPasses = 2;
 
@@ -208,7 +209,8 @@ private:
                                      (configuration.depthOfField ? kDepthOfFieldFullScreenPasses : 0);
         floor.shadowCubes = pointLights * floorPasses->shadowCubeMilliseconds(kFloorRepetitions);
         floor.shadowMaps = directionalLights * floorPasses->directionalShadowMilliseconds(kFloorRepetitions);
-        floor.fullScreenPasses = fullScreenPasses * floorPasses->fullScreenPassMilliseconds(kFloorRepetitions * 2);
+        floor.fullScreenPasses = fullScreenPasses * floorPasses->fullScreenPassMilliseconds(kFloorRepetitions * 2) +
+                                 floorPasses->windowCopyMilliseconds(kFloorRepetitions * 2);
         return floor;
     }
 
