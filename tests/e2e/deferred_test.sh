@@ -5,10 +5,11 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 
-# The deferred renderer draws a few frames per second under llvmpipe; this waits for two of them.
+# The deferred renderer draws a few frames per second under llvmpipe, fewer on a busy machine: after about two
+# frames' time, this waits until the image holds still, so that it shows the frame after the key.
 shot() {
     sleep 0.8
-    screenshot "$WORK_DIR/$1.png"
+    wait_for_still_image "$WORK_DIR/$1.png"
 }
 
 image() {

@@ -1,7 +1,7 @@
 #version 410 core
 
 // One directional light over the whole screen: diffuse and specular light, shadowed through the light's depth
-// map with a 16-tap Poisson percentage-closer filter and a slope-scaled bias against acne.
+// map with a 16-tap Poisson percentage-closer filter that follows the receiver's plane.
 
 in vec2 screenCoord;
 
@@ -26,28 +26,53 @@ const vec2 kPoissonDisk[kShadowSamples] = vec2[](
     vec2(-0.2419, 0.9971), vec2(-0.8141, 0.9144), vec2(0.1998, 0.7864), vec2(0.1438, -0.1410));
 // Filter radius in shadow map texels.
 const float kFilterTexels = 2.5;
+// Left for the precision of the positions read back from the depth buffer, in shadow depth units (300 world
+// units): 0.015 world units.
+const float kConstantBias = 0.00005;
+// A receiver plane steeper than this (depth per texture coordinate) is treated as this steep.
+const float kMaximumDepthSlope = 8.0;
 
-float shadowFactor(vec3 worldPosition, float normalDotLight) {
-    vec4 shadowCoord = shadow_view_projection_bias * vec4(worldPosition, 1.0);
-    shadowCoord.xyz /= shadowCoord.w;
+// How the receiver's shadow depth changes across the shadow map, from the screen-space derivatives of its shadow
+// coordinates: the receiver is taken as planar around the pixel.
+vec2 receiverDepthSlope(vec3 shadowCoord) {
+    vec3 alongX = dFdx(shadowCoord);
+    vec3 alongY = dFdy(shadowCoord);
+    mat2 texCoordChange = transpose(mat2(alongX.xy, alongY.xy));
+    if (abs(determinant(texCoordChange)) < 1e-14) {
+        return vec2(0.0);
+    }
+    vec2 slope = inverse(texCoordChange) * vec2(alongX.z, alongY.z);
+    float steepness = length(slope);
+    return steepness > kMaximumDepthSlope ? slope * (kMaximumDepthSlope / steepness) : slope;
+}
+
+// One tap of the filter: the texel under the Poisson offset, compared with the receiver plane at its centre.
+float shadowTap(vec3 shadowCoord, vec2 depthSlope, vec2 mapSize, int index) {
+    vec2 tap = shadowCoord.xy + kPoissonDisk[index] * kFilterTexels / mapSize;
+    vec2 texelCentre = (floor(tap * mapSize) + 0.5) / mapSize;
+    float reference = shadowCoord.z + dot(depthSlope, texelCentre - shadowCoord.xy) - kConstantBias;
+    return texture(shadow_map, vec3(texelCentre, reference));
+}
+
+// Percentage of the light that reaches the point at shadowCoord. Each tap reads one shadow-map texel at its centre
+// and compares it with the receiver's own depth at that centre (the receiver plane followed across the filter),
+// so that neither the filter's spread nor the texel size needs a depth bias, and shadows start where their
+// casters touch.
+float shadowFactor(vec3 shadowCoord, vec2 depthSlope) {
     if (any(lessThan(shadowCoord.xyz, vec3(0.0))) || any(greaterThan(shadowCoord.xyz, vec3(1.0)))) {
         return 1.0;
     }
-    // Depth spans 300 world units: 0.0005 is 0.15 units, growing towards grazing angles.
-    float slope = sqrt(max(1.0 - normalDotLight * normalDotLight, 0.0)) / max(normalDotLight, 0.05);
-    float bias = 0.0004 + 0.0006 * min(slope, 4.0);
-    vec2 texel = 1.0 / vec2(textureSize(shadow_map, 0));
-    float reference = shadowCoord.z - bias;
+    vec2 mapSize = vec2(textureSize(shadow_map, 0));
     // Four spread taps decide most pixels: when they agree the pixel is fully lit or fully shadowed.
     float lit = 0.0;
     for (int i = 0; i < 4; ++i) {
-        lit += texture(shadow_map, vec3(shadowCoord.xy + kPoissonDisk[i] * kFilterTexels * texel, reference));
+        lit += shadowTap(shadowCoord, depthSlope, mapSize, i);
     }
     if (lit == 0.0 || lit == 4.0) {
         return lit * 0.25;
     }
     for (int i = 4; i < kShadowSamples; ++i) {
-        lit += texture(shadow_map, vec3(shadowCoord.xy + kPoissonDisk[i] * kFilterTexels * texel, reference));
+        lit += shadowTap(shadowCoord, depthSlope, mapSize, i);
     }
     return lit / float(kShadowSamples);
 }
@@ -55,10 +80,14 @@ float shadowFactor(vec3 worldPosition, float normalDotLight) {
 void main() {
     vec2 texCoord = screenCoord;
     float depth = texture(depth_texture, texCoord).r;
+    vec3 worldPosition = unprojectToWorld(texCoord, depth);
+    vec4 projected = shadow_view_projection_bias * vec4(worldPosition, 1.0);
+    vec3 shadowCoord = projected.xyz / projected.w;
+    // Derivatives first, while every pixel of the quad still runs.
+    vec2 depthSlope = receiverDepthSlope(shadowCoord);
     if (depth >= 1.0) {
         discard;
     }
-    vec3 worldPosition = unprojectToWorld(texCoord, depth);
     vec4 normalSpecular = texture(normal_specular_texture, texCoord);
     vec3 normal = decodeNormal(normalSpecular.xyz);
     // A light without direction lights nothing (normalising it would spread NaN through the light buffer).
@@ -70,7 +99,7 @@ void main() {
     if (normalDotLight <= 0.0) {
         discard;
     }
-    float strength = light_intensity * shadowFactor(worldPosition, normalDotLight);
+    float strength = light_intensity * shadowFactor(shadowCoord, depthSlope);
     float specular = blinnPhongSpecular(normal, toLight, directionToEye(texCoord, worldPosition), normalSpecular.a);
     light = vec4(light_color * (normalDotLight * strength), luminance(light_color) * specular * strength);
 }

@@ -18,5 +18,6 @@ vec3 mappedNormal(vec3 normal, vec3 position, vec2 tex_coord) {
     vec3 texel = texture(normal_texture, tex_coord).xyz * 2.0 - 1.0;
     float mirrored = mod(floor(tex_coord.x), 2.0) == 0.0 ? 1.0 : -1.0;
     vec3 mapped = frame_scale * (towards_s * texel.x * mirrored - towards_t * texel.y) + normal * texel.z;
-    return normalize(mapped);
+    // Degenerate texture coordinates give no frame; keep the surface normal then.
+    return dot(mapped, mapped) > 1e-8 ? normalize(mapped) : normal;
 }

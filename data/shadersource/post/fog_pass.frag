@@ -5,20 +5,21 @@
 //   1  linear fog, from clear at 2 units to full at 45 units;
 //   2  exponential fog, density 0.045 per unit: haze from close by;
 //   3  exponential-squared fog, density 0.05 per unit: clear near the viewer, closing in quickly further out.
-// The camera planes are the application's (0.01 and 1000), which the pass does not receive.
+// The distance is measured from the camera to the surface, so the fog on a point does not change as the camera
+// turns; the surface is found with the camera's own projection.
 
 in vec2 screenCoord;
 
 uniform int fog_type;
+uniform mat4 inverse_view_projection;
+uniform vec3 camera_position;
 uniform sampler2D scene_texture;
 uniform sampler2D depth_texture;
 
 layout(location = 0) out vec4 color;
 
-#include "post_depth.glsl"
+#include "deferred_gbuffer.glsl"
 
-const float kNearPlane = 0.01;
-const float kFarPlane = 1000.0;
 const vec3 kFogColor = vec3(0.62, 0.67, 0.74);
 const float kLinearStart = 2.0;
 const float kLinearEnd = 45.0;
@@ -43,6 +44,7 @@ float fogAmount(float distance) {
 void main() {
     vec2 texCoord = screenCoord;
     vec3 scene = texture(scene_texture, texCoord).rgb;
-    float distance = linearDepth(texture(depth_texture, texCoord).r, kNearPlane, kFarPlane);
+    vec3 worldPosition = unprojectToWorld(texCoord, texture(depth_texture, texCoord).r);
+    float distance = length(worldPosition - camera_position);
     color = vec4(mix(scene, kFogColor, fogAmount(distance)), 1.0);
 }

@@ -44,8 +44,9 @@ void main() {
         return;
     }
 
-    // The gradient points across the edge; the blend direction runs along it.
-    vec2 direction = vec2(-((lumaNorthWest + lumaNorthEast) - (lumaSouthWest + lumaSouthEast)),
+    // The gradient (east minus west, north minus south) points across the edge; the blend direction runs along
+    // it, at right angles to the gradient. North is +y here: texture coordinates grow upwards in GL.
+    vec2 direction = vec2((lumaNorthWest + lumaNorthEast) - (lumaSouthWest + lumaSouthEast),
                           (lumaNorthWest + lumaSouthWest) - (lumaNorthEast + lumaSouthEast));
     float directionReduce =
         max((lumaNorthWest + lumaNorthEast + lumaSouthWest + lumaSouthEast) * 0.25 * kReduceScale, kReduceMinimum);

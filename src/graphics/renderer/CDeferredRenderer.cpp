@@ -52,8 +52,8 @@ constexpr unsigned kCubeFaceCount = 6;
 
 // The shadow map covers a 300-unit cube around the origin along the light direction.
 constexpr float kShadowMapHalfExtent = 150.0f;
-// Passed to the perspective projection as radians, as the light camera has always been built.
-constexpr float kShadowCubeFieldOfView = 89.54f;
+// Each cube face sees exactly a quarter turn, so that neighbouring faces meet without overlap or gap.
+constexpr float kShadowCubeFieldOfView = glm::radians(90.0f);
 constexpr float kShadowCubeNearPlane = 0.01f;
 constexpr float kShadowCubeFarFactor = 1.5f;
 
@@ -798,8 +798,11 @@ void CDeferredRenderer::fogPass(ICamera& camera, IWindow& window, IGraphicsResou
     const int fogType = camera.getRenderSettings().fogType;
     fullScreenPass(graphicsResourceManager, kFogNames, fogProgramId, postProcessMeshId, target,
                    {{sc::kSceneTexture, &input}, {sc::kDepthTexture, depthTexture.get()}}, window,
-                   [fogType](CShaderProgram& program) {
+                   [this, fogType](CShaderProgram& program) {
                        program.setUniform(sc::kFogType, (fogType >= 0 && fogType <= 3) ? fogType : 0);
+                       // Fog grows with the distance from the camera, found through the camera's projection.
+                       program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
+                       program.setUniform(sc::kCameraPosition, cameraMatrices.position);
                    });
 }
 

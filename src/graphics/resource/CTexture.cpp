@@ -3,6 +3,7 @@
 #include "debug/CLogger.h"
 #include "graphics/resource/GLError.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -70,6 +71,7 @@ bool isFloatFormat(GLenum internalFormat) {
 }
 
 constexpr GLenum kCubeFaceCount = 6;
+constexpr GLfloat kMaxAnisotropy = 16.0f;
 
 } // namespace
 
@@ -243,9 +245,24 @@ void CTexture::setSampling(std::uint32_t width, std::uint32_t height, bool mipma
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+        // Trilinear, so that a receding tiled floor shows no steps between mip levels.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        if (mipmaps) {
+            setAnisotropy();
+        }
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+}
+
+void CTexture::setAnisotropy() {
+    // Surfaces seen at a grazing angle stay sharp along their length where the context offers it.
+    if (epoxy_gl_version() < 46 && !epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") &&
+        !epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+        return;
+    }
+    GLfloat largest = 1.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &largest);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(largest, kMaxAnisotropy));
 }
 
 void CTexture::specifyLevelZero(GLenum imageTarget, const std::uint8_t* pixels, std::uint32_t width,

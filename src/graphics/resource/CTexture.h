@@ -64,6 +64,7 @@ private:
     static GLuint createTexture(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
                                 GLenum internalFormat, GLenum format, bool mipmaps);
     static void setSampling(std::uint32_t width, std::uint32_t height, bool mipmaps);
+    static void setAnisotropy();
     static void specifyLevelZero(GLenum imageTarget, const std::uint8_t* pixels, std::uint32_t width,
                                  std::uint32_t height, GLenum internalFormat, GLenum format);
     void specifyAllLevelZero(std::uint32_t newWidth, std::uint32_t newHeight) const;

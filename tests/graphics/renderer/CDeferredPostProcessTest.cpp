@@ -50,6 +50,67 @@ TEST_F(DeferredPostProcessTest, FxaaSoftensAnAliasedEdgeWhileThePlainCopyKeepsIt
     EXPECT_GT(antiAliased, 10);
 }
 
+// Share of the pixel (x, y) of a 128 x 128 window covered by the convex polygon given in window coordinates,
+// from 8 x 8 samples.
+float coverage(const std::vector<glm::vec2>& polygon, int x, int y) {
+    int inside = 0;
+    for (int sy = 0; sy < 8; ++sy) {
+        for (int sx = 0; sx < 8; ++sx) {
+            const glm::vec2 point(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 8.0f,
+                                  static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 8.0f);
+            bool within = true;
+            for (std::size_t i = 0; i < polygon.size(); ++i) {
+                const glm::vec2 edge = polygon[(i + 1) % polygon.size()] - polygon[i];
+                const glm::vec2 offset = point - polygon[i];
+                within = within && edge.x * offset.y - edge.y * offset.x >= 0.0f;
+            }
+            inside += within ? 1 : 0;
+        }
+    }
+    return static_cast<float>(inside) / 64.0f;
+}
+
+TEST_F(DeferredPostProcessTest, FxaaBringsADiagonalEdgeCloserToTheTrueCoverage) {
+    // A white square turned by 20 degrees over a black ground, seen from straight above: four diagonal edges.
+    const ResourceId black = resourceManager.createImage({0, 0, 0}, 1, 1, EColorFormat::RGB);
+    addGround(resourceManager.createMaterial(black, -1, -1, -1, -1, -1));
+    const std::vector<float> positions = {-4, 0, 4, 4, 0, 4, 4, 0, -4, -4, 0, 4, 4, 0, -4, -4, 0, -4};
+    const std::vector<float> normals(18, 0.0f);
+    const std::vector<float> texCoords(12, 0.0f);
+    const ResourceId square = resourceManager.createMesh(positions, {}, normals, texCoords, EPrimitiveType::Triangle);
+    const float turn = glm::radians(20.0f);
+    const glm::vec3 lifted(0.0f, 0.5f, 0.0f);
+    scene.addSceneObject(square, white, lifted, glm::vec3(0.0f, turn, 0.0f), glm::vec3(1.0f));
+
+    std::vector<glm::vec2> polygon;
+    const glm::mat4 toWindow =
+        camera->getProjection() * camera->getView() * glm::rotate(glm::mat4(1.0f), turn, glm::vec3(0.0f, 1.0f, 0.0f));
+    for (const glm::vec2& corner : {glm::vec2(-4, 4), glm::vec2(4, 4), glm::vec2(4, -4), glm::vec2(-4, -4)}) {
+        const glm::vec4 clip = toWindow * glm::vec4(corner.x, 0.0f, corner.y, 1.0f);
+        polygon.emplace_back((glm::vec2(clip) / clip.w * 0.5f + 0.5f) * 128.0f);
+    }
+    const auto errorAgainstCoverage = [&] {
+        float error = 0.0f;
+        for (int y = 0; y < 128; ++y) {
+            const std::vector<Pixel> row = readRow(y);
+            for (int x = 0; x < 128; ++x) {
+                error += std::abs(static_cast<float>(row[static_cast<std::size_t>(x)].luminance()) / 255.0f -
+                                  coverage(polygon, x, y));
+            }
+        }
+        return error;
+    };
+    settings().fxaa = false;
+    drawFrame();
+    const float aliased = errorAgainstCoverage();
+    settings().fxaa = true;
+    drawFrame();
+    const float antiAliased = errorAgainstCoverage();
+    // Blending along the edges narrows the error by about 4 %; blending across them, as with a flipped edge
+    // direction, widens it.
+    EXPECT_LT(antiAliased, 0.97f * aliased) << "FXAA " << antiAliased << ", plain copy " << aliased;
+}
+
 class DeferredFogTest : public DeferredPostProcessTest {
 protected:
     void SetUp() override {
@@ -72,6 +133,23 @@ protected:
                      readPixel(64, 127)};
     }
 };
+
+TEST_F(DeferredFogTest, FogAtAWorldPointStaysWhenTheCameraTurnsInPlace) {
+    settings().fogType = 3;
+    // Looking down at the point, so that a pixel more or less does not change its distance much.
+    const glm::vec3 eye(0.0f, 12.0f, 0.0f);
+    const glm::vec3 point(0.0f, 0.0f, -20.0f);
+    setCamera(eye, point, glm::vec3(0.0f, 1.0f, 0.0f));
+    drawFrame();
+    const Pixel ahead = readWorld(point);
+    // Turned by 28 degrees about the vertical: the point is near the image's edge, as far away as before.
+    const glm::vec3 turned =
+        glm::vec3(glm::rotate(glm::mat4(1.0f), glm::radians(28.0f), glm::vec3(0, 1, 0)) * glm::vec4(point - eye, 0.0f));
+    setCamera(eye, eye + turned, glm::vec3(0.0f, 1.0f, 0.0f));
+    drawFrame();
+    const Pixel aside = readWorld(point);
+    EXPECT_LE(distance(ahead, aside), 6) << "ahead " << ahead.r << ", aside " << aside.r;
+}
 
 TEST_F(DeferredFogTest, KindZeroAndUnknownKindsLeaveTheImageUnchanged) {
     const Frame clear = drawWithFog(0);

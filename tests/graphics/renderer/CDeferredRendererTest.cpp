@@ -98,6 +98,63 @@ TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderADirectionalLight) {
     EXPECT_FALSE(log.containsMessage("GL Error: ")) << log.dump();
 }
 
+TEST_F(DeferredShadowTest, ShadowsStartAtTheirCastersWithoutAcne) {
+    ASSERT_TRUE(createRenderer());
+    const ResourceId white = whiteMaterial();
+    addGround(white);
+    // A box standing on the ground, a thin slab floating 0.05 units above it, and a plane tilted by 60 degrees.
+    scene.addSceneObject(boxMesh(), white, glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(0.0f), glm::vec3(2.0f, 1.0f, 2.0f));
+    scene.addSceneObject(boxMesh(), white, glm::vec3(0.0f, 0.06f, 5.0f), glm::vec3(0.0f), glm::vec3(2.0f, 0.02f, 2.0f));
+    scene.addSceneObject(boxMesh(), white, glm::vec3(-4.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, glm::radians(60.0f)),
+                         glm::vec3(2.0f, 0.05f, 2.0f));
+    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    struct Case {
+        const char* name;
+        glm::vec3 direction;
+    };
+    // The sun at 45 and at 70 degrees from the zenith, falling towards +x: the box's shadow starts at its wall.
+    for (const Case& sun : {Case{"45 degrees", {1.0f, -1.0f, 0.0f}}, Case{"70 degrees", {0.94f, -0.34f, 0.0f}}}) {
+        SCOPED_TRACE(sun.name);
+        CScene lit = scene;
+        lit.addDirectionalLight(sun.direction, glm::vec3(1.0f), 1.0f, true);
+        std::swap(scene, lit);
+        // Close above the shadow side, where a pixel is about 0.03 units wide. Ambient light alone gives 26, the
+        // sun adds at least 87.
+        setCamera(glm::vec3(1.6f, 3.0f, 0.0f), glm::vec3(1.6f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+        drawFrame();
+        for (int step = 2; step <= 20; ++step) {
+            const float x = 1.0f + 0.01f * static_cast<float>(step);
+            EXPECT_LT(readWorld(glm::vec3(x, 0.0f, 0.0f)).luminance(), 60) << "ground at x " << x;
+        }
+        // The ground beside the floating slab, under its shadow-side edge.
+        setCamera(glm::vec3(1.6f, 3.0f, 5.0f), glm::vec3(1.6f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+        drawFrame();
+        // Its shadow reaches 0.05 to 0.14 units past its edge, within the soft edge of the filter: the ground
+        // there is darker than open ground.
+        const int openGround = readWorld(glm::vec3(3.0f, 0.0f, 5.0f)).luminance();
+        EXPECT_LT(readWorld(glm::vec3(1.03f, 0.0f, 5.0f)).luminance(), openGround - 40) << "beside the slab";
+
+        // Open ground and the tilted plane, seen from further off: lit evenly, without self-shadowing.
+        setCamera(glm::vec3(0.0f, 12.0f, 0.0f), glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+        drawFrame();
+        std::swap(scene, lit);
+        for (const glm::vec3& open : {glm::vec3(-1.5f, 0.0f, 3.0f), glm::vec3(3.0f, 0.0f, -3.5f)}) {
+            const int reference = readWorld(open).luminance();
+            EXPECT_GT(reference, 100) << "open ground at x " << open.x;
+            for (int step = 1; step < 8; ++step) {
+                const glm::vec3 nearby = open + glm::vec3(0.07f * static_cast<float>(step), 0.0f, 0.0f);
+                EXPECT_NEAR(readWorld(nearby).luminance(), reference, 3) << "ground at x " << nearby.x;
+            }
+        }
+        const int tiltedReference = readWorld(glm::vec3(-4.0f, 1.0f, 0.0f)).luminance();
+        for (int step = -5; step <= 5; ++step) {
+            const glm::vec3 onPlane(-4.0f + 0.05f * static_cast<float>(step), 1.0f + 0.0866f * static_cast<float>(step),
+                                    0.3f);
+            EXPECT_NEAR(readWorld(onPlane).luminance(), tiltedReference, 3) << "tilted plane step " << step;
+        }
+    }
+}
+
 TEST_F(DeferredShadowTest, LightStraightDownShadowsTheGroundRightUnderTheBox) {
     ASSERT_TRUE(createRenderer());
     const ResourceId white = whiteMaterial();
@@ -158,6 +215,45 @@ TEST_F(DeferredRendererTest, NormalMapTiltsTheSurfaceAlongItsTextureAxes) {
         EXPECT_NEAR(normal.y, mapped.expected.y, 0.05f);
         EXPECT_NEAR(normal.z, mapped.expected.z, 0.05f);
     }
+}
+
+TEST_F(DeferredRendererTest, NormalMapIsMirroredWithItsTileAlongS) {
+    ASSERT_TRUE(createRenderer());
+    // A 4 x 2 quad on the ground with s from 0 to 2 along +x: two tiles, the second mirrored by the wrap mode.
+    const std::vector<float> positions = {-2, 0, 1, 2, 0, 1, 2, 0, -1, -2, 0, 1, 2, 0, -1, -2, 0, -1};
+    const std::vector<float> normals = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
+    const std::vector<float> texCoords = {0, 1, 2, 1, 2, 0, 0, 1, 2, 0, 0, 0};
+    const ResourceId strip = resourceManager.createMesh(positions, {}, normals, texCoords, EPrimitiveType::Triangle);
+    // Tilted towards the picture's right, which is +s in the first tile and -s in the mirrored second one.
+    const ResourceId normalMap = resourceManager.createImage({218, 128, 218}, 1, 1, EColorFormat::RGB);
+    scene.addSceneObject(strip, resourceManager.createMaterial(-1, normalMap, -1, -1, -1, -1), glm::vec3(0.0f),
+                         glm::vec3(0.0f), glm::vec3(1.0f));
+    settings().displayMode = 3;
+    drawFrame();
+    const float tilt = 0.7071f;
+    struct Case {
+        float x;
+        float expectedNormalX;
+    };
+    for (const Case& tile : {Case{-1.0f, tilt}, Case{1.0f, -tilt}}) {
+        const Pixel packed = readWorld(glm::vec3(tile.x, 0.0f, 0.0f));
+        const glm::vec3 normal = glm::vec3(packed.r, packed.g, packed.b) / 127.5f - 1.0f;
+        EXPECT_NEAR(normal.x, tile.expectedNormalX, 0.05f) << "tile at x = " << tile.x;
+        EXPECT_NEAR(normal.y, tilt, 0.05f) << "tile at x = " << tile.x;
+    }
+}
+
+TEST_F(DeferredRendererTest, MeshWithoutNormalsIsLit) {
+    ASSERT_TRUE(createRenderer());
+    // A square on the ground, facing up, with positions only.
+    const std::vector<float> positions = {-2, 0, 2, 2, 0, 2, 2, 0, -2, -2, 0, 2, 2, 0, -2, -2, 0, -2};
+    const ResourceId square = resourceManager.createMesh(positions, {}, {}, {}, EPrimitiveType::Triangle);
+    scene.addSceneObject(square, whiteMaterial(), glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(1.0f), 1.0f, true);
+    drawFrame();
+    // Ambient light alone gives 26; the sun straight above adds the rest.
+    EXPECT_GT(readWorld(glm::vec3(0.5f, 0.0f, 0.5f)).luminance(), 200);
 }
 
 TEST_F(DeferredRendererTest, CustomProgramMaterialIsLeftOutWithOneWarningPerPassUntilItComesBack) {

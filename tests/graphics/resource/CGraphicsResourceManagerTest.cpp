@@ -240,7 +240,8 @@ TEST_F(GraphicsResourceManagerTest, UnknownTypeIsLoggedOnceAndOtherEventsAreIgno
     EXPECT_TRUE(log.contains("Error", "CGraphicsResourceManager::notify", "Unknown resource type encountered."));
 
     log.clear();
-    resources.createMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {}, EPrimitiveType::Triangle);
+    // With normals, so that building the mesh has nothing to report.
+    resources.createMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {0, 0, 1, 0, 0, 1, 0, 0, 1}, {}, EPrimitiveType::Triangle);
     graphics->notify(EResourceType::Mesh, 1, static_cast<EResourceEvent>(2), &resources);
     EXPECT_EQ(graphics->getMesh(1), nullptr);
     resources.createString("text");

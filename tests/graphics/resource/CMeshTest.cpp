@@ -49,7 +49,7 @@ GLint attributeSize(GLuint index) {
 class MeshTest : public testing_support::GLTest {};
 
 TEST_F(MeshTest, AttributesFollowTheBuffersTheMeshHas) {
-    const CMesh positionsOnly(kQuadCorners, {}, {}, {}, EPrimitiveType::Triangle);
+    const CMesh positionsOnly(kQuadCorners, {}, {}, {}, EPrimitiveType::Line);
     ASSERT_NE(positionsOnly.getVertexArray(), nullptr);
     positionsOnly.getVertexArray()->bind();
     EXPECT_TRUE(attributeEnabled(0));
@@ -74,6 +74,39 @@ TEST_F(MeshTest, AttributesFollowTheBuffersTheMeshHas) {
     GLint vertexArray = -1;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
     EXPECT_EQ(vertexArray, 0);
+}
+
+std::vector<float> readNormals(const CMesh& mesh, std::size_t vertices) {
+    std::vector<float> normals(vertices * 3);
+    mesh.getVertexArray()->bind();
+    GLint buffer = 0;
+    glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+    mesh.getVertexArray()->unbind();
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer));
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(normals.size() * sizeof(float)), normals.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return normals;
+}
+
+TEST_F(MeshTest, TrianglesWithoutNormalsGetSmoothNormalsFromTheirFaces) {
+    // A roof of two faces, 45 degrees to each side of a ridge along z; the ridge is stored twice (non-indexed),
+    // and the eaves face straight along each face.
+    const std::vector<float> roof = {-1, 0, 1, 0, 1, 1, 0, 1, -1, 1,  0, 1, 1, 0, -1, 0,  1, -1,
+                                     0,  1, 1, 1, 0, 1, 0, 1, -1, -1, 0, 1, 0, 1, -1, -1, 0, -1};
+    testing_support::LogCapture log;
+    const CMesh mesh(roof, {}, {}, {}, EPrimitiveType::Triangle);
+    EXPECT_TRUE(log.contains("Debug", "CMesh::init", "Mesh has no normals, smooth normals computed from its faces."))
+        << log.dump();
+    const std::vector<float> normals = readNormals(mesh, roof.size() / 3);
+    for (std::size_t vertex = 0; vertex < roof.size() / 3; ++vertex) {
+        const float x = roof[vertex * 3];
+        // The ridge (x = 0) points straight up; the eaves lean out at 45 degrees.
+        const float expectedX = x == 0.0f ? 0.0f : (x < 0.0f ? -0.7071f : 0.7071f);
+        const float expectedY = x == 0.0f ? 1.0f : 0.7071f;
+        EXPECT_NEAR(normals[vertex * 3], expectedX, 1e-4f) << "vertex " << vertex;
+        EXPECT_NEAR(normals[vertex * 3 + 1], expectedY, 1e-4f) << "vertex " << vertex;
+        EXPECT_NEAR(normals[vertex * 3 + 2], 0.0f, 1e-4f) << "vertex " << vertex;
+    }
 }
 
 TEST_F(MeshTest, MissingPositionsOrUnknownTypeFailInitAndLeaveNoVertexArray) {

@@ -38,7 +38,7 @@ TEST_F(TextureTest, SamplingDependsOnSizeAndMipmapFlag) {
     };
     const Case cases[] = {
         {"1x1 with mipmap flag", 1, true, GL_NEAREST, GL_NEAREST, 0},
-        {"512x1 with mipmaps", 512, true, GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST, 256},
+        {"512x1 with mipmaps", 512, true, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, 256},
         {"512x1 without mipmaps", 512, false, GL_LINEAR, GL_LINEAR, 0},
     };
     for (const Case& c : cases) {
@@ -51,6 +51,11 @@ TEST_F(TextureTest, SamplingDependsOnSizeAndMipmapFlag) {
         EXPECT_EQ(parameter(GL_TEXTURE_WRAP_S), GL_MIRRORED_REPEAT) << c.name;
         EXPECT_EQ(parameter(GL_TEXTURE_WRAP_T), GL_REPEAT) << c.name;
         EXPECT_EQ(levelWidth(1), c.levelOneWidth) << c.name;
+        if (c.mipmaps && c.width > 1 && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+            GLfloat anisotropy = 0.0f;
+            glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+            EXPECT_GT(anisotropy, 1.0f) << c.name;
+        }
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }

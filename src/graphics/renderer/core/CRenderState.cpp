@@ -21,6 +21,8 @@ void CRenderState::apply(const SPassState& state) {
     }
     if (!known) {
         glFrontFace(GL_CCW);
+        // Cube maps filter across their face edges instead of clamping at each face.
+        glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     }
     applyDepth(state);
     applyCulling(state.cullMode);

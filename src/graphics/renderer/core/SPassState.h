@@ -7,7 +7,7 @@ enum class ECullMode { None, Back, Front };
 enum class EBlendMode { None, Additive, Alpha };
 
 // The raster state one pass draws with, stated in full so that no pass depends on what ran before it.
-// Front faces are always counter-clockwise.
+// Front faces are always counter-clockwise, and cube maps are always filtered seamlessly.
 struct SPassState {
     bool depthTest = false;
     bool depthWrite = true;
