@@ -75,6 +75,8 @@ struct SFloor {
 
 struct SMeasurement {
     double frameMilliseconds = 0.0;
+    // Of the shadow maps and cubes the measured frames needed, the share drawn in an earlier frame and used again.
+    double shadowReuse = 0.0;
     std::vector<CGpuPassProfiler::SPassTime> passes;
     SFloor floor;
 };
@@ -146,7 +148,7 @@ public:
     // One CSV line per scene variant and motion: how frame and floor grow with point lights and objects.
     std::string runScaling(int frames) {
         const CBenchScene variants(showcase);
-        std::string csv = "point_lights,object_factor,moving,frame_ms,floor_ms,ratio\n";
+        std::string csv = "point_lights,object_factor,moving,frame_ms,floor_ms,ratio,shadow_reuse\n";
         for (const std::int64_t objectFactor : {1, 4, 16}) {
             for (const std::int64_t pointLights : {1, 2, 4, 8}) {
                 CScene scene;
@@ -154,9 +156,10 @@ public:
                 for (const bool moving : {false, true}) {
                     const SConfiguration configuration{"", true, 3, true, false, moving};
                     const SMeasurement measurement = measure(configuration, scene, frames);
-                    csv += format("%lld,%lld,%d,%.2f,%.2f,%.3f\n", static_cast<long long>(pointLights),
+                    csv += format("%lld,%lld,%d,%.2f,%.2f,%.3f,%.2f\n", static_cast<long long>(pointLights),
                                   static_cast<long long>(objectFactor), moving ? 1 : 0, measurement.frameMilliseconds,
-                                  measurement.floor.total(), measurement.frameMilliseconds / measurement.floor.total());
+                                  measurement.floor.total(), measurement.frameMilliseconds / measurement.floor.total(),
+                                  measurement.shadowReuse);
                 }
             }
         }
@@ -173,7 +176,12 @@ private:
         CGpuPassProfiler profiler;
         renderer.setPassProfiler(&profiler);
         SMeasurement measurement;
+        const CDeferredRenderer::SShadowStatistics before = deferred->getShadowStatistics();
         measurement.frameMilliseconds = meanFrameMilliseconds(renderer, scene, configuration.moving, frames, &profiler);
+        const CDeferredRenderer::SShadowStatistics& after = deferred->getShadowStatistics();
+        const auto reused = static_cast<double>(after.reused - before.reused);
+        const auto drawn = static_cast<double>(after.drawn - before.drawn);
+        measurement.shadowReuse = reused + drawn > 0.0 ? reused / (reused + drawn) : 0.0;
         renderer.setPassProfiler(nullptr);
         measurement.passes = profiler.getPassTimes();
         measurement.floor = measureFloor(configuration, scene);
@@ -221,6 +229,7 @@ private:
             text += format(" floor %.1f ms (forward %.1f, cubes %.1f, maps %.1f, full-screen %.1f) | ratio %.2f |",
                            floor.total(), floor.forwardFrame, floor.shadowCubes, floor.shadowMaps,
                            floor.fullScreenPasses, measurement.frameMilliseconds / floor.total());
+            text += format(" shadows reused %.0f %% |", measurement.shadowReuse * 100.0);
         }
         for (const CGpuPassProfiler::SPassTime& pass : measurement.passes) {
             if (pass.samples > 0) {

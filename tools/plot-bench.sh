@@ -17,7 +17,7 @@ if ! command -v gnuplot > /dev/null; then
     $sudo apt-get install -y -qq --no-install-recommends gnuplot-nox
 fi
 
-# Columns: point_lights, object_factor, moving, frame_ms, floor_ms, ratio.
+# Columns: point_lights, object_factor, moving, frame_ms, floor_ms, ratio, shadow_reuse.
 gnuplot <<PLOT
 set datafile separator ","
 set terminal pngcairo size 900,560 font "DejaVu Sans,11"
