@@ -4,6 +4,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -94,15 +95,18 @@ template <typename Work>
 double CFloorPasses::timeRepeated(int repetitions, Work&& work) {
     // The renderers state all they need at the start of a frame; these passes state theirs here.
     CRenderState::forget();
-    glFinish();
-    const double start = glfwGetTime();
+    std::vector<double> milliseconds;
     for (int repetition = 0; repetition < repetitions; ++repetition) {
+        glFinish();
+        const double start = glfwGetTime();
         work();
+        glFinish();
+        milliseconds.push_back((glfwGetTime() - start) * 1000.0);
     }
-    glFinish();
-    const double milliseconds = (glfwGetTime() - start) * 1000.0 / repetitions;
     CRenderState::forget();
-    return milliseconds;
+    // The middle repetition: one slowed down by another process on the machine does not move it.
+    std::nth_element(milliseconds.begin(), milliseconds.begin() + milliseconds.size() / 2, milliseconds.end());
+    return milliseconds[milliseconds.size() / 2];
 }
 
 void CFloorPasses::drawTriangle() const {

@@ -11,7 +11,8 @@
 
 // The bare cost of the work every deferred frame must do, measured on the same context as the frames: clearing a
 // shadow target and covering it with one triangle, and one window-sized pass that reads one texture and writes
-// one. Times are wall-clock milliseconds between two glFinish calls, as the frame times are.
+// one. Times are wall-clock milliseconds between two glFinish calls, as the frame times are, the median of the
+// repetitions.
 class CFloorPasses {
 public:
     CFloorPasses() = default;

@@ -40,13 +40,19 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kWarmUpFrames = 5;
 // Repetitions of each floor pass per measurement; few, since the floor is measured beside every row.
-constexpr int kFloorRepetitions = 5;
+constexpr int kFloorRepetitions = 7;
 constexpr int kFloorForwardFrames = 10;
 // Off-screen full-screen passes every deferred frame runs: illumination, anti-aliasing (or its copy) and fog; the
 // display pass copies into the window.
 constexpr int kChainFullScreenPasses = 3;
 // What depth of field with its blur may cost, in full-screen passes.
 constexpr int kDepthOfFieldFullScreenPasses = 2;
+
+// The middle of the samples: a frame or pass slowed down by another process on the machine does not move it.
+double median(std::vector<double> samples) {
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
+}
 
 template <typename... Arguments>
 std::string format(const char* pattern, Arguments... arguments) {
@@ -134,10 +140,11 @@ public:
         const CBenchScene variants(showcase);
         CScene scene;
         variants.build(CBenchScene::count(showcase).pointLights, 1, scene);
-        std::string table = format("Frames of %dx%d, mean of %d after %d warm-up frames; GPU times in ms per frame; "
-                                   "floor: forward frame, shadow targets and full-screen passes, measured beside "
-                                   "each row.\n\n",
-                                   kWidth, kHeight, frames, kWarmUpFrames);
+        std::string table =
+            format("Frames of %dx%d, median of %d after %d warm-up frames; GPU times in ms per frame (mean); "
+                   "floor: forward frame, shadow targets and full-screen passes, measured beside "
+                   "each row.\n\n",
+                   kWidth, kHeight, frames, kWarmUpFrames);
         for (const SConfiguration& configuration : configurations) {
             const SMeasurement measurement = measure(configuration, scene, frames);
             table += row(configuration, measurement);
@@ -177,7 +184,8 @@ private:
         renderer.setPassProfiler(&profiler);
         SMeasurement measurement;
         const CDeferredRenderer::SShadowStatistics before = deferred->getShadowStatistics();
-        measurement.frameMilliseconds = meanFrameMilliseconds(renderer, scene, configuration.moving, frames, &profiler);
+        measurement.frameMilliseconds =
+            medianFrameMilliseconds(renderer, scene, configuration.moving, frames, &profiler);
         const CDeferredRenderer::SShadowStatistics& after = deferred->getShadowStatistics();
         const auto reused = static_cast<double>(after.reused - before.reused);
         const auto drawn = static_cast<double>(after.drawn - before.drawn);
@@ -188,25 +196,27 @@ private:
         return measurement;
     }
 
-    double meanFrameMilliseconds(ARenderer& renderer, CScene& scene, bool moving, int frames,
-                                 CGpuPassProfiler* profiler) {
+    double medianFrameMilliseconds(ARenderer& renderer, CScene& scene, bool moving, int frames,
+                                   CGpuPassProfiler* profiler) {
         for (int frame = 0; frame < kWarmUpFrames; ++frame) {
             renderFrame(renderer, scene, moving, frame, profiler);
         }
         if (profiler != nullptr) {
             profiler->reset();
         }
-        const double start = glfwGetTime();
+        std::vector<double> milliseconds;
         for (int frame = 0; frame < frames; ++frame) {
+            const double start = glfwGetTime();
             renderFrame(renderer, scene, moving, frame, profiler);
+            milliseconds.push_back((glfwGetTime() - start) * 1000.0);
         }
-        return (glfwGetTime() - start) * 1000.0 / frames;
+        return median(milliseconds);
     }
 
     // The floor of the configuration on this scene, measured now, beside its frames.
     SFloor measureFloor(const SConfiguration& configuration, CScene& scene) {
         SFloor floor;
-        floor.forwardFrame = meanFrameMilliseconds(*forward, scene, false, kFloorForwardFrames, nullptr);
+        floor.forwardFrame = medianFrameMilliseconds(*forward, scene, false, kFloorForwardFrames, nullptr);
         if (!configuration.deferred) {
             return floor;
         }

@@ -153,6 +153,28 @@ glm::mat4 directionalLightView(const glm::vec3& direction) {
     return glm::lookAt(glm::vec3(0.0f), forward, up);
 }
 
+// The blur of depth of field works on a quarter of the window in each direction, in the lower left corner of its
+// window-sized targets: a sixteenth of the pixels, and its taps shrink with its Gaussian, so that blurring costs
+// less than one full-screen pass. The blur is wide, so the reduced size does not show.
+constexpr unsigned kBlurReduction = 4;
+
+glm::uvec2 blurSize(IWindow& window) {
+    return glm::max(glm::uvec2(window.getWidth(), window.getHeight()) / kBlurReduction, glm::uvec2(1));
+}
+
+// The part of a window-sized texture that a pass at the blur's size fills.
+glm::vec2 blurRegion(IWindow& window) {
+    return glm::vec2(blurSize(window)) / glm::vec2(window.getWidth(), window.getHeight());
+}
+
+// Narrows a full-screen pass, once its target is bound, to the blur's size.
+void drawAtBlurSize(CShaderProgram& program, IWindow& window) {
+    const glm::uvec2 size = blurSize(window);
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    program.setUniform(sc::kScreenWidth, static_cast<float>(size.x));
+    program.setUniform(sc::kScreenHeight, static_cast<float>(size.y));
+}
+
 // Rotation keeps a mesh within its sphere about the origin; scaling may stretch it by the largest factor.
 float largestScale(const glm::vec3& scale) {
     return std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
@@ -944,15 +966,21 @@ void CDeferredRenderer::fogPass(ICamera& camera, IWindow& window, IGraphicsResou
 void CDeferredRenderer::gaussBlurVerticalPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                                               const CTexture& input, const CFrameBuffer& target) {
     fullScreenPass(graphicsResourceManager, kGaussBlurVerticalNames, gaussBlurVerticalProgramId, postProcessMeshId,
-                   target, {{sc::kSceneTexture, &input}}, window,
-                   [](CShaderProgram& program) { program.setUniform(sc::kBlurStrength, kBlurStrength); });
+                   target, {{sc::kSceneTexture, &input}}, window, [&window](CShaderProgram& program) {
+                       drawAtBlurSize(program, window);
+                       program.setUniform(sc::kSourceRegion, glm::vec2(1.0f));
+                       program.setUniform(sc::kBlurStrength, kBlurStrength);
+                   });
 }
 
 void CDeferredRenderer::gaussBlurHorizontalPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                                                 const CTexture& input, const CFrameBuffer& target) {
     fullScreenPass(graphicsResourceManager, kGaussBlurHorizontalNames, gaussBlurHorizontalProgramId, postProcessMeshId,
-                   target, {{sc::kSceneTexture, &input}}, window,
-                   [](CShaderProgram& program) { program.setUniform(sc::kBlurStrength, kBlurStrength); });
+                   target, {{sc::kSceneTexture, &input}}, window, [&window](CShaderProgram& program) {
+                       drawAtBlurSize(program, window);
+                       program.setUniform(sc::kSourceRegion, blurRegion(window));
+                       program.setUniform(sc::kBlurStrength, kBlurStrength);
+                   });
 }
 
 void CDeferredRenderer::depthOfFieldPass(ICamera& camera, IWindow& window,
@@ -967,6 +995,7 @@ void CDeferredRenderer::depthOfFieldPass(ICamera& camera, IWindow& window,
                        program.setUniform(sc::kFocusNear, settings.focusNear);
                        program.setUniform(sc::kFocusFar, settings.focusFar);
                        program.setUniform(sc::kBlurFar, settings.blurFar);
+                       program.setUniform(sc::kBlurRegion, blurRegion(window));
                        program.setUniform(sc::kCameraPosition, cameraMatrices.position);
                        program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
                    });
