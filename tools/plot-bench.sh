@@ -17,28 +17,32 @@ if ! command -v gnuplot > /dev/null; then
     $sudo apt-get install -y -qq --no-install-recommends gnuplot-nox
 fi
 
-# Columns: point_lights, object_factor, moving, frame_ms, floor_ms, ratio, shadow_reuse.
+# Columns: point_lights, object_factor, moving, frame_ms, floor_ms, ratio, shadow_reuse. One file per line of the
+# plot, so that gnuplot joins the points of each series.
+series="$(mktemp -d /tmp/ostrel-plot-XXXXXX)"
+trap 'rm -rf "$series"' EXIT
+awk -F, -v dir="$series" 'NR > 1 {
+    print $1, $4 > (dir "/" $2 "-" ($3 == 1 ? "moving" : "still"))
+    if ($3 == 0) print $1, $5 > (dir "/" $2 "-floor")
+}' "$csv"
+
 gnuplot <<PLOT
-set datafile separator ","
 set terminal pngcairo size 900,560 font "DejaVu Sans,11"
 set output "$png"
 set title "Deferred frame (FXAA + fog, 1024x768) against point lights and objects"
 set xlabel "point lights"
 set ylabel "ms per frame"
 set logscale x 2
+set xrange [0.9:9]
 set xtics (1, 2, 4, 8)
 set key outside right top
 set grid
 factors = "1 4 16"
-factor(i) = word(factors, i) + 0
-stillTime(f) = (column(2) == f && column(3) == 0) ? column(4) : 1/0
-movingTime(f) = (column(2) == f && column(3) == 1) ? column(4) : 1/0
-floorTime(f) = (column(2) == f && column(3) == 0) ? column(5) : 1/0
-plot for [i = 1:3] "$csv" every ::1 using 1:(movingTime(factor(i))) with linespoints lw 2 dt 1 lc i \
-         title sprintf("%dx objects, moving", factor(i)), \
-     for [i = 1:3] "$csv" every ::1 using 1:(stillTime(factor(i))) with linespoints lw 2 dt 2 lc i \
-         title sprintf("%dx objects, still", factor(i)), \
-     for [i = 1:3] "$csv" every ::1 using 1:(floorTime(factor(i))) with lines lw 1 dt 3 lc i \
-         title sprintf("%dx objects, floor", factor(i))
+plot for [i = 1:3] "$series/".word(factors, i)."-moving" with linespoints lw 2 dt 1 lc i \
+         title word(factors, i)."x objects, moving", \
+     for [i = 1:3] "$series/".word(factors, i)."-still" with linespoints lw 2 dt 2 lc i \
+         title word(factors, i)."x objects, still", \
+     for [i = 1:3] "$series/".word(factors, i)."-floor" with lines lw 1 dt 3 lc i \
+         title word(factors, i)."x objects, floor"
 PLOT
 echo "Wrote $png"
