@@ -1,9 +1,15 @@
 // ostrel-bench: renders the showcase scene with each renderer and a few render settings, and prints the mean
-// frame time and the GPU time of every pass (GL timer queries) as a Markdown table. Run it from the repository
-// root, on a display or under Xvfb: ./build/bench/ostrel-bench [frames]
+// frame time, the GPU time of every pass (GL timer queries) and the floor of the work the frame must do, all
+// measured in the same run, as a Markdown table. Run it from the repository root, on a display or under Xvfb:
+//   ./build/bench/ostrel-bench [frames]                  the table
+//   ./build/bench/ostrel-bench --scaling FILE [frames]   frame and floor against point lights and objects, as CSV
+//   ./build/bench/ostrel-bench --bare-window             start-up of a bare window with one swap
+#include "CBenchScene.h"
+#include "CFloorPasses.h"
 #include "camera/CFirstPersonCamera.h"
 #include "camera/IAnimationController.h"
 #include "debug/CLogger.h"
+#include "debug/ProcessAge.h"
 #include "graphics/renderer/CDeferredRenderer.h"
 #include "graphics/renderer/CForwardRenderer.h"
 #include "graphics/renderer/CGpuPassProfiler.h"
@@ -22,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -32,6 +39,20 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kWarmUpFrames = 5;
+// Repetitions of each floor pass per measurement; few, since the floor is measured beside every row.
+constexpr int kFloorRepetitions = 7;
+constexpr int kFloorForwardFrames = 10;
+// Off-screen full-screen passes every deferred frame runs: illumination, anti-aliasing (or its copy) and fog; the
+// display pass copies into the window.
+constexpr int kChainFullScreenPasses = 3;
+// What depth of field with its blur may cost, in full-screen passes.
+constexpr int kDepthOfFieldFullScreenPasses = 2;
+
+// The middle of the samples: a frame or pass slowed down by another process on the machine does not move it.
+double median(std::vector<double> samples) {
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
+}
 
 template <typename... Arguments>
 std::string format(const char* pattern, Arguments... arguments) {
@@ -42,10 +63,28 @@ std::string format(const char* pattern, Arguments... arguments) {
 
 struct SConfiguration {
     const char* name;
-    ARenderer* renderer;
+    bool deferred;
     int fogType;
     bool fxaa;
     bool depthOfField;
+    bool moving;
+};
+
+struct SFloor {
+    double forwardFrame = 0.0;
+    double shadowCubes = 0.0;
+    double shadowMaps = 0.0;
+    double fullScreenPasses = 0.0;
+
+    double total() const { return forwardFrame + shadowCubes + shadowMaps + fullScreenPasses; }
+};
+
+struct SMeasurement {
+    double frameMilliseconds = 0.0;
+    // Of the shadow maps and cubes the measured frames needed, the share drawn in an earlier frame and used again.
+    double shadowReuse = 0.0;
+    std::vector<CGpuPassProfiler::SPassTime> passes;
+    SFloor floor;
 };
 
 // Sends the log lines of start-up to /dev/null so that the table stands alone on the console.
@@ -80,62 +119,145 @@ public:
             return false;
         }
         resources.addResourceListener(&graphics);
+        floorPasses = std::make_unique<CFloorPasses>();
         deferred.reset(CDeferredRenderer::create(&resources));
         forward.reset(CForwardRenderer::create(&resources));
         const CSceneLoader loader(&resources);
-        return deferred && forward && loader.load("data/scene/test_1.json", scene, animations);
+        return deferred && forward && loader.load("data/scene/test_1.json", showcase, animations) &&
+               floorPasses->init(kWidth, kHeight);
     }
 
     // The table, written once every configuration has been measured.
     std::string run(int frames) {
         const SConfiguration configurations[] = {
-            {"forward", forward.get(), 0, false, false},
-            {"deferred, no post-processing", deferred.get(), 0, false, false},
-            {"deferred, FXAA", deferred.get(), 0, true, false},
-            {"deferred, FXAA + fog", deferred.get(), 3, true, false},
-            {"deferred, FXAA + fog + depth of field", deferred.get(), 3, true, true},
+            {"forward", false, 0, false, false, false},
+            {"deferred, no post-processing", true, 0, false, false, false},
+            {"deferred, FXAA", true, 0, true, false, false},
+            {"deferred, FXAA + fog", true, 3, true, false, false},
+            {"deferred, FXAA + fog + depth of field", true, 3, true, true, false},
+            {"deferred, FXAA + fog, everything moving", true, 3, true, false, true},
         };
+        const CBenchScene variants(showcase);
+        CScene scene;
+        variants.build(CBenchScene::count(showcase).pointLights, 1, scene);
         std::string table =
-            format("Frames of %dx%d, mean of %d after %d warm-up frames; GPU times in ms per frame.\n\n", kWidth,
-                   kHeight, frames, kWarmUpFrames);
+            format("Frames of %dx%d, median of %d after %d warm-up frames; GPU times in ms per frame (mean); "
+                   "floor: forward frame, shadow targets and full-screen passes, measured beside "
+                   "each row.\n\n",
+                   kWidth, kHeight, frames, kWarmUpFrames);
         for (const SConfiguration& configuration : configurations) {
-            table += measure(configuration, frames);
+            const SMeasurement measurement = measure(configuration, scene, frames);
+            table += row(configuration, measurement);
         }
         return table;
     }
 
+    // One CSV line per scene variant and motion: how frame and floor grow with point lights and objects.
+    std::string runScaling(int frames) {
+        const CBenchScene variants(showcase);
+        std::string csv = "point_lights,object_factor,moving,frame_ms,floor_ms,ratio,shadow_reuse\n";
+        for (const std::int64_t objectFactor : {1, 4, 16}) {
+            for (const std::int64_t pointLights : {1, 2, 4, 8}) {
+                CScene scene;
+                variants.build(pointLights, objectFactor, scene);
+                for (const bool moving : {false, true}) {
+                    const SConfiguration configuration{"", true, 3, true, false, moving};
+                    const SMeasurement measurement = measure(configuration, scene, frames);
+                    csv += format("%lld,%lld,%d,%.2f,%.2f,%.3f,%.2f\n", static_cast<long long>(pointLights),
+                                  static_cast<long long>(objectFactor), moving ? 1 : 0, measurement.frameMilliseconds,
+                                  measurement.floor.total(), measurement.frameMilliseconds / measurement.floor.total(),
+                                  measurement.shadowReuse);
+                }
+            }
+        }
+        return csv;
+    }
+
 private:
-    std::string measure(const SConfiguration& configuration, int frames) {
+    SMeasurement measure(const SConfiguration& configuration, CScene& scene, int frames) {
         SRenderSettings& settings = camera.getRenderSettings();
         settings.fogType = configuration.fogType;
         settings.fxaa = configuration.fxaa;
         settings.depthOfField = configuration.depthOfField;
+        ARenderer& renderer = configuration.deferred ? static_cast<ARenderer&>(*deferred) : *forward;
         CGpuPassProfiler profiler;
-        configuration.renderer->setPassProfiler(&profiler);
-        for (int frame = 0; frame < kWarmUpFrames; ++frame) {
-            renderFrame(*configuration.renderer, profiler);
-        }
-        profiler.reset();
-        const double start = glfwGetTime();
-        for (int frame = 0; frame < frames; ++frame) {
-            renderFrame(*configuration.renderer, profiler);
-        }
-        const double frameMilliseconds = (glfwGetTime() - start) * 1000.0 / frames;
-        configuration.renderer->setPassProfiler(nullptr);
-
-        std::string row = format("| %s | frame %.1f ms |", configuration.name, frameMilliseconds);
-        for (const CGpuPassProfiler::SPassTime& pass : profiler.getPassTimes()) {
-            if (pass.samples > 0) {
-                row += format(" %s %.1f |", pass.name, pass.totalMilliseconds / pass.samples);
-            }
-        }
-        return row + "\n";
+        renderer.setPassProfiler(&profiler);
+        SMeasurement measurement;
+        const CDeferredRenderer::SShadowStatistics before = deferred->getShadowStatistics();
+        measurement.frameMilliseconds =
+            medianFrameMilliseconds(renderer, scene, configuration.moving, frames, &profiler);
+        const CDeferredRenderer::SShadowStatistics& after = deferred->getShadowStatistics();
+        const auto reused = static_cast<double>(after.reused - before.reused);
+        const auto drawn = static_cast<double>(after.drawn - before.drawn);
+        measurement.shadowReuse = reused + drawn > 0.0 ? reused / (reused + drawn) : 0.0;
+        renderer.setPassProfiler(nullptr);
+        measurement.passes = profiler.getPassTimes();
+        measurement.floor = measureFloor(configuration, scene);
+        return measurement;
     }
 
-    void renderFrame(ARenderer& renderer, CGpuPassProfiler& profiler) {
+    double medianFrameMilliseconds(ARenderer& renderer, CScene& scene, bool moving, int frames,
+                                   CGpuPassProfiler* profiler) {
+        for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+            renderFrame(renderer, scene, moving, frame, profiler);
+        }
+        if (profiler != nullptr) {
+            profiler->reset();
+        }
+        std::vector<double> milliseconds;
+        for (int frame = 0; frame < frames; ++frame) {
+            const double start = glfwGetTime();
+            renderFrame(renderer, scene, moving, frame, profiler);
+            milliseconds.push_back((glfwGetTime() - start) * 1000.0);
+        }
+        return median(milliseconds);
+    }
+
+    // The floor of the configuration on this scene, measured now, beside its frames.
+    SFloor measureFloor(const SConfiguration& configuration, CScene& scene) {
+        SFloor floor;
+        floor.forwardFrame = medianFrameMilliseconds(*forward, scene, false, kFloorForwardFrames, nullptr);
+        if (!configuration.deferred) {
+            return floor;
+        }
+        const CBenchScene::SItemCounts counts = CBenchScene::count(scene);
+        const auto pointLights = static_cast<double>(counts.pointLights);
+        const auto directionalLights = static_cast<double>(counts.directionalLights);
+        const int fullScreenPasses = kChainFullScreenPasses + static_cast<int>(directionalLights) +
+                                     (configuration.depthOfField ? kDepthOfFieldFullScreenPasses : 0);
+        floor.shadowCubes = pointLights * floorPasses->shadowCubeMilliseconds(kFloorRepetitions);
+        floor.shadowMaps = directionalLights * floorPasses->directionalShadowMilliseconds(kFloorRepetitions);
+        floor.fullScreenPasses = fullScreenPasses * floorPasses->fullScreenPassMilliseconds(kFloorRepetitions * 2) +
+                                 floorPasses->windowCopyMilliseconds(kFloorRepetitions * 2);
+        return floor;
+    }
+
+    static std::string row(const SConfiguration& configuration, const SMeasurement& measurement) {
+        std::string text = format("| %s | frame %.1f ms |", configuration.name, measurement.frameMilliseconds);
+        if (configuration.deferred) {
+            const SFloor& floor = measurement.floor;
+            text += format(" floor %.1f ms (forward %.1f, cubes %.1f, maps %.1f, full-screen %.1f) | ratio %.2f |",
+                           floor.total(), floor.forwardFrame, floor.shadowCubes, floor.shadowMaps,
+                           floor.fullScreenPasses, measurement.frameMilliseconds / floor.total());
+            text += format(" shadows reused %.0f %% |", measurement.shadowReuse * 100.0);
+        }
+        for (const CGpuPassProfiler::SPassTime& pass : measurement.passes) {
+            if (pass.samples > 0) {
+                text += format(" %s %.1f |", pass.name, pass.totalMilliseconds / pass.samples);
+            }
+        }
+        return text + "\n";
+    }
+
+    void renderFrame(ARenderer& renderer, CScene& scene, bool moving, int frame, CGpuPassProfiler* profiler) {
+        if (moving) {
+            CBenchScene::moveEverything(scene, frame);
+        }
         renderer.draw(scene, camera, window, graphics);
         glFinish();
-        profiler.collect();
+        if (profiler != nullptr) {
+            profiler->collect();
+        }
         window.swapBuffers();
         glfwPollEvents();
     }
@@ -145,8 +267,10 @@ private:
     CGraphicsResourceManager graphics;
     std::unique_ptr<CDeferredRenderer> deferred;
     std::unique_ptr<CForwardRenderer> forward;
-    CScene scene;
+    CScene showcase;
     std::vector<std::shared_ptr<IAnimationController>> animations;
+    // Made once the window's context exists.
+    std::unique_ptr<CFloorPasses> floorPasses;
     // A view over the courtyard, where most objects and lights are in sight.
     CFirstPersonCamera camera{glm::vec3(-3.0f, 1.5f, -4.0f),
                               glm::vec3(-2.0f, 0.0f, 6.0f),
@@ -156,25 +280,61 @@ private:
                               1000.0f};
 };
 
+// The least a program with a window can do before its first frame: a window with its context, one swap.
+int bareWindow() {
+    double shownAfter = 0.0;
+    {
+        const CQuietConsole quiet;
+        CGlfwWindow window;
+        if (!window.init(kWidth, kHeight, "ostrel-bench")) {
+            return 1;
+        }
+        glClear(GL_COLOR_BUFFER_BIT);
+        window.swapBuffers();
+        glFinish();
+        shownAfter = secondsSinceProcessStart();
+    }
+    glfwTerminate();
+    std::printf("Bare window: first frame shown %.3f s after the process started.\n", shownAfter);
+    return 0;
+}
+
+int frameCountArgument(int argc, char** argv, int index) {
+    return argc > index ? std::max(1, std::atoi(argv[index])) : 60;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0) {
+        return bareWindow();
+    }
+    const bool scaling = argc > 2 && std::strcmp(argv[1], "--scaling") == 0;
+    const int frames = frameCountArgument(argc, argv, scaling ? 3 : 1);
     bool ready = false;
-    std::string table;
+    std::string output;
     {
         const CQuietConsole quiet;
         // GL objects are released while the context exists, before GLFW goes down.
         CBenchmark benchmark;
         ready = benchmark.init();
         if (ready) {
-            table = benchmark.run(frames);
+            output = scaling ? benchmark.runScaling(frames) : benchmark.run(frames);
         }
     }
     glfwTerminate();
-    std::fputs(table.c_str(), stdout);
     if (!ready) {
         std::fprintf(stderr, "ostrel-bench: start-up failed; run it from the repository root with a display.\n");
+        return 1;
+    }
+    if (!scaling) {
+        std::fputs(output.c_str(), stdout);
+        return 0;
+    }
+    FILE* csv = std::fopen(argv[2], "w");
+    const bool written = csv != nullptr && std::fputs(output.c_str(), csv) >= 0;
+    if (csv == nullptr || std::fclose(csv) != 0 || !written) {
+        std::fprintf(stderr, "ostrel-bench: cannot write %s.\n", argv[2]);
         return 1;
     }
     return 0;

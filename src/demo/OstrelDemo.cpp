@@ -3,6 +3,7 @@
 #include "camera/CFirstPersonCamera.h"
 #include "camera/IAnimationController.h"
 #include "debug/CLogger.h"
+#include "debug/ProcessAge.h"
 #include "demo/CCameraController.h"
 #include "demo/CFrameRecorder.h"
 #include "graphics/CDebugInfo.h"
@@ -283,6 +284,7 @@ int OstrelDemo::run() {
         toggleCursor();
     }
     int result = 0;
+    bool firstFrameShown = false;
     while (true) {
         // Between frames, so that a reload never meets a half-drawn frame; its time is not part of the frame time.
         if (resourceReloader) {
@@ -300,6 +302,11 @@ int OstrelDemo::run() {
 
         updateAnimationControllers(animationStep(frame));
         window->swapBuffers();
+        if (!firstFrameShown) {
+            firstFrameShown = true;
+            LOG_INFO("OstrelDemo::run", "First frame shown %.3f s after the process started.",
+                     secondsSinceProcessStart());
+        }
         glfwPollEvents();
         handleCursorKey(frame);
 

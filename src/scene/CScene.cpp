@@ -114,3 +114,12 @@ bool CScene::getAmbientLight(glm::vec3& color, float& intensity) const {
 std::unique_ptr<ISceneQuery> CScene::createQuery(const ICamera&) const {
     return std::make_unique<CSceneQuery>(countOf(sceneObjects), countOf(pointLights), countOf(directionalLights));
 }
+
+void CScene::refreshQuery(const ICamera& camera, std::unique_ptr<ISceneQuery>& query) const {
+    auto* own = dynamic_cast<CSceneQuery*>(query.get());
+    if (own == nullptr) {
+        query = createQuery(camera);
+        return;
+    }
+    own->reset(countOf(sceneObjects), countOf(pointLights), countOf(directionalLights));
+}

@@ -33,6 +33,7 @@ public:
     bool getAmbientLight(glm::vec3& color, float& intensity) const override;
 
     std::unique_ptr<ISceneQuery> createQuery(const ICamera& camera) const override;
+    void refreshQuery(const ICamera& camera, std::unique_ptr<ISceneQuery>& query) const override;
 
 private:
     struct SSceneObject {

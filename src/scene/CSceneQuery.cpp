@@ -2,20 +2,25 @@
 
 #include <numeric>
 
-namespace {
-
-std::vector<std::int64_t> ascendingIndices(std::int64_t count) {
-    std::vector<std::int64_t> indices(static_cast<std::size_t>(count));
-    std::iota(indices.begin(), indices.end(), std::int64_t{0});
-    return indices;
+CSceneQuery::CSceneQuery(std::int64_t sceneObjectCount, std::int64_t pointLightCount,
+                         std::int64_t directionalLightCount) {
+    reset(sceneObjectCount, pointLightCount, directionalLightCount);
 }
 
-} // namespace
+void CSceneQuery::reset(std::int64_t sceneObjectCount, std::int64_t pointLightCount,
+                        std::int64_t directionalLightCount) {
+    fillAscending(sceneObjects, sceneObjectCount);
+    fillAscending(pointLights, pointLightCount);
+    fillAscending(directionalLights, directionalLightCount);
+    sceneObjectCursor = 0;
+    pointLightCursor = 0;
+    directionalLightCursor = 0;
+}
 
-CSceneQuery::CSceneQuery(std::int64_t sceneObjectCount, std::int64_t pointLightCount,
-                         std::int64_t directionalLightCount)
-    : sceneObjects(ascendingIndices(sceneObjectCount)), pointLights(ascendingIndices(pointLightCount)),
-      directionalLights(ascendingIndices(directionalLightCount)) {}
+void CSceneQuery::fillAscending(std::vector<std::int64_t>& indices, std::int64_t count) {
+    indices.resize(static_cast<std::size_t>(count));
+    std::iota(indices.begin(), indices.end(), std::int64_t{0});
+}
 
 bool CSceneQuery::hasNextSceneObject() const {
     return sceneObjectCursor < sceneObjects.size();

@@ -10,6 +10,9 @@ class CSceneQuery : public ISceneQuery {
 public:
     CSceneQuery(std::int64_t sceneObjectCount, std::int64_t pointLightCount, std::int64_t directionalLightCount);
 
+    // Starts over with new counts, as if newly made; allocates only when a list grows beyond any earlier size.
+    void reset(std::int64_t sceneObjectCount, std::int64_t pointLightCount, std::int64_t directionalLightCount);
+
     bool hasNextSceneObject() const override;
     std::int64_t getNextSceneObject() override;
     bool hasNextPointLight() const override;
@@ -18,6 +21,7 @@ public:
     std::int64_t getNextDirectionalLight() override;
 
 private:
+    static void fillAscending(std::vector<std::int64_t>& indices, std::int64_t count);
     static std::int64_t takeNext(const std::vector<std::int64_t>& indices, std::uint32_t& cursor);
 
     std::uint32_t sceneObjectCursor = 0;

@@ -42,4 +42,9 @@ public:
 
     // Every item of the scene; the camera does not cull anything.
     virtual std::unique_ptr<ISceneQuery> createQuery(const ICamera& camera) const = 0;
+    // Makes query walk the scene as a new one from createQuery would. A scene that can reset a query it made in
+    // place does so, reusing its storage, so that a caller that walks the scene every frame does not allocate.
+    virtual void refreshQuery(const ICamera& camera, std::unique_ptr<ISceneQuery>& query) const {
+        query = createQuery(camera);
+    }
 };

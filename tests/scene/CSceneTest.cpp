@@ -124,3 +124,22 @@ TEST(CSceneQueryTest, QueryIsASnapshotWithIndependentCursors) {
     EXPECT_TRUE(second->hasNextPointLight());
     EXPECT_FALSE(second->hasNextDirectionalLight());
 }
+
+TEST(CSceneQueryTest, RefreshedQueryStartsOverInPlaceWithTheSceneAsItIsNow) {
+    CScene scene;
+    scene.addSceneObject(0, 0, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    std::unique_ptr<ISceneQuery> query;
+    scene.refreshQuery(kCamera, query);
+    ASSERT_NE(nullptr, query);
+    EXPECT_EQ((std::vector<std::int64_t>{0}), drainSceneObjects(*query));
+
+    const ISceneQuery* before = query.get();
+    scene.addSceneObject(0, 0, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
+    scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(1.0f), 1.0f, false);
+    scene.refreshQuery(kCamera, query);
+    EXPECT_EQ(before, query.get());
+    EXPECT_EQ((std::vector<std::int64_t>{0, 1}), drainSceneObjects(*query));
+    EXPECT_FALSE(query->hasNextPointLight());
+    EXPECT_EQ(0, query->getNextDirectionalLight());
+    EXPECT_EQ(-1, query->getNextDirectionalLight());
+}

@@ -3,6 +3,7 @@
 #include "camera/ICamera.h"
 #include "camera/StaticCamera.h"
 #include "debug/CLogger.h"
+#include "graphics/renderer/CFrustum.h"
 #include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/core/CRenderBuffer.h"
 #include "graphics/renderer/core/CRenderState.h"
@@ -19,6 +20,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -149,6 +151,33 @@ glm::mat4 directionalLightView(const glm::vec3& direction) {
     const glm::vec3 forward = glm::normalize(direction);
     const glm::vec3 up = std::abs(forward.y) > 0.9999f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
     return glm::lookAt(glm::vec3(0.0f), forward, up);
+}
+
+// The blur of depth of field works on a quarter of the window in each direction, in the lower left corner of its
+// window-sized targets: a sixteenth of the pixels, and its taps shrink with its Gaussian, so that blurring costs
+// less than one full-screen pass. The blur is wide, so the reduced size does not show.
+constexpr unsigned kBlurReduction = 4;
+
+glm::uvec2 blurSize(IWindow& window) {
+    return glm::max(glm::uvec2(window.getWidth(), window.getHeight()) / kBlurReduction, glm::uvec2(1));
+}
+
+// The part of a window-sized texture that a pass at the blur's size fills.
+glm::vec2 blurRegion(IWindow& window) {
+    return glm::vec2(blurSize(window)) / glm::vec2(window.getWidth(), window.getHeight());
+}
+
+// Narrows a full-screen pass, once its target is bound, to the blur's size.
+void drawAtBlurSize(CShaderProgram& program, IWindow& window) {
+    const glm::uvec2 size = blurSize(window);
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    program.setUniform(sc::kScreenWidth, static_cast<float>(size.x));
+    program.setUniform(sc::kScreenHeight, static_cast<float>(size.y));
+}
+
+// Rotation keeps a mesh within its sphere about the origin; scaling may stretch it by the largest factor.
+float largestScale(const glm::vec3& scale) {
+    return std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
 }
 
 void setScreenSize(CShaderProgram& program, IWindow& window) {
@@ -291,6 +320,7 @@ bool CDeferredRenderer::initShadowMapPass(IResourceManager* resourceManager) {
     shadowMapTexture->applySampling(comparing);
     // Depth only: with no colour attachment the frame buffer draws to no colour buffer.
     shadowMapBuffer.attach(shadowMapTexture, GL_DEPTH_ATTACHMENT);
+    shadowMapAttached = shadowMapTexture.get();
     return !reportGLError(function) && requireComplete(shadowMapBuffer, "Shadow map buffer", function);
 }
 
@@ -432,12 +462,13 @@ void CDeferredRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
     CRenderState::forget();
     repeatedLogs.nextFrame();
     setCameraMatrices(camera);
-    const std::unique_ptr<ISceneQuery> query = scene.createQuery(camera);
+    scene.refreshQuery(camera, frameQuery);
+    readFrameObjects(scene, graphicsResourceManager);
     {
         const CProfiledPass profiled = profilePass("geometry");
-        geometryPass(scene, window, graphicsResourceManager, *query);
+        geometryPass(window, graphicsResourceManager);
     }
-    lightPass(scene, camera, window, graphicsResourceManager, *query);
+    lightPass(scene, window, graphicsResourceManager, *frameQuery);
     {
         const CProfiledPass profiled = profilePass("illumination");
         illuminationPass(window, graphicsResourceManager);
@@ -450,23 +481,27 @@ void CDeferredRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
     windowBuffer.resize(window.getWidth(), window.getHeight());
     windowBuffer.bind();
     CRenderState::apply(kFullScreenState);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    switch (camera.getRenderSettings().displayMode) {
+    // The overlay tests depth; the colour of every pixel is written by the display pass, so the window's four
+    // samples per pixel are cleared to the clear colour only when that pass cannot run.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!displayPass(camera.getRenderSettings().displayMode, window, graphicsResourceManager)) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+}
+
+bool CDeferredRenderer::displayPass(int displayMode, IWindow& window,
+                                    IGraphicsResourceManager& graphicsResourceManager) {
+    switch (displayMode) {
     case kDisplayDiffuseGlow:
-        passthroughPass(window, graphicsResourceManager, *diffuseGlowTexture, windowBuffer);
-        break;
+        return passthroughPass(window, graphicsResourceManager, *diffuseGlowTexture, windowBuffer);
     case kDisplayDepth:
-        visualizeDepthPass(window, graphicsResourceManager, windowBuffer);
-        break;
+        return visualizeDepthPass(window, graphicsResourceManager, windowBuffer);
     case kDisplayNormalSpecular:
-        passthroughPass(window, graphicsResourceManager, *normalSpecularTexture, windowBuffer);
-        break;
+        return passthroughPass(window, graphicsResourceManager, *normalSpecularTexture, windowBuffer);
     case kDisplayLight:
-        passthroughPass(window, graphicsResourceManager, *lightTexture, windowBuffer);
-        break;
+        return passthroughPass(window, graphicsResourceManager, *lightTexture, windowBuffer);
     default:
-        passthroughPass(window, graphicsResourceManager, *postProcessResult, windowBuffer);
-        break;
+        return passthroughPass(window, graphicsResourceManager, *postProcessResult, windowBuffer);
     }
 }
 
@@ -480,8 +515,57 @@ void CDeferredRenderer::setCameraMatrices(ICamera& camera) {
     cameraMatrices.position = camera.getPosition();
 }
 
-void CDeferredRenderer::geometryPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                                     ISceneQuery& query) {
+void CDeferredRenderer::readFrameObjects(const IScene& scene, IGraphicsResourceManager& graphicsResourceManager) {
+    frameObjects.clear();
+    while (frameQuery->hasNextSceneObject()) {
+        SFrameObject object;
+        SShadowCaster& caster = object.caster;
+        caster.index = frameQuery->getNextSceneObject();
+        ResourceId meshId = kInvalidResourceId;
+        ResourceId materialId = kInvalidResourceId;
+        if (scene.getSceneObject(caster.index, meshId, materialId, caster.position, caster.rotation, caster.scale)) {
+            const CMesh* mesh = graphicsResourceManager.getMesh(meshId);
+            const CMaterial* material = graphicsResourceManager.getMaterial(materialId);
+            object.state =
+                mesh != nullptr && material != nullptr ? SFrameObject::EState::Drawable : SFrameObject::EState::Missing;
+            if (object.state == SFrameObject::EState::Drawable) {
+                caster.mesh = mesh;
+                caster.material = material;
+                caster.boundingRadius = mesh->getBoundingRadius() * largestScale(caster.scale);
+                object.customShader = material->hasCustomShader();
+            }
+        }
+        frameObjects.push_back(object);
+    }
+}
+
+bool CDeferredRenderer::admit(const SFrameObject& object, const char* function, bool customShadersUnsupported) {
+    const std::int64_t index = object.caster.index;
+    switch (object.state) {
+    case SFrameObject::EState::Invalid:
+        if (repeatedLogs.isNew(function, "invalid object", index)) {
+            LOG_ERROR(function, "Invalid scene object id %lld.", static_cast<long long>(index));
+        }
+        return false;
+    case SFrameObject::EState::Missing:
+        if (repeatedLogs.isNew(function, "missing mesh or material", index)) {
+            LOG_ERROR(function, "Mesh or material of scene object id %lld could not be retrieved.",
+                      static_cast<long long>(index));
+        }
+        return false;
+    case SFrameObject::EState::Drawable:
+        break;
+    }
+    if (customShadersUnsupported && object.customShader) {
+        if (repeatedLogs.isNew(function, "custom shader", index)) {
+            LOG_WARNING(function, "Deferred renderer does not support custom material shaders.");
+        }
+        return false;
+    }
+    return true;
+}
+
+void CDeferredRenderer::geometryPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager) {
     const char* function = "CDeferredRenderer::geometryPass";
     gBuffer.resize(window.getWidth(), window.getHeight());
     gBuffer.bind();
@@ -499,96 +583,161 @@ void CDeferredRenderer::geometryPass(IScene& scene, IWindow& window, IGraphicsRe
     }
     program->setUniform(sc::kView, cameraMatrices.view);
     program->setUniform(sc::kProjection, cameraMatrices.projection);
-    drawSceneObjects(scene, query, graphicsResourceManager, program, transform, true, function);
+    materialTextures.reset();
+    for (const SFrameObject& object : frameObjects) {
+        if (admit(object, function, true)) {
+            drawCaster(object.caster, *program, graphicsResourceManager);
+        }
+    }
     reportGLError(function);
 }
 
-void CDeferredRenderer::shadowMapPass(IScene& scene, ICamera& lightCamera,
-                                      IGraphicsResourceManager& graphicsResourceManager) {
+void CDeferredRenderer::collectShadowMapCasters(const glm::mat4& lightViewProjection,
+                                                std::vector<SShadowCaster>& casters) {
+    const CFrustum volume(lightViewProjection);
+    for (const SFrameObject& object : frameObjects) {
+        if (admit(object, "CDeferredRenderer::shadowMapPass", true) &&
+            volume.intersectsSphere(object.caster.position, object.caster.boundingRadius)) {
+            casters.push_back(object.caster);
+        }
+    }
+}
+
+void CDeferredRenderer::collectShadowCubeCasters(const glm::vec3& position, float radius,
+                                                 std::vector<SShadowCaster>& casters) {
+    // A caster beyond the radius cannot stand between the light and a point it lights.
+    for (const SFrameObject& object : frameObjects) {
+        if (admit(object, "CDeferredRenderer::shadowCubePass", false) &&
+            glm::distance(object.caster.position, position) < radius + object.caster.boundingRadius) {
+            casters.push_back(object.caster);
+        }
+    }
+}
+
+template <typename DrawShadow>
+bool CDeferredRenderer::updateShadow(CShadowCache& shadow, const glm::vec4& light,
+                                     IGraphicsResourceManager& graphicsResourceManager, DrawShadow&& drawShadow) {
+    const std::uint64_t revision = graphicsResourceManager.getRevision();
+    if (shadow.isCurrent(light, revision)) {
+        ++shadowStatistics.reused;
+        return true;
+    }
+    if (!drawShadow()) {
+        return false;
+    }
+    shadow.markDrawn(light, revision);
+    ++shadowStatistics.drawn;
+    return true;
+}
+
+CShadowCache& CDeferredRenderer::shadowMapOf(std::size_t light) {
+    while (shadowMaps.size() <= light) {
+        shadowMaps.emplace_back();
+        if (shadowMaps.size() == 1) {
+            shadowMaps.back().setTarget(shadowMapTexture);
+            continue;
+        }
+        auto texture = std::make_shared<CTexture>();
+        if (texture->init(kShadowMapSize, kShadowMapSize, GL_DEPTH_COMPONENT24)) {
+            STextureSampling comparing;
+            comparing.compareDepth = true;
+            texture->applySampling(comparing);
+        }
+        shadowMaps.back().setTarget(texture);
+    }
+    return shadowMaps[light];
+}
+
+CShadowCache& CDeferredRenderer::shadowCubeOf(std::size_t light) {
+    while (shadowCubes.size() <= light) {
+        shadowCubes.emplace_back();
+        if (shadowCubes.size() == 1) {
+            shadowCubes.back().setTarget(shadowCubeTexture);
+            continue;
+        }
+        auto texture = std::make_shared<CTexture>();
+        if (texture->initCubeMap(kShadowCubeSize, GL_R32F)) {
+            texture->applySampling(STextureSampling{});
+        }
+        shadowCubes.back().setTarget(texture);
+    }
+    return shadowCubes[light];
+}
+
+bool CDeferredRenderer::shadowMapPass(const ICamera& lightCamera, IGraphicsResourceManager& graphicsResourceManager,
+                                      const CShadowCache& shadow) {
     const char* function = "CDeferredRenderer::shadowMapPass";
     shadowMapProgram = graphicsResourceManager.getShaderProgram(shadowMapProgramId);
     if (shadowMapProgram == nullptr) {
         LOG_ERROR(function, "Shader program for shadow map pass could not be retrieved.");
-        return;
+        return false;
+    }
+    if (!shadow.getTarget()->isValid()) {
+        LOG_ERROR(function, "Shadow map of a further directional light could not be created.");
+        return false;
+    }
+    if (shadowMapAttached != shadow.getTarget().get()) {
+        shadowMapBuffer.attach(shadow.getTarget(), GL_DEPTH_ATTACHMENT);
+        shadowMapAttached = shadow.getTarget().get();
     }
     shadowMapBuffer.bind();
     CRenderState::apply(kShadowMapState);
     glClear(GL_DEPTH_BUFFER_BIT);
-
-    CTransformCache lightTransform;
-    lightTransform.setView(lightCamera.getView());
-    lightTransform.setProjection(lightCamera.getProjection());
-    const std::unique_ptr<ISceneQuery> query = scene.createQuery(lightCamera);
-    shadowMapProgram->setUniform(sc::kView, lightTransform.getViewMatrix());
-    shadowMapProgram->setUniform(sc::kProjection, lightTransform.getProjectionMatrix());
-    drawSceneObjects(scene, *query, graphicsResourceManager, shadowMapProgram, lightTransform, true, function);
-    reportGLError(function);
+    shadowMapProgram->setUniform(sc::kView, lightCamera.getView());
+    shadowMapProgram->setUniform(sc::kProjection, lightCamera.getProjection());
+    materialTextures.reset();
+    for (const SShadowCaster& caster : shadow.getCasters()) {
+        drawCaster(caster, *shadowMapProgram, graphicsResourceManager);
+    }
+    return !reportGLError(function);
 }
 
-void CDeferredRenderer::shadowCubePass(IScene& scene, ICamera& lightCamera,
-                                       IGraphicsResourceManager& graphicsResourceManager) {
+bool CDeferredRenderer::shadowCubePass(const ICamera& lightCamera, IGraphicsResourceManager& graphicsResourceManager,
+                                       const CShadowCache& shadow) {
     const char* function = "CDeferredRenderer::shadowCubePass";
     shadowCubeProgram = graphicsResourceManager.getShaderProgram(shadowCubeProgramId);
     if (shadowCubeProgram == nullptr) {
         LOG_ERROR(function, "Shader program for shadow cube pass could not be retrieved.");
-        return;
+        return false;
+    }
+    if (!shadow.getTarget()->isValid()) {
+        LOG_ERROR(function, "Shadow cube of a further point light could not be created.");
+        return false;
     }
     CRenderState::apply(kShadowCubeState);
     const glm::vec3 lightPosition = lightCamera.getPosition();
+    const glm::mat4& projection = lightCamera.getProjection();
     shadowCubeProgram->setUniform(sc::kLightPosition, lightPosition);
-    shadowCubeProgram->setUniform(sc::kProjection, lightCamera.getProjection());
+    shadowCubeProgram->setUniform(sc::kProjection, projection);
+    materialTextures.reset();
     for (unsigned face = 0; face < kCubeFaceCount; ++face) {
-        shadowCubeBuffer.attachCubeFace(shadowCubeTexture, face, GL_COLOR_ATTACHMENT0);
+        shadowCubeBuffer.attachCubeFace(shadow.getTarget(), face, GL_COLOR_ATTACHMENT0);
         shadowCubeBuffer.bind();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const SCubeFace& faceAxes = kCubeFaces[face];
-        shadowCubeProgram->setUniform(sc::kView,
-                                      glm::lookAt(lightPosition, lightPosition + faceAxes.direction, faceAxes.up));
-        const std::unique_ptr<ISceneQuery> query = scene.createQuery(lightCamera);
-        CTransformCache objectTransform;
-        drawSceneObjects(scene, *query, graphicsResourceManager, shadowCubeProgram, objectTransform, false, function);
+        const glm::mat4 faceView = glm::lookAt(lightPosition, lightPosition + faceAxes.direction, faceAxes.up);
+        shadowCubeProgram->setUniform(sc::kView, faceView);
+        const CFrustum faceVolume(projection * faceView);
+        for (const SShadowCaster& caster : shadow.getCasters()) {
+            if (faceVolume.intersectsSphere(caster.position, caster.boundingRadius)) {
+                drawCaster(caster, *shadowCubeProgram, graphicsResourceManager);
+            }
+        }
     }
-    reportGLError(function);
+    return !reportGLError(function);
 }
 
-void CDeferredRenderer::drawSceneObjects(IScene& scene, ISceneQuery& query,
-                                         IGraphicsResourceManager& graphicsResourceManager, CShaderProgram* program,
-                                         CTransformCache& transformCache, bool customShadersUnsupported,
-                                         const char* function) {
-    // Other passes bind their own textures to the material units in between.
-    materialTextures.reset();
-    while (query.hasNextSceneObject()) {
-        const std::int64_t index = query.getNextSceneObject();
-        ResourceId meshId = kInvalidResourceId;
-        ResourceId materialId = kInvalidResourceId;
-        if (!placeSceneObject(scene, index, transformCache, meshId, materialId)) {
-            if (repeatedLogs.isNew(function, "invalid object", index)) {
-                LOG_ERROR(function, "Invalid scene object id %lld.", static_cast<long long>(index));
-            }
-            continue;
-        }
-        CMesh* mesh = graphicsResourceManager.getMesh(meshId);
-        CMaterial* material = graphicsResourceManager.getMaterial(materialId);
-        if (mesh == nullptr || material == nullptr) {
-            if (repeatedLogs.isNew(function, "missing mesh or material", index)) {
-                LOG_ERROR(function, "Mesh or material of scene object id %lld could not be retrieved.",
-                          static_cast<long long>(index));
-            }
-            continue;
-        }
-        if (customShadersUnsupported && material->hasCustomShader()) {
-            if (repeatedLogs.isNew(function, "custom shader", index)) {
-                LOG_WARNING(function, "Deferred renderer does not support custom material shaders.");
-            }
-            continue;
-        }
-        draw(mesh, transformCache.getTranslationMatrix(), transformCache.getRotationMatrix(),
-             transformCache.getScaleMatrix(), material, graphicsResourceManager, program);
-    }
+void CDeferredRenderer::drawCaster(const SShadowCaster& caster, CShaderProgram& program,
+                                   IGraphicsResourceManager& graphicsResourceManager) {
+    transform.setTranslation(caster.position);
+    transform.setRotation(caster.rotation);
+    transform.setScale(caster.scale);
+    draw(caster.mesh, transform.getTranslationMatrix(), transform.getRotationMatrix(), transform.getScaleMatrix(),
+         caster.material, graphicsResourceManager, &program);
 }
 
-void CDeferredRenderer::draw(CMesh* mesh, const glm::mat4& translation, const glm::mat4& rotation,
-                             const glm::mat4& scale, CMaterial* material,
+void CDeferredRenderer::draw(const CMesh* mesh, const glm::mat4& translation, const glm::mat4& rotation,
+                             const glm::mat4& scale, const CMaterial* material,
                              IGraphicsResourceManager& graphicsResourceManager, CShaderProgram* program) {
     program->activate();
     setObjectPlacement(*program, translation, rotation, scale);
@@ -596,8 +745,8 @@ void CDeferredRenderer::draw(CMesh* mesh, const glm::mat4& translation, const gl
     drawMesh(mesh);
 }
 
-void CDeferredRenderer::lightPass(IScene& scene, ICamera& /*camera*/, IWindow& window,
-                                  IGraphicsResourceManager& graphicsResourceManager, ISceneQuery& query) {
+void CDeferredRenderer::lightPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
+                                  ISceneQuery& query) {
     lightBuffer.resize(window.getWidth(), window.getHeight());
     lightBuffer.bind();
     glm::vec3 ambientColor(0.0f);
@@ -621,6 +770,7 @@ void CDeferredRenderer::pointLightPass(IScene& scene, IWindow& window,
     if (!findPassResources(graphicsResourceManager, kPointLightNames, pointLightProgramId, pointLightMeshId, sphere)) {
         return;
     }
+    std::size_t lightNumber = 0;
     while (query.hasNextPointLight()) {
         const std::int64_t index = query.getNextPointLight();
         glm::vec3 position(0.0f);
@@ -635,15 +785,18 @@ void CDeferredRenderer::pointLightPass(IScene& scene, IWindow& window,
         }
         const glm::mat4 lightProjection =
             glm::perspective(kShadowCubeFieldOfView, 1.0f, kShadowCubeNearPlane, kShadowCubeFarFactor * radius);
-        StaticCamera lightCamera(glm::mat4(1.0f), lightProjection, position);
-        shadowCubePass(scene, lightCamera, graphicsResourceManager);
+        const StaticCamera lightCamera(glm::mat4(1.0f), lightProjection, position);
+        CShadowCache& shadow = shadowCubeOf(lightNumber++);
+        collectShadowCubeCasters(position, radius, shadow.beginFrame());
+        updateShadow(shadow, glm::vec4(position, radius), graphicsResourceManager,
+                     [&] { return shadowCubePass(lightCamera, graphicsResourceManager, shadow); });
 
         transform.setTranslation(position);
         transform.setScale(glm::vec3(radius));
         transform.setRotation(glm::vec3(0.0f));
         const Inputs inputs = {{sc::kDepthTexture, depthTexture.get()},
                                {sc::kNormalSpecularTexture, normalSpecularTexture.get()},
-                               {sc::kShadowCube, shadowCubeTexture.get()}};
+                               {sc::kShadowCube, shadow.getTarget().get()}};
         drawScreenPass(sphere, kPointLightState, lightBuffer, inputs, window, [&](CShaderProgram& program) {
             program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
             program.setUniform(sc::kModelViewProjection, transform.getModelViewProjectionMatrix());
@@ -664,6 +817,7 @@ void CDeferredRenderer::directionalLightPass(IScene& scene, IWindow& window,
         return;
     }
     const glm::mat4 lightProjection = directionalLightProjection();
+    std::size_t lightNumber = 0;
     while (query.hasNextDirectionalLight()) {
         const std::int64_t index = query.getNextDirectionalLight();
         glm::vec3 direction(0.0f);
@@ -676,12 +830,15 @@ void CDeferredRenderer::directionalLightPass(IScene& scene, IWindow& window,
             continue;
         }
         const glm::mat4 lightView = directionalLightView(direction);
-        StaticCamera lightCamera(lightView, lightProjection, cameraMatrices.position);
-        shadowMapPass(scene, lightCamera, graphicsResourceManager);
+        const StaticCamera lightCamera(lightView, lightProjection, cameraMatrices.position);
+        CShadowCache& shadow = shadowMapOf(lightNumber++);
+        collectShadowMapCasters(lightProjection * lightView, shadow.beginFrame());
+        updateShadow(shadow, glm::vec4(direction, 0.0f), graphicsResourceManager,
+                     [&] { return shadowMapPass(lightCamera, graphicsResourceManager, shadow); });
 
         const Inputs inputs = {{sc::kDepthTexture, depthTexture.get()},
                                {sc::kNormalSpecularTexture, normalSpecularTexture.get()},
-                               {sc::kShadowMap, shadowMapTexture.get()}};
+                               {sc::kShadowMap, shadow.getTarget().get()}};
         drawScreenPass(quad, kDirectionalLightState, lightBuffer, inputs, window, [&](CShaderProgram& program) {
             program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
             program.setUniform(sc::kShadowViewProjectionBias, kShadowBias * lightProjection * lightView);
@@ -737,15 +894,16 @@ void CDeferredRenderer::drawScreenPass(const SPassResources& resources, const SP
 }
 
 template <typename SetUniforms>
-void CDeferredRenderer::fullScreenPass(IGraphicsResourceManager& graphicsResourceManager, const SPassNames& names,
+bool CDeferredRenderer::fullScreenPass(IGraphicsResourceManager& graphicsResourceManager, const SPassNames& names,
                                        ResourceId programId, ResourceId meshId, const CFrameBuffer& target,
                                        Inputs inputs, IWindow& window, SetUniforms&& setUniforms) {
     SPassResources quad;
     if (!findPassResources(graphicsResourceManager, names, programId, meshId, quad)) {
-        return;
+        return false;
     }
     drawScreenPass(quad, kFullScreenState, target, inputs, window, setUniforms);
     reportGLError(names.function);
+    return true;
 }
 
 void CDeferredRenderer::postProcessPass(ICamera& camera, IWindow& window,
@@ -755,29 +913,28 @@ void CDeferredRenderer::postProcessPass(ICamera& camera, IWindow& window,
     postProcessBuffer1.resize(window.getWidth(), window.getHeight());
     postProcessBuffer2.resize(window.getWidth(), window.getHeight());
 
-    // Step 1: anti-aliasing, or a plain copy, into target 0.
+    // Step 1: anti-aliasing into target 0; without it the fog reads the lit image itself, which a copy into
+    // target 0 would only repeat.
     if (settings.fxaa) {
         fxaaPass(window, graphicsResourceManager, input, postProcessBuffer0);
-    } else {
-        passthroughPass(window, graphicsResourceManager, input, postProcessBuffer0);
     }
-    const CTexture& antiAliased = *postProcessTexture0;
+    const CTexture& antiAliased = settings.fxaa ? *postProcessTexture0 : input;
 
     // Step 2: fog, into target 1.
     fogPass(camera, window, graphicsResourceManager, antiAliased, postProcessBuffer1);
     const CTexture& fogged = *postProcessTexture1;
 
     // Step 3: with depth of field, a separable blur of the fogged image (vertical into 0, horizontal into 2) and
-    // the blend of sharp and blurred by distance into 0; otherwise a copy of the fogged image into 0.
-    if (settings.depthOfField) {
-        gaussBlurVerticalPass(window, graphicsResourceManager, fogged, postProcessBuffer0);
-        const CTexture& blurredVertically = *postProcessTexture0;
-        gaussBlurHorizontalPass(window, graphicsResourceManager, blurredVertically, postProcessBuffer2);
-        const CTexture& blurred = *postProcessTexture2;
-        depthOfFieldPass(camera, window, graphicsResourceManager, fogged, blurred, postProcessBuffer0);
-    } else {
-        passthroughPass(window, graphicsResourceManager, fogged, postProcessBuffer0);
+    // the blend of sharp and blurred by distance into 0; otherwise the fogged image is the result as it is.
+    if (!settings.depthOfField) {
+        postProcessResult = postProcessTexture1;
+        return;
     }
+    gaussBlurVerticalPass(window, graphicsResourceManager, fogged, postProcessBuffer0);
+    const CTexture& blurredVertically = *postProcessTexture0;
+    gaussBlurHorizontalPass(window, graphicsResourceManager, blurredVertically, postProcessBuffer2);
+    const CTexture& blurred = *postProcessTexture2;
+    depthOfFieldPass(camera, window, graphicsResourceManager, fogged, blurred, postProcessBuffer0);
     postProcessResult = postProcessTexture0;
 }
 
@@ -787,10 +944,10 @@ void CDeferredRenderer::fxaaPass(IWindow& window, IGraphicsResourceManager& grap
                    {{sc::kSceneTexture, &input}}, window, [](CShaderProgram&) {});
 }
 
-void CDeferredRenderer::passthroughPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
+bool CDeferredRenderer::passthroughPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                                         const CTexture& input, const CFrameBuffer& target) {
-    fullScreenPass(graphicsResourceManager, kPassthroughNames, displayProgramId, illuminationMeshId, target,
-                   {{sc::kSceneTexture, &input}}, window, [](CShaderProgram&) {});
+    return fullScreenPass(graphicsResourceManager, kPassthroughNames, displayProgramId, illuminationMeshId, target,
+                          {{sc::kSceneTexture, &input}}, window, [](CShaderProgram&) {});
 }
 
 void CDeferredRenderer::fogPass(ICamera& camera, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
@@ -809,15 +966,21 @@ void CDeferredRenderer::fogPass(ICamera& camera, IWindow& window, IGraphicsResou
 void CDeferredRenderer::gaussBlurVerticalPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                                               const CTexture& input, const CFrameBuffer& target) {
     fullScreenPass(graphicsResourceManager, kGaussBlurVerticalNames, gaussBlurVerticalProgramId, postProcessMeshId,
-                   target, {{sc::kSceneTexture, &input}}, window,
-                   [](CShaderProgram& program) { program.setUniform(sc::kBlurStrength, kBlurStrength); });
+                   target, {{sc::kSceneTexture, &input}}, window, [&window](CShaderProgram& program) {
+                       drawAtBlurSize(program, window);
+                       program.setUniform(sc::kSourceRegion, glm::vec2(1.0f));
+                       program.setUniform(sc::kBlurStrength, kBlurStrength);
+                   });
 }
 
 void CDeferredRenderer::gaussBlurHorizontalPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                                                 const CTexture& input, const CFrameBuffer& target) {
     fullScreenPass(graphicsResourceManager, kGaussBlurHorizontalNames, gaussBlurHorizontalProgramId, postProcessMeshId,
-                   target, {{sc::kSceneTexture, &input}}, window,
-                   [](CShaderProgram& program) { program.setUniform(sc::kBlurStrength, kBlurStrength); });
+                   target, {{sc::kSceneTexture, &input}}, window, [&window](CShaderProgram& program) {
+                       drawAtBlurSize(program, window);
+                       program.setUniform(sc::kSourceRegion, blurRegion(window));
+                       program.setUniform(sc::kBlurStrength, kBlurStrength);
+                   });
 }
 
 void CDeferredRenderer::depthOfFieldPass(ICamera& camera, IWindow& window,
@@ -832,16 +995,17 @@ void CDeferredRenderer::depthOfFieldPass(ICamera& camera, IWindow& window,
                        program.setUniform(sc::kFocusNear, settings.focusNear);
                        program.setUniform(sc::kFocusFar, settings.focusFar);
                        program.setUniform(sc::kBlurFar, settings.blurFar);
+                       program.setUniform(sc::kBlurRegion, blurRegion(window));
                        program.setUniform(sc::kCameraPosition, cameraMatrices.position);
                        program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
                    });
 }
 
-void CDeferredRenderer::visualizeDepthPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
+bool CDeferredRenderer::visualizeDepthPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                                            const CFrameBuffer& target) {
-    fullScreenPass(graphicsResourceManager, kVisualizeDepthNames, visualizeDepthProgramId, postProcessMeshId, target,
-                   {{sc::kDepthTexture, depthTexture.get()}}, window, [](CShaderProgram& program) {
-                       program.setUniform(sc::kCameraZNear, kVisualizedNearPlane);
-                       program.setUniform(sc::kCameraZFar, kVisualizedFarPlane);
-                   });
+    return fullScreenPass(graphicsResourceManager, kVisualizeDepthNames, visualizeDepthProgramId, postProcessMeshId,
+                          target, {{sc::kDepthTexture, depthTexture.get()}}, window, [](CShaderProgram& program) {
+                              program.setUniform(sc::kCameraZNear, kVisualizedNearPlane);
+                              program.setUniform(sc::kCameraZFar, kVisualizedFarPlane);
+                          });
 }

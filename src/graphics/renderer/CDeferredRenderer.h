@@ -3,9 +3,11 @@
 #include "debug/CRepeatedLogFilter.h"
 #include "graphics/renderer/ARenderer.h"
 #include "graphics/renderer/CMaterialTextureBinder.h"
+#include "graphics/renderer/CShadowCache.h"
 #include "graphics/renderer/CTransformCache.h"
 #include "graphics/renderer/SCameraMatrices.h"
 #include "graphics/renderer/SPassNames.h"
+#include "graphics/renderer/SShadowCaster.h"
 #include "graphics/renderer/core/CFrameBuffer.h"
 #include "graphics/renderer/core/SPassState.h"
 #include "graphics/renderer/pass/CScreenQuadPass.h"
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 class CMaterial;
 class CMesh;
@@ -41,6 +44,13 @@ public:
     void draw(IScene& scene, ICamera& camera, IWindow& window,
               IGraphicsResourceManager& graphicsResourceManager) override;
 
+    // How often a light's shadow map or cube was drawn, and how often the one drawn before could be used again.
+    struct SShadowStatistics {
+        std::uint64_t drawn = 0;
+        std::uint64_t reused = 0;
+    };
+    const SShadowStatistics& getShadowStatistics() const { return shadowStatistics; }
+
 private:
     using TexturePtr = std::shared_ptr<CTexture>;
 
@@ -59,6 +69,14 @@ private:
     struct SInitStep {
         bool (CDeferredRenderer::*run)(IResourceManager*);
         const char* failure;
+    };
+
+    // A scene object of this frame, read once and shared by the passes. Only a drawable object has a caster.
+    struct SFrameObject {
+        enum class EState { Invalid, Missing, Drawable };
+        EState state = EState::Invalid;
+        bool customShader = false;
+        SShadowCaster caster;
     };
 
     CDeferredRenderer();
@@ -92,23 +110,39 @@ private:
 
     void setCameraMatrices(ICamera& camera);
 
+    // Reads every object of the frame's query once: placement, mesh, material and bounding sphere.
+    void readFrameObjects(const IScene& scene, IGraphicsResourceManager& graphicsResourceManager);
+    // Whether a pass draws the object; an object that cannot be drawn, or whose custom shader the pass does not
+    // support, is logged under the pass's function when it turns up.
+    bool admit(const SFrameObject& object, const char* function, bool customShadersUnsupported);
+
     // 1. Geometry: every object's material colour, normal and depth into the G-buffer.
-    void geometryPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                      ISceneQuery& query);
-    // Depth of every object as a directional light sees it, into the shadow map.
-    void shadowMapPass(IScene& scene, ICamera& lightCamera, IGraphicsResourceManager& graphicsResourceManager);
-    // Distance of every object from a point light, into the six faces of the shadow cube.
-    void shadowCubePass(IScene& scene, ICamera& lightCamera, IGraphicsResourceManager& graphicsResourceManager);
-    // Draws every object of a query with one program; custom-shader materials are skipped with a warning when
-    // customShadersUnsupported is set. function names the pass in log lines.
-    void drawSceneObjects(IScene& scene, ISceneQuery& query, IGraphicsResourceManager& graphicsResourceManager,
-                          CShaderProgram* program, CTransformCache& transformCache, bool customShadersUnsupported,
-                          const char* function);
-    void draw(CMesh* mesh, const glm::mat4& translation, const glm::mat4& rotation, const glm::mat4& scale,
-              CMaterial* material, IGraphicsResourceManager& graphicsResourceManager, CShaderProgram* program);
+    void geometryPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager);
+    // The casters that can shadow a directional light's map: the objects inside its volume.
+    void collectShadowMapCasters(const glm::mat4& lightViewProjection, std::vector<SShadowCaster>& casters);
+    // The casters that can shadow a point light: the objects within its radius.
+    void collectShadowCubeCasters(const glm::vec3& position, float radius, std::vector<SShadowCaster>& casters);
+    // Depth of the casters as a directional light sees them, into its shadow map; false when it could not draw.
+    bool shadowMapPass(const ICamera& lightCamera, IGraphicsResourceManager& graphicsResourceManager,
+                       const CShadowCache& shadow);
+    // Distance of the casters from a point light into the six faces of its cube, each face drawing only the
+    // casters inside it; false when it could not draw.
+    bool shadowCubePass(const ICamera& lightCamera, IGraphicsResourceManager& graphicsResourceManager,
+                        const CShadowCache& shadow);
+    // Draws the light's shadow again unless the one drawn before still holds; false when it could not draw.
+    template <typename DrawShadow>
+    bool updateShadow(CShadowCache& shadow, const glm::vec4& light, IGraphicsResourceManager& graphicsResourceManager,
+                      DrawShadow&& drawShadow);
+    // The shadow of the n-th light of its kind, its target made when the light first turns up.
+    CShadowCache& shadowMapOf(std::size_t light);
+    CShadowCache& shadowCubeOf(std::size_t light);
+    void drawCaster(const SShadowCaster& caster, CShaderProgram& program,
+                    IGraphicsResourceManager& graphicsResourceManager);
+    void draw(const CMesh* mesh, const glm::mat4& translation, const glm::mat4& rotation, const glm::mat4& scale,
+              const CMaterial* material, IGraphicsResourceManager& graphicsResourceManager, CShaderProgram* program);
 
     // 2. Light: the ambient light plus every light, each after its own shadow map or cube, into the light buffer.
-    void lightPass(IScene& scene, ICamera& camera, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
+    void lightPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                    ISceneQuery& query);
     void pointLightPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                         ISceneQuery& query);
@@ -130,10 +164,12 @@ private:
                                  const CTexture& input, const CFrameBuffer& target);
     void depthOfFieldPass(ICamera& camera, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                           const CTexture& sharpInput, const CTexture& blurredInput, const CFrameBuffer& target);
-    // 5. Display: one image into the window (the final one, or a raw buffer); also the plain copy of the chain.
-    void passthroughPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager, const CTexture& input,
+    // 5. Display: one image into the window (the final one, or a raw buffer, as the display mode chooses); false
+    // when its pass cannot run.
+    bool displayPass(int displayMode, IWindow& window, IGraphicsResourceManager& graphicsResourceManager);
+    bool passthroughPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager, const CTexture& input,
                          const CFrameBuffer& target);
-    void visualizeDepthPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
+    bool visualizeDepthPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                             const CFrameBuffer& target);
 
     // Looks up a pass's program and mesh, logging the pass's message for whichever is missing.
@@ -145,14 +181,21 @@ private:
     void drawScreenPass(const SPassResources& resources, const SPassState& state, const CFrameBuffer& target,
                         Inputs inputs, IWindow& window, SetUniforms&& setUniforms) const;
     // A whole full-screen pass: resources, drawing, one GL error check under the pass's name. A pass that cannot
-    // run leaves its target as it was.
+    // run leaves its target as it was and returns false.
     template <typename SetUniforms>
-    void fullScreenPass(IGraphicsResourceManager& graphicsResourceManager, const SPassNames& names,
+    bool fullScreenPass(IGraphicsResourceManager& graphicsResourceManager, const SPassNames& names,
                         ResourceId programId, ResourceId meshId, const CFrameBuffer& target, Inputs inputs,
                         IWindow& window, SetUniforms&& setUniforms);
 
     CTransformCache transform;
     SCameraMatrices cameraMatrices;
+    // Kept from frame to frame so that a steady frame allocates nothing.
+    std::unique_ptr<ISceneQuery> frameQuery;
+    std::vector<SFrameObject> frameObjects;
+    // One per light of each kind, in the order of the scene's lights; shadows that still hold are not drawn again.
+    std::vector<CShadowCache> shadowMaps;
+    std::vector<CShadowCache> shadowCubes;
+    SShadowStatistics shadowStatistics;
     CFrameBuffer gBuffer;
     TexturePtr depthTexture;
     TexturePtr diffuseGlowTexture;
@@ -162,6 +205,8 @@ private:
     CShaderProgram* shadowMapProgram = nullptr;
     CFrameBuffer shadowMapBuffer;
     TexturePtr shadowMapTexture;
+    // Attached again only when another directional light's map is drawn.
+    const CTexture* shadowMapAttached = nullptr;
     ResourceId shadowCubeProgramId = kInvalidResourceId;
     CShaderProgram* shadowCubeProgram = nullptr;
     CFrameBuffer shadowCubeBuffer;

@@ -78,7 +78,7 @@ void CForwardRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
 
     view = camera.getView();
     projection = camera.getProjection();
-    const std::unique_ptr<ISceneQuery> query = scene.createQuery(camera);
+    scene.refreshQuery(camera, query);
     if (defaultProgram != nullptr) {
         defaultProgram->setUniform(ShaderConstants::kView, view);
         defaultProgram->setUniform(ShaderConstants::kProjection, projection);

@@ -6,10 +6,12 @@
 #include "graphics/renderer/CTransformCache.h"
 #include "graphics/renderer/core/CFrameBuffer.h"
 #include "resource/core/ResourceTypes.h"
+#include "scene/ISceneQuery.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <memory>
 
 class CMaterial;
 class CMesh;
@@ -50,4 +52,6 @@ private:
     CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
     CMaterialTextureBinder materialTextures;
     CRepeatedLogFilter repeatedLogs;
+    // Kept from frame to frame, so that a steady frame allocates nothing.
+    std::unique_ptr<ISceneQuery> query;
 };

@@ -103,6 +103,7 @@ void CGraphicsResourceManager::notify(EResourceType type, ResourceId id, EResour
     if (event != EResourceEvent::Created && event != EResourceEvent::Changed) {
         return;
     }
+    ++revision;
     switch (type) {
     case EResourceType::Mesh:
         onMesh(id, *resourceManager);

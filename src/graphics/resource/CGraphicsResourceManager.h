@@ -29,6 +29,7 @@ public:
     CTexture* getDefaultSpecularTexture() override { return &defaultSpecularTexture; }
     CTexture* getDefaultGlowTexture() override { return &defaultGlowTexture; }
     CTexture* getDefaultAlphaTexture() override { return &defaultAlphaTexture; }
+    std::uint64_t getRevision() const override { return revision; }
 
     void onAttach(IResourceManager* resourceManager) override;
     void onDetach(IResourceManager* resourceManager) override;
@@ -81,4 +82,5 @@ private:
     CTexture defaultGlowTexture;
     CTexture defaultAlphaTexture;
     std::vector<IResourceManager*> resourceManagers;
+    std::uint64_t revision = 0;
 };

@@ -5,7 +5,9 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -63,6 +65,16 @@ void setFloatAttribute(GLuint index, GLint components) {
     glEnableVertexAttribArray(index);
 }
 
+float farthestVertexDistance(const std::vector<float>& positions) {
+    float farthestSquared = 0.0f;
+    for (std::size_t i = 0; i + 2 < positions.size(); i += 3) {
+        const float squared =
+            positions[i] * positions[i] + positions[i + 1] * positions[i + 1] + positions[i + 2] * positions[i + 2];
+        farthestSquared = std::max(farthestSquared, squared);
+    }
+    return std::sqrt(farthestSquared);
+}
+
 } // namespace
 
 CMesh::CMesh(const std::vector<float>& positions, const std::vector<std::uint32_t>& indices,
@@ -92,6 +104,7 @@ bool CMesh::init(const std::vector<float>& positions, const std::vector<std::uin
     }
     vertexArray = std::make_unique<CVertexArray>();
     this->primitiveType = primitiveType;
+    boundingRadius = farthestVertexDistance(positions);
 
     if (!positionBuffer->isValid()) {
         return false;

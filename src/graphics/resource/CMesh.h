@@ -28,6 +28,8 @@ public:
     const CVertexArray* getVertexArray() const { return vertexArray.get(); }
     bool hasIndexBuffer() const { return indexBuffer != nullptr; }
     EPrimitiveType getPrimitiveType() const { return primitiveType; }
+    // The largest distance of a vertex from the mesh's origin: a sphere about the origin that holds the mesh.
+    float getBoundingRadius() const { return boundingRadius; }
 
     static GLenum toGLPrimitive(EPrimitiveType primitiveType);
 
@@ -41,4 +43,5 @@ private:
     std::unique_ptr<CVertexBuffer> texCoordBuffer;
     std::unique_ptr<CVertexArray> vertexArray;
     EPrimitiveType primitiveType = EPrimitiveType::Unknown;
+    float boundingRadius = 0.0f;
 };

@@ -122,6 +122,15 @@ void CShaderProgram::setUniform(std::string_view name, const glm::mat4& value) {
     glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }
 
+void CShaderProgram::setUniform(std::string_view name, const glm::vec2& value) {
+    const GLint location = getUniformLocation(name);
+    activate();
+    if (location < 0) {
+        return;
+    }
+    glUniform2f(location, value.x, value.y);
+}
+
 void CShaderProgram::setUniform(std::string_view name, const glm::vec3& value) {
     const GLint location = getUniformLocation(name);
     activate();

@@ -6,6 +6,8 @@
 #include "graphics/resource/CTexture.h"
 #include "resource/core/ResourceTypes.h"
 
+#include <cstdint>
+
 // The GPU objects of the resources, looked up by resource id. Pointers stay valid until the object is replaced
 // under its id or the manager is destroyed.
 class IGraphicsResourceManager {
@@ -23,4 +25,8 @@ public:
     virtual CTexture* getDefaultSpecularTexture() = 0;
     virtual CTexture* getDefaultGlowTexture() = 0;
     virtual CTexture* getDefaultAlphaTexture() = 0;
+
+    // Grows whenever a GPU object is built or rebuilt (a texture or program may change in place), so that what was
+    // drawn from the objects earlier, such as a shadow map, can tell that it may be out of date.
+    virtual std::uint64_t getRevision() const = 0;
 };

@@ -207,9 +207,12 @@ TEST_F(DeferredPostProcessTest, DepthOfFieldBlursBeyondTheFarBlurDistanceAndKeep
     EXPECT_FLOAT_EQ(uniformFloat("data/shader/post/gauss_blur_horizontal_pass.ini", "blur_strength"), 3.0f);
     const Pixel farBlurred = readWorld(insideFarEdge);
     const Pixel nearInFocus = readWorld(insideNearEdge);
+    // The blur of the slab's white middle stays white: the blurred image is read where it was made.
+    const Pixel farMiddle = readWorld(glm::vec3(-5.0f, 0.1f, 0.0f));
 
     EXPECT_EQ(farSharp.luminance(), 255);
     EXPECT_LT(farBlurred.luminance(), 235);
+    EXPECT_GT(farMiddle.luminance(), 245);
     EXPECT_EQ(distance(nearSharp, nearInFocus), 0);
 }
 

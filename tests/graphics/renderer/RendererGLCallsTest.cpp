@@ -95,15 +95,32 @@ protected:
         settings().fogType = 3;
         settings().depthOfField = true;
     }
+
+    void turnEveryBox(float angle) {
+        for (std::int64_t index = 0; index < 40; ++index) {
+            ResourceId mesh = -1;
+            ResourceId material = -1;
+            glm::vec3 position(0.0f);
+            glm::vec3 rotation(0.0f);
+            glm::vec3 scale(0.0f);
+            ASSERT_TRUE(scene.getSceneObject(index, mesh, material, position, rotation, scale));
+            scene.setSceneObject(index, mesh, material, position, rotation + glm::vec3(0.0f, angle, 0.0f), scale);
+        }
+    }
 };
 
 TEST_F(RendererGLCallsTest, SteadyDeferredFrameCostsAtMostEightCallsPerDrawAndCreatesNothing) {
     drawFrame();
+    // Every box turns a little in every frame, so both shadows are drawn again.
+    turnEveryBox(0.1f);
     FrameCalls calls;
     drawFrame();
-    // 40 objects in the geometry pass, the shadow map and six cube faces, the light volume, the directional
-    // light, the illumination, five full-screen steps of post-processing and the display.
-    EXPECT_EQ(calls.draws(), 40 * 8 + 1 + 1 + 1 + 5 + 1);
+    // 40 objects in the geometry pass and the shadow map; in the cube faces each box only where it is seen, in
+    // at least one face and in fewer than all six; the light volume, the directional light, the illumination,
+    // five full-screen steps of post-processing and the display.
+    const int fixedDraws = 1 + 1 + 1 + 5 + 1;
+    EXPECT_GE(calls.draws(), 40 * 3 + fixedDraws);
+    EXPECT_LT(calls.draws(), 40 * 6 + fixedDraws);
     EXPECT_LE(calls.total(), 8 * calls.draws()) << calls.total() << " calls for " << calls.draws() << " draws";
     EXPECT_EQ(calls.glGetUniformLocationCalls.count(), 0);
     EXPECT_EQ(calls.glGenTexturesCalls.count() + calls.glGenFramebuffersCalls.count() + calls.glGenBuffersCalls.count(),
@@ -116,6 +133,19 @@ TEST_F(RendererGLCallsTest, SteadyDeferredFrameCostsAtMostEightCallsPerDrawAndCr
     // depth of field, display.
     EXPECT_LE(calls.glGetErrorCalls.count(), 12);
     EXPECT_FALSE(log.containsMessage("GL Error: ")) << log.dump();
+}
+
+TEST_F(RendererGLCallsTest, ShadowsOfAStillSceneAreDrawnOnceAndThenReused) {
+    drawFrame();
+    const CDeferredRenderer::SShadowStatistics first = renderer->getShadowStatistics();
+    EXPECT_EQ(first.drawn, 2u);
+    EXPECT_EQ(first.reused, 0u);
+    FrameCalls calls;
+    drawFrame();
+    // Only the geometry pass draws objects; the shadow map and cube of the first frame still hold.
+    EXPECT_EQ(calls.draws(), 40 + 1 + 1 + 1 + 5 + 1);
+    EXPECT_EQ(renderer->getShadowStatistics().drawn, 2u);
+    EXPECT_EQ(renderer->getShadowStatistics().reused, 2u);
 }
 
 TEST_F(RendererGLCallsTest, SteadyForwardFrameCostsAtMostEightCallsPerDraw) {

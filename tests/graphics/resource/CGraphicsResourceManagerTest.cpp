@@ -317,9 +317,13 @@ TEST_F(GraphicsResourceManagerTest, ChangedEventsRebuildInPlace) {
     const GLuint textureName = texture->getId();
     const GLuint colorTextureName = colorTexture->getId();
 
-    graphics->notify(EResourceType::Mesh, mesh, EResourceEvent::Changed, &resources);
-    graphics->notify(EResourceType::Image, image, EResourceEvent::Changed, &resources);
-    graphics->notify(EResourceType::Material, material, EResourceEvent::Changed, &resources);
+    // Every rebuild, in place or not, moves the revision on, so that drawings made from the old objects can tell.
+    for (const auto& [type, id] : {std::pair{EResourceType::Mesh, mesh}, std::pair{EResourceType::Image, image},
+                                   std::pair{EResourceType::Material, material}}) {
+        const std::uint64_t revision = graphics->getRevision();
+        graphics->notify(type, id, EResourceEvent::Changed, &resources);
+        EXPECT_GT(graphics->getRevision(), revision);
+    }
     // A changed mesh is built anew, so that no buffer of the old data stays behind.
     ASSERT_NE(graphics->getMesh(mesh), nullptr);
     EXPECT_NE(graphics->getMesh(mesh)->getVertexArray(), nullptr);

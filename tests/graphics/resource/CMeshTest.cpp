@@ -150,6 +150,13 @@ TEST_F(MeshTest, ReinitKeepsOptionalBuffersWhoseArraysAreEmpty) {
     mesh.getVertexArray()->unbind();
 }
 
+TEST_F(MeshTest, BoundingRadiusIsTheFarthestVertexFromTheOrigin) {
+    CMesh mesh({0.0f, 0.0f, 0.0f, 1.0f, 2.0f, 2.0f, -0.5f, 0.0f, 0.0f}, {}, {}, {}, EPrimitiveType::Triangle);
+    EXPECT_FLOAT_EQ(mesh.getBoundingRadius(), 3.0f);
+    ASSERT_TRUE(mesh.init({0.0f, -4.0f, 0.0f}, {}, {}, {}, EPrimitiveType::Point));
+    EXPECT_FLOAT_EQ(mesh.getBoundingRadius(), 4.0f);
+}
+
 // Draws meshes into a small colour target and reads the pixels back.
 class MeshDrawTest : public MeshTest {
 protected:

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "scene/CScene.h"
+
+#include <cstdint>
+
+// The showcase scene and variants of it for the benchmark: more or fewer point lights, more objects, and motion
+// of everything that can move, so that no shadow can be reused.
+class CBenchScene {
+public:
+    struct SItemCounts {
+        std::int64_t objects = 0;
+        std::int64_t pointLights = 0;
+        std::int64_t directionalLights = 0;
+    };
+
+    explicit CBenchScene(const CScene& showcase);
+
+    static SItemCounts count(const IScene& scene);
+
+    // The showcase with the given number of point lights (its own in turn, each round a little higher) and its
+    // objects copied into a square grid of tiles (objectFactor 1, 4, 16, ...: 1, 2, 4, ... tiles a side).
+    void build(std::int64_t pointLights, std::int64_t objectFactor, CScene& scene) const;
+
+    // Turns every object and moves every point light a little, differently in every frame.
+    static void moveEverything(IScene& scene, int frame);
+
+private:
+    const CScene& showcase;
+    SItemCounts counts;
+    // The side of one tile: the showcase's extent on the ground plus a gap.
+    float tileSize = 0.0f;
+};

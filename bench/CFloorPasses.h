@@ -1,0 +1,62 @@
+#pragma once
+
+#include "graphics/renderer/core/CFrameBuffer.h"
+#include "graphics/resource/CMesh.h"
+#include "graphics/resource/CShaderProgram.h"
+#include "graphics/resource/CTexture.h"
+#include "graphics/resource/TShaderObject.h"
+
+#include <cstdint>
+#include <memory>
+
+// The bare cost of the work every deferred frame must do, measured on the same context as the frames: clearing a
+// shadow target and covering it with one triangle, and one window-sized pass that reads one texture and writes
+// one. Times are wall-clock milliseconds between two glFinish calls, as the frame times are, the median of the
+// repetitions.
+class CFloorPasses {
+public:
+    CFloorPasses() = default;
+    CFloorPasses(const CFloorPasses&) = delete;
+    CFloorPasses& operator=(const CFloorPasses&) = delete;
+
+    // Needs a current context; false when a program or a target cannot be made.
+    bool init(std::uint32_t width, std::uint32_t height);
+
+    // One directional light: clear the 4000² depth map and fill it with one triangle.
+    double directionalShadowMilliseconds(int repetitions);
+    // One point light: clear colour and depth of each of the six 1024² faces and fill each with one triangle.
+    double shadowCubeMilliseconds(int repetitions);
+    // One full-screen pass: one texture read and one write per pixel.
+    double fullScreenPassMilliseconds(int repetitions);
+    // The same into the window, whose four samples per pixel make it dearer: the floor of the display pass.
+    double windowCopyMilliseconds(int repetitions);
+
+private:
+    struct SProgram {
+        CVertexShader vertex;
+        CFragmentShader fragment;
+        std::unique_ptr<CShaderProgram> program;
+    };
+
+    static bool build(SProgram& program, const char* fragmentSource);
+    template <typename Work>
+    static double timeRepeated(int repetitions, Work&& work);
+    void drawTriangle() const;
+    void directionalShadow();
+    void shadowCube();
+    void copyInto(const CFrameBuffer& frameBuffer);
+
+    SProgram depthOnly;
+    SProgram distance;
+    SProgram copy;
+    std::unique_ptr<CMesh> triangle;
+    std::shared_ptr<CTexture> shadowMap;
+    std::shared_ptr<CTexture> cubeDepth;
+    std::shared_ptr<CTexture> cube;
+    std::shared_ptr<CTexture> source;
+    std::shared_ptr<CTexture> target;
+    CFrameBuffer shadowMapBuffer;
+    CFrameBuffer cubeBuffer;
+    CFrameBuffer targetBuffer;
+    CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
+};

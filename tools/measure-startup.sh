@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Start-up time: from process start to the first frame shown, for the demo (showcase, deferred, 1024x768) and for
+# a bare window that only makes its context and swaps once (ostrel-bench --bare-window). Both read their own age
+# from the process table when their first swap returns, so neither includes this script's polling. Prints the
+# medians of a few runs and their ratio. Run from the repository root after a build:
+#   tools/measure-startup.sh build/ostrel build/bench/ostrel-bench [runs]
+# It starts a virtual display when DISPLAY is not set.
+set -euo pipefail
+
+demo="$(realpath "${1:?usage: tools/measure-startup.sh path/to/ostrel path/to/ostrel-bench [runs]}")"
+bench="$(realpath "${2:?usage: tools/measure-startup.sh path/to/ostrel path/to/ostrel-bench [runs]}")"
+runs="${3:-5}"
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+work="$(mktemp -d /tmp/ostrel-startup-XXXXXX)"
+pid=""
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cp -r data "$work/data"
+mkdir -p "$work/log"
+
+median() {
+    sort -g | awk '{ values[NR] = $1 } END { print values[int((NR + 1) / 2)] }'
+}
+
+# Seconds from process start to the first frame of one demo run; the demo is stopped once it has said so.
+demo_start_up() {
+    local console="$work/console.txt"
+    : > "$console"
+    (cd "$work" && exec "$demo" --size 1024x768 --no-watch > "$console" 2>&1) &
+    pid=$!
+    local deadline=$((SECONDS + 120))
+    while ! grep -q "First frame shown" "$console"; do
+        if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$pid" 2>/dev/null; then
+            echo "the demo showed no first frame; its console:" >&2
+            cat "$console" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=""
+    sed -n 's/^Info: First frame shown \([0-9.]*\) s after the process started\.$/\1/p' "$console"
+}
+
+bare_start_up() {
+    (cd "$work" && "$bench" --bare-window) | sed -n 's/^Bare window: first frame shown \([0-9.]*\) s.*$/\1/p'
+}
+
+demo_times=()
+bare_times=()
+for _ in $(seq "$runs"); do
+    bare_times+=("$(bare_start_up)")
+    demo_times+=("$(demo_start_up)")
+done
+demo_median="$(printf '%s\n' "${demo_times[@]}" | median)"
+bare_median="$(printf '%s\n' "${bare_times[@]}" | median)"
+echo "bare window: ${bare_times[*]} s (median $bare_median s)"
+echo "demo:        ${demo_times[*]} s (median $demo_median s)"
+awk -v demo="$demo_median" -v bare="$bare_median" 'BEGIN { printf "ratio: %.2f\n", demo / bare }'
