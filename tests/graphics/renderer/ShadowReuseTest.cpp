@@ -42,9 +42,11 @@ protected:
         const glm::vec3 aside(0.0f, 0.0f, -4.0f);
         moveBox(glm::vec3(0.0f, 1.5f, 0.0f) + aside);
         drawFrame();
-        EXPECT_LT(shadowedBefore, 40);
-        EXPECT_GT(readWorld(shadowed).luminance(), shadowedBefore + 50) << "the old shadow stayed";
-        EXPECT_LT(readWorld(shadowed + aside).luminance(), 40) << "no shadow at the new place";
+        // The ambient light alone shows as 85 after tone mapping and sRGB encoding.
+        EXPECT_LT(shadowedBefore, 95);
+        const int litAfter = readWorld(shadowed).luminance();
+        EXPECT_GT(litAfter, shadowedBefore + 50) << "the old shadow stayed";
+        EXPECT_LT(readWorld(shadowed + aside).luminance(), litAfter - 40) << "no shadow at the new place";
     }
 
     int drawsOfOneFrame() {
@@ -71,12 +73,14 @@ TEST_F(ShadowReuseTest, AMovedCasterMovesItsPointLightShadow) {
 TEST_F(ShadowReuseTest, AMovedPointLightMovesTheShadow) {
     scene.addPointLight(glm::vec3(-3.0f, 4.0f, 0.0f), 15.0f, glm::vec3(1.0f), 1.0f, true);
     drawFrame();
-    EXPECT_LT(readWorld(glm::vec3(1.8f, 0.0f, 0.0f)).luminance(), 40);
+    const int shadowedBefore = readWorld(glm::vec3(1.8f, 0.0f, 0.0f)).luminance();
+    EXPECT_LT(shadowedBefore, 95); // the ambient light alone shows as 85
     // Mirrored to the other side, the shadow falls at x = -1.8.
     scene.setPointLight(0, glm::vec3(3.0f, 4.0f, 0.0f), 15.0f, glm::vec3(1.0f), 1.0f, true);
     drawFrame();
-    EXPECT_GT(readWorld(glm::vec3(1.8f, 0.0f, 0.0f)).luminance(), 60);
-    EXPECT_LT(readWorld(glm::vec3(-1.8f, 0.0f, 0.0f)).luminance(), 40);
+    const int shadowedAfter = readWorld(glm::vec3(-1.8f, 0.0f, 0.0f)).luminance();
+    EXPECT_LT(shadowedAfter, 95);
+    EXPECT_GT(readWorld(glm::vec3(1.8f, 0.0f, 0.0f)).luminance(), shadowedAfter + 40);
 }
 
 TEST_F(ShadowReuseTest, EachPointLightKeepsItsOwnCube) {
