@@ -219,6 +219,8 @@ protected:
         ASSERT_NE(forward, nullptr);
     }
 
+    using DeferredRendererTest::drawFrame;
+
     void drawFrame(ERendererKind kind, ICamera& seenBy) {
         IRenderer& chosen = kind == ERendererKind::Deferred ? static_cast<IRenderer&>(*renderer) : *forward;
         chosen.draw(scene, seenBy, window, *graphicsResourceManager);

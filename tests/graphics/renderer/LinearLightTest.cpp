@@ -9,7 +9,7 @@
 
 namespace {
 
-using deferred_testing::DeferredRendererTest;
+using deferred_testing::BothRenderersTest;
 using deferred_testing::displayed;
 using deferred_testing::Pixel;
 
@@ -28,15 +28,8 @@ const glm::vec3 kForwardSunColour(1.0f, 0.94f, 0.82f);
 const glm::vec3 kForwardSkyFill(0.34f, 0.38f, 0.46f);
 
 // Both renderers over one set of resources, looking down at the ground.
-class LinearLightTest : public DeferredRendererTest {
+class LinearLightTest : public BothRenderersTest {
 protected:
-    void SetUp() override {
-        DeferredRendererTest::SetUp();
-        ASSERT_TRUE(createRenderer());
-        forward.reset(CForwardRenderer::create(&resourceManager));
-        ASSERT_NE(forward, nullptr);
-    }
-
     ResourceId colourMaterial(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
         const ResourceId image = resourceManager.createImage({red, green, blue}, 1, 1, EColorFormat::RGB);
         return resourceManager.createMaterial(image, -1, -1, -1, -1, -1);
@@ -52,7 +45,6 @@ protected:
         return readPixel(64, 64);
     }
 
-    std::unique_ptr<CForwardRenderer> forward;
 };
 
 TEST_F(LinearLightTest, BrightColouredLightKeepsItsHueWithoutClipping) {

@@ -7,25 +7,17 @@
 
 namespace {
 
-using deferred_testing::DeferredRendererTest;
+using deferred_testing::BothRenderersTest;
 using deferred_testing::Pixel;
 
 // Both renderers over one set of resources, as the application holds them, drawn one after the other.
-class RendererSwitchTest : public DeferredRendererTest {
+class RendererSwitchTest : public BothRenderersTest {
 protected:
-    void SetUp() override {
-        DeferredRendererTest::SetUp();
-        ASSERT_TRUE(createRenderer());
-        forward.reset(CForwardRenderer::create(&resourceManager));
-        ASSERT_NE(forward, nullptr);
-    }
-
     Pixel drawForward() {
         forward->draw(scene, *camera, window, *graphicsResourceManager);
         return readPixel(10, 10);
     }
 
-    std::unique_ptr<CForwardRenderer> forward;
 };
 
 void expectSamePixel(const Pixel& before, const Pixel& after) {
