@@ -44,7 +44,6 @@ protected:
         std::swap(scene, lit);
         return readPixel(64, 64);
     }
-
 };
 
 TEST_F(LinearLightTest, BrightColouredLightKeepsItsHueWithoutClipping) {

@@ -17,7 +17,6 @@ protected:
         forward->draw(scene, *camera, window, *graphicsResourceManager);
         return readPixel(10, 10);
     }
-
 };
 
 void expectSamePixel(const Pixel& before, const Pixel& after) {
