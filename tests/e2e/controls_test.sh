@@ -14,19 +14,6 @@ two_shots() {
     f12_shot "$(image "$1-a")" && f12_shot "$(image "$1-b")"
 }
 
-pointer_location() {
-    xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1,\2/'
-}
-
-# Waits up to a deadline until the pointer stands at the given "x,y" (the program warps a captured one back).
-pointer_reaches() {
-    local deadline=$((SECONDS + 30))
-    until [ "$(pointer_location)" = "$1" ]; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
 fresh_workdir
 use_static_scene 640 480
 start_ostrel

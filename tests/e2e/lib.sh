@@ -422,3 +422,17 @@ all_distinct() {
 set_sequence() {
     printf '%s' "$1" > "$WORK_DIR/data/democam.json"
 }
+
+pointer_location() {
+    xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1,\2/'
+}
+
+# Waits up to a deadline until the pointer stands at the given "x,y" (the program warps it when it captures or
+# releases it).
+pointer_reaches() {
+    local deadline=$((SECONDS + 30))
+    until [ "$(pointer_location)" = "$1" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}

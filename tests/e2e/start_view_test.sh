@@ -5,20 +5,6 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 
-pointer_location() {
-    xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1,\2/'
-}
-
-# Waits up to a deadline until the pointer stands at the given "x,y" (the program warps it when it captures or
-# releases it).
-pointer_reaches() {
-    local deadline=$((SECONDS + 30))
-    until [ "$(pointer_location)" = "$1" ]; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
 # The start pose of the program's camera, held for ten minutes.
 HELD_START_POSE='{"positions": [
     {"timestamp": 0, "position": [0.5, 0, 0.5], "orientation": [-0.5, 0, 0.5], "fxaa": true},
