@@ -631,37 +631,36 @@ bool CDeferredRenderer::updateShadow(CShadowCache& shadow, const glm::vec4& ligh
 }
 
 CShadowCache& CDeferredRenderer::shadowMapOf(std::size_t light) {
-    while (shadowMaps.size() <= light) {
-        shadowMaps.emplace_back();
-        if (shadowMaps.size() == 1) {
-            shadowMaps.back().setTarget(shadowMapTexture);
-            continue;
-        }
+    return shadowOf(shadowMaps, light, shadowMapTexture, [] {
         auto texture = std::make_shared<CTexture>();
         if (texture->init(kShadowMapSize, kShadowMapSize, GL_DEPTH_COMPONENT24)) {
             STextureSampling comparing;
             comparing.compareDepth = true;
             texture->applySampling(comparing);
         }
-        shadowMaps.back().setTarget(texture);
-    }
-    return shadowMaps[light];
+        return texture;
+    });
 }
 
 CShadowCache& CDeferredRenderer::shadowCubeOf(std::size_t light) {
-    while (shadowCubes.size() <= light) {
-        shadowCubes.emplace_back();
-        if (shadowCubes.size() == 1) {
-            shadowCubes.back().setTarget(shadowCubeTexture);
-            continue;
-        }
+    return shadowOf(shadowCubes, light, shadowCubeTexture, [] {
         auto texture = std::make_shared<CTexture>();
         if (texture->initCubeMap(kShadowCubeSize, GL_R32F)) {
             texture->applySampling(STextureSampling{});
         }
-        shadowCubes.back().setTarget(texture);
+        return texture;
+    });
+}
+
+// Each light keeps a shadow target of its own: the first light uses the one made at init, further targets are made
+// when a scene first has that many lights.
+CShadowCache& CDeferredRenderer::shadowOf(std::vector<CShadowCache>& shadows, std::size_t light,
+                                          const TexturePtr& initTarget, TexturePtr (*makeTarget)()) {
+    while (shadows.size() <= light) {
+        shadows.emplace_back();
+        shadows.back().setTarget(shadows.size() == 1 ? initTarget : makeTarget());
     }
-    return shadowCubes[light];
+    return shadows[light];
 }
 
 bool CDeferredRenderer::shadowMapPass(const ICamera& lightCamera, IGraphicsResourceManager& graphicsResourceManager,

@@ -136,6 +136,8 @@ private:
     // The shadow of the n-th light of its kind, its target made when the light first turns up.
     CShadowCache& shadowMapOf(std::size_t light);
     CShadowCache& shadowCubeOf(std::size_t light);
+    static CShadowCache& shadowOf(std::vector<CShadowCache>& shadows, std::size_t light, const TexturePtr& initTarget,
+                                  TexturePtr (*makeTarget)());
     void drawCaster(const SShadowCaster& caster, CShaderProgram& program,
                     IGraphicsResourceManager& graphicsResourceManager);
     void draw(const CMesh* mesh, const glm::mat4& translation, const glm::mat4& rotation, const glm::mat4& scale,
