@@ -103,12 +103,15 @@ press() {
     xdotool key --delay 80 "$@"
 }
 
+# Blocks until the program has ended or the seconds given have passed; tail wakes when the process goes.
+ends_within() {
+    timeout "$1" tail --pid="$OSTREL_PID" -f /dev/null 2>/dev/null
+    ! kill -0 "$OSTREL_PID" 2>/dev/null
+}
+
 # Waits for the program to end (pressing nothing) and stores its exit code in OSTREL_STATUS.
 wait_exit() {
-    local deadline=$((SECONDS + ${1:-60}))
-    while kill -0 "$OSTREL_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
-        sleep 0.1
-    done
+    ends_within "${1:-60}"
     if kill -0 "$OSTREL_PID" 2>/dev/null; then
         echo "the program did not end within the deadline"
         kill -9 "$OSTREL_PID"
@@ -122,11 +125,7 @@ wait_exit() {
 # program still running after 15 s gets another press before the deadline.
 quit_with_escape() {
     press Escape
-    local deadline=$((SECONDS + 15))
-    while kill -0 "$OSTREL_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
-        sleep 0.1
-    done
-    if kill -0 "$OSTREL_PID" 2>/dev/null; then
+    if ! ends_within 15; then
         echo "note: the program still runs 15 s after Escape; pressing it again"
         press Escape
     fi
@@ -184,22 +183,24 @@ has_lines_in_order() {
     has_matches_in_order -F "$@"
 }
 
+# Prints the first console line from line number $2 on that matches grep's pattern kind $3 and pattern $4, waiting
+# up to $1 seconds for it; tail follows the file and wakes on each new line, and stops when the program ends.
+first_console_line() {
+    local seconds="$1" from="$2" kind="$3" pattern="$4"
+    local follow=(-F)
+    [ -n "$OSTREL_PID" ] && follow=(--pid="$OSTREL_PID" -F)
+    grep -m 1 -x "$kind" -- "$pattern" < <(timeout "$seconds" tail -n "+$from" "${follow[@]}" \
+        "$WORK_DIR/console.txt" 2>/dev/null)
+}
+
 # Waits up to a deadline (seconds, default 60) until the console shows the exact line.
 wait_for_line() {
-    local deadline=$((SECONDS + ${2:-60}))
-    until has_line "$WORK_DIR/console.txt" "$1"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
+    first_console_line "${2:-60}" 1 -F "$1" > /dev/null
 }
 
 # Waits up to a deadline (seconds, default 60) until a console line matches the extended regular expression.
 wait_for_match() {
-    local deadline=$((SECONDS + ${2:-60}))
-    until grep -qxE -- "$1" "$WORK_DIR/console.txt"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
+    first_console_line "${2:-60}" 1 -E "$1" > /dev/null
 }
 
 # Console lines from here on count as new for wait_for_new and wait_for_new_line.
@@ -207,22 +208,12 @@ mark_console() {
     CONSOLE_MARK=$(wc -l < "$WORK_DIR/console.txt")
 }
 
-new_console_lines() {
-    tail -n "+$((CONSOLE_MARK + 1))" "$WORK_DIR/console.txt"
-}
-
 # Waits up to a deadline (seconds, default 60) until a line written since mark_console matches the pattern; grep's
 # pattern kind comes first (-F for a literal line, -E for an extended regular expression). The matching line goes to
 # NEW_LINE.
 wait_for_new() {
-    local kind="$1" pattern="$2" deadline=$((SECONDS + ${3:-60}))
-    while true; do
-        NEW_LINE=$(new_console_lines | grep -x "$kind" -m 1 -- "$pattern")
-        [ -n "$NEW_LINE" ] && return 0
-        [ "$SECONDS" -lt "$deadline" ] || break
-        kill -0 "$OSTREL_PID" 2>/dev/null || break
-        sleep 0.05
-    done
+    NEW_LINE=$(first_console_line "${3:-60}" $((CONSOLE_MARK + 1)) "$1" "$2")
+    [ -n "$NEW_LINE" ] && return 0
     echo "no console line '$pattern' within the deadline"
     return 1
 }
