@@ -5,10 +5,14 @@
 # ./test.sh runs it for 10 s per target; `tools/fuzz.sh 600` is the long run. Any crash, leak, timeout,
 # out-of-memory or sanitizer report fails the run; the input that caused it is kept in build-asan/fuzz/artifacts/.
 # Prints the executions and coverage of every target and writes them to build-asan/fuzz/fuzz-summary.txt.
+# With --no-build after the seconds, the build is taken as it stands (./test.sh builds it once, while the
+# sanitizer tests run from the same directory).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 SECONDS_PER_TARGET="${1:-60}"
+BUILD_FIRST=yes
+[ "${2:-}" != "--no-build" ] || BUILD_FIRST=""
 # Absolute, because the fuzz targets change their working directory to a scratch directory.
 BUILD_DIR="$PWD/build-asan"
 WORK_DIR="$BUILD_DIR/fuzz"
@@ -25,8 +29,10 @@ TARGETS=(
     "camera_sequence json"
 )
 
-./tools/configure-asan.sh "$BUILD_DIR"
-cmake --build "$BUILD_DIR" --target ostrel_fuzzers
+if [ -n "$BUILD_FIRST" ]; then
+    ./tools/configure-asan.sh "$BUILD_DIR"
+    cmake --build "$BUILD_DIR" --target ostrel_fuzzers
+fi
 
 mkdir -p "$WORK_DIR/artifacts" "$WORK_DIR/logs"
 summary="$WORK_DIR/fuzz-summary.txt"

@@ -4,13 +4,14 @@
 # and in the forward renderer, then Escape. Every step waits for the program's own log line, however slowly memcheck
 # lets it run.
 # Fails when memcheck reports an error or a definite leak that the driver suppressions do not cover, or when the
-# program does not start or end normally. Needs DISPLAY; starts Xvfb itself when there is none.
+# program does not start or end normally. Runs on a virtual display of its own, so that its key presses reach
+# only its own window while other tests run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SOURCE_DIR="$PWD"
 
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+if [ -z "${OSTREL_MEMCHECK_DISPLAY:-}" ]; then
+    OSTREL_MEMCHECK_DISPLAY=1 exec ./tools/with-display.sh "$0" "$@"
 fi
 
 SECONDS_PER_RENDERER="${1:-5}"
@@ -46,13 +47,12 @@ fail_run() {
 }
 
 # Waits up to ten minutes (start-up under memcheck, with LLVM compiling every shader, takes a while; a frame takes
-# seconds) until a console line written after the given line count matches the extended regular expression.
+# seconds) until a console line written after the given line count matches the extended regular expression; tail
+# wakes on every new line and ends with the program.
 wait_for_line_after() {
-    local from="$1" pattern="$2" deadline=$((SECONDS + 600))
-    until tail -n "+$((from + 1))" "$WORK_DIR/console.txt" 2>/dev/null | grep -qxE -- "$pattern"; do
-        [ "$SECONDS" -lt "$deadline" ] && kill -0 "$PROGRAM_PID" 2>/dev/null || return 1
-        sleep 0.5
-    done
+    local from="$1" pattern="$2"
+    grep -qxE -m 1 -- "$pattern" < <(timeout 600 tail -n "+$((from + 1))" --pid="$PROGRAM_PID" -F \
+        "$WORK_DIR/console.txt" 2>/dev/null)
 }
 
 console_lines() {
@@ -102,10 +102,7 @@ draw_frames "$SOURCE_DIR/build/memcheck-forward.png"
 xdotool key Escape
 
 status=0
-for _ in $(seq 1 600); do
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
-    sleep 0.5
-done
+timeout 600 tail --pid="$PROGRAM_PID" -f /dev/null || true
 if kill -0 "$PROGRAM_PID" 2>/dev/null; then
     echo "memcheck: the program did not end after Escape"
     status=1

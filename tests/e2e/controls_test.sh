@@ -74,7 +74,7 @@ check "moving it up tilts it back" images_match "$(image start)" "$(image mouse-
 
 echo "== F1 releases and captures the cursor"
 xdotool mousemove 600 100
-check "a captured cursor is held at the window centre" pointer_reaches "320,240"
+check "a captured cursor is held at the window centre" pointer_rests_at "320,240"
 check "F1 releases it" press_and_wait F1 "Debug: Cursor released."
 xdotool mousemove 600 100
 # The program handles F12 after the pointer motion, so a pointer it wanted back would be back by then.
@@ -82,7 +82,7 @@ f12_shot "$(image released)"
 check "after F1 the cursor moves freely" test "$(pointer_location)" = "600,100"
 check "F1 again captures it" press_and_wait F1 "Debug: Cursor captured."
 xdotool mousemove 500 400
-check "after F1 again it is held at the centre again" pointer_reaches "320,240"
+check "after F1 again it is held at the centre again" pointer_rests_at "320,240"
 
 quit_with_escape
 check "exit code 0" test "$OSTREL_STATUS" -eq 0

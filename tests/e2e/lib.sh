@@ -31,49 +31,37 @@ set_config() {
     printf '%b' "$1" > "$WORK_DIR/data/demo.ini"
 }
 
-# Arguments are handed to the program. Waits up to a minute for the window (a busy machine starts slowly).
+# Starts the program in the background with the given arguments; its console output goes to console.txt.
 launch_ostrel() {
     (cd "$WORK_DIR" && exec "$OSTREL_BIN" "$@" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt") &
     OSTREL_PID=$!
     OSTREL_WINDOW=""
     HOT_KEY_TAKEN=()
-    local deadline=$((SECONDS + 60))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        OSTREL_WINDOW=$(xdotool search --onlyvisible --pid "$OSTREL_PID" 2>/dev/null | head -n 1)
-        [ -n "$OSTREL_WINDOW" ] && break
-        kill -0 "$OSTREL_PID" 2>/dev/null || break
-        sleep 0.1
-    done
 }
 
-# The window appears before the renderers and the scene are loaded; the last line of start-up says whether data
-# files are watched, and from then on the frame loop runs and takes keys.
-wait_until_running() {
-    local ready="Info: (Watching [0-9]+ data files for changes|Data files are not watched for changes)\\."
-    wait_for_match "$ready" 120 && return 0
-    echo "the program did not finish starting; console output:"
-    cat "$WORK_DIR/console.txt"
-    return 1
-}
+# The last line of start-up says whether data files are watched; from then on the frame loop runs and takes keys.
+# Waits up to two minutes (a busy machine starts slowly) or until the program ends.
+OSTREL_READY="Info: (Watching [0-9]+ data files for changes|Data files are not watched for changes)\\."
 
-# Starts the program in the scratch directory, waits for its window and for the frame loop. Under Xvfb, GLFW now and
-# then fails to initialise on a busy machine; such a start is repeated, since it says nothing about the program's
-# behaviour.
-# Arguments are handed to the program.
+# Starts the program in the scratch directory and waits for its frame loop, then finds its window and gives it the
+# focus. Under Xvfb, GLFW now and then fails to initialise on a busy machine; such a start is repeated, since it
+# says nothing about the program's behaviour. Arguments are handed to the program.
 start_ostrel() {
     for attempt in 1 2 3; do
         launch_ostrel "$@"
-        [ -n "$OSTREL_WINDOW" ] && break
+        if wait_for_match "$OSTREL_READY" 120; then
+            OSTREL_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --pid "$OSTREL_PID" 2>/dev/null | head -n 1)
+            break
+        fi
+        kill -0 "$OSTREL_PID" 2>/dev/null && break
         wait_exit 5
         grep -qxF "Error: Failed to initialize GLFW." "$WORK_DIR/console.txt" || break
         echo "note: GLFW could not initialise (attempt $attempt), starting again"
-        sleep 0.5
     done
     if [ -n "$OSTREL_WINDOW" ]; then
         focus_window
-        wait_until_running
     else
-        echo "no window appeared; console output:"
+        echo "the program did not start with a window; console output:"
         cat "$WORK_DIR/console.txt" "$WORK_DIR/stderr.txt" 2>/dev/null
     fi
 }
@@ -86,7 +74,6 @@ run_to_exit() {
         OSTREL_STATUS=$?
         grep -qxF "Error: Failed to initialize GLFW." "$WORK_DIR/console.txt" || break
         echo "note: GLFW could not initialise (attempt $attempt), starting again"
-        sleep 0.5
     done
 }
 
@@ -191,6 +178,14 @@ first_console_line() {
     [ -n "$OSTREL_PID" ] && follow=(--pid="$OSTREL_PID" -F)
     grep -m 1 -x "$kind" -- "$pattern" < <(timeout "$seconds" tail -n "+$from" "${follow[@]}" \
         "$WORK_DIR/console.txt" 2>/dev/null)
+}
+
+# Waits up to a minute until the console holds the exact line $1 at least $2 times.
+wait_for_line_count() {
+    local follow=(-F)
+    [ -n "$OSTREL_PID" ] && follow=(--pid="$OSTREL_PID" -F)
+    [ "$(grep -c -m "$2" -xF -- "$1" < <(timeout 60 tail -n +1 "${follow[@]}" "$WORK_DIR/console.txt" 2>/dev/null))" \
+        -ge "$2" ]
 }
 
 # Waits up to a deadline (seconds, default 60) until the console shows the exact line.
@@ -336,7 +331,6 @@ wait_for_still_image() {
     local previous="$WORK_DIR/still-previous.png" deadline=$((SECONDS + ${2:-60}))
     screenshot "$previous"
     while [ "$SECONDS" -lt "$deadline" ]; do
-        sleep 0.4
         screenshot "$1"
         has_detail "$1" && images_match "$previous" "$1" 0 && return 0
         cp "$1" "$previous"
@@ -418,12 +412,18 @@ pointer_location() {
     xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1,\2/'
 }
 
-# Waits up to a deadline until the pointer stands at the given "x,y" (the program warps it when it captures or
-# releases it).
-pointer_reaches() {
-    local deadline=$((SECONDS + 30))
+# True when the pointer stands at the given "x,y". A move requested by another client reaches the X server with
+# that client's next flush, so the location is asked again, each time one round trip to the server, for up to ten
+# seconds.
+pointer_stands_at() {
+    local deadline=$((SECONDS + 10))
     until [ "$(pointer_location)" = "$1" ]; do
         [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
     done
+}
+
+# True when the pointer stands at "x,y" once the program has drawn a frame after all input sent before: it warps the
+# pointer when it captures or releases it, and a captured pointer back to the centre after each move.
+pointer_rests_at() {
+    f12_shot "$WORK_DIR/pointer-frame.png" && pointer_stands_at "$1"
 }

@@ -65,15 +65,6 @@ matches_original() {
     images_match "$WORK_DIR/original.png" "$1"
 }
 
-# True once the console holds the line at least the given number of times; waits up to a minute.
-wait_for_line_count() {
-    local deadline=$((SECONDS + 60))
-    until [ "$(grep -cxF -- "$1" "$WORK_DIR/console.txt")" -ge "$2" ]; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
 echo "== an edited fragment shader shows within two seconds, a broken one keeps the last good program"
 fresh_workdir
 use_static_scene 320 240

@@ -3,17 +3,6 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 
-# Polls a command until it succeeds or the deadline (seconds) passes.
-wait_until() {
-    local seconds="$1"
-    shift
-    for _ in $(seq 1 $((seconds * 5))); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-
 frame() {
     printf '%s/%s/frame-%06d.png' "$WORK_DIR" "$1" "$2"
 }

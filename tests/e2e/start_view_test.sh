@@ -25,16 +25,16 @@ for setup in "forward 640 480" "deferred 960 540"; do
     set_sequence "$HELD_START_POSE"
     # The window opens at the screen's corner; the pointer rests inside it, away from its centre.
     xdotool mousemove 20 20
-    check "the pointer rests inside the window" pointer_reaches "20,20"
+    check "the pointer rests inside the window" pointer_stands_at "20,20"
     start_ostrel
     centre="$((width / 2)),$((height / 2))"
-    check "the captured cursor is held at the window centre" pointer_reaches "$centre"
+    check "the captured cursor is held at the window centre" pointer_rests_at "$centre"
     f12_shot "$WORK_DIR/start.png"
 
     check "F1 is taken" press_and_wait F1 "Debug: Cursor released."
-    check "F1 releases the cursor where it was" pointer_reaches "20,20"
+    check "F1 releases the cursor where it was" pointer_rests_at "20,20"
     check "F1 again is taken" press_and_wait F1 "Debug: Cursor captured."
-    check "F1 captures it again" pointer_reaches "$centre"
+    check "F1 captures it again" pointer_rests_at "$centre"
     xdotool mousemove_relative -- 1 0
     f12_shot "$WORK_DIR/after-f1.png"
     xdotool mousemove_relative -- 1 0
