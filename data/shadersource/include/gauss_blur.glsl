@@ -25,8 +25,9 @@ layout(location = 0) out vec4 color;
 
 const int kMaximumRadius = 24;
 
-// How blurred the surface under a tap is, and the near blur amount the tap stands for: the first pass reads both
-// from the fogged image's alpha, the second keeps its first pass's blurred near amount.
+// How blurred the surface under a tap is, and the near blur amount the tap stands for. Both passes read the amount
+// from the fogged image's alpha; the first finds the near amount there too, the second takes the one its first
+// pass blurred.
 float tapBlurAmount(vec2 point, vec4 tap);
 float tapNearCoverage(vec4 tap);
 
@@ -44,8 +45,8 @@ vec4 sampleAt(vec2 point) {
 // next to any blurred tap.
 const float kSharpTapWeight = 0.001;
 
-// Blurs along the given step of one pixel. Every tap is read at a pixel's centre with its own blur amount: a
-// linearly filtered fetch between two pixels would mix a sharp colour into a blurred one.
+// Blurs along the given step of one pixel. The taps lie whole pixels apart, each weighed by its own blur amount:
+// the usual single linearly filtered fetch between two taps would mix a sharp colour into a blurred one.
 void blurAlong(vec2 step) {
     float sigma = max(blur_strength * screen_height / 400.0, 0.001);
     int radius = min(int(ceil(3.0 * sigma)), kMaximumRadius);
