@@ -1,8 +1,17 @@
-// One direction of a separable Gaussian blur, shared by the vertical and the horizontal pass. blur_strength is
-// the standard deviation in pixels of a 400-pixel high image; it grows with the frame height so that the look
-// does not depend on the window size. The blur runs at a reduced size: screen_width and screen_height are that
-// size, and source_region is the part of the input texture that holds the image to blur (all of it, or the
-// corner a reduced pass wrote), clamped at its edges.
+// One direction of the separable, depth-weighted Gaussian blur of depth of field, shared by the vertical and the
+// horizontal pass. blur_strength is the standard deviation in pixels of a 400-pixel high image; it grows with the
+// frame height so that the look does not depend on the window size. The blur runs at a reduced size:
+// screen_width and screen_height are that size, and source_region is the part of the input texture that holds
+// the image to blur (all of it, or the corner a reduced pass wrote), clamped at its edges.
+//
+// A plain blur would halo in two ways. In-focus colours would bleed into the blurred background around them: so
+// every tap counts by its own blur amount, and sharp surfaces, which show the sharp image anyway, add almost
+// nothing to the blurred one. And a blurred object in front would end at a sharp silhouette, since the in-focus
+// pixels around it take the sharp image: so alpha carries the Gaussian-weighted near blur amount of the
+// neighbourhood, which the composition uses to spread the object over what lies behind it.
+//
+// Expects depth_of_field.glsl included before it, and the including pass to define tapBlurAmount and
+// tapNearCoverage.
 
 in vec2 screenCoord;
 
@@ -16,30 +25,44 @@ layout(location = 0) out vec4 color;
 
 const int kMaximumRadius = 24;
 
+// How blurred the surface under a tap is, and the near blur amount the tap stands for. Both passes read the amount
+// from the fogged image's alpha; the first finds the near amount there too, the second takes the one its first
+// pass blurred.
+float tapBlurAmount(vec2 point, vec4 tap);
+float tapNearCoverage(vec4 tap);
+
 float gaussian(float offset, float sigma) {
     return exp(-0.5 * offset * offset / (sigma * sigma));
 }
 
 // The input at a point of the screen, kept inside the source region so that nothing beyond it bleeds in.
-vec3 sampleAt(vec2 point) {
+vec4 sampleAt(vec2 point) {
     vec2 lastTexel = source_region - 0.5 / vec2(textureSize(scene_texture, 0));
-    return texture(scene_texture, min(point * source_region, lastTexel)).rgb;
+    return texture(scene_texture, min(point * source_region, lastTexel));
 }
 
-// Blurs along the given step of one pixel.
+// The weight of a sharp tap: enough to keep an all-sharp neighbourhood's sum from vanishing, too little to show
+// next to any blurred tap.
+const float kSharpTapWeight = 0.001;
+
+// Blurs along the given step of one pixel. The taps lie whole pixels apart, each weighed by its own blur amount:
+// the usual single linearly filtered fetch between two taps would mix a sharp colour into a blurred one.
 void blurAlong(vec2 step) {
     float sigma = max(blur_strength * screen_height / 400.0, 0.001);
     int radius = min(int(ceil(3.0 * sigma)), kMaximumRadius);
-    vec3 sum = sampleAt(screenCoord);
-    float weightSum = 1.0;
-    // Neighbouring taps are paired into one linearly filtered fetch between them, halving the fetches.
-    for (int i = 1; i <= radius; i += 2) {
-        float first = gaussian(float(i), sigma);
-        float second = gaussian(float(i + 1), sigma);
-        float weight = first + second;
-        float offset = (float(i) * first + float(i + 1) * second) / weight;
-        sum += weight * (sampleAt(screenCoord + offset * step) + sampleAt(screenCoord - offset * step));
-        weightSum += 2.0 * weight;
+    vec3 colourSum = vec3(0.0);
+    float colourWeight = 0.0;
+    float coverageSum = 0.0;
+    float coverageWeight = 0.0;
+    for (int i = -radius; i <= radius; ++i) {
+        vec2 point = screenCoord + float(i) * step;
+        vec4 tap = sampleAt(point);
+        float weight = gaussian(float(i), sigma);
+        float colourShare = weight * (tapBlurAmount(point, tap) + kSharpTapWeight);
+        colourSum += colourShare * tap.rgb;
+        colourWeight += colourShare;
+        coverageSum += weight * tapNearCoverage(tap);
+        coverageWeight += weight;
     }
-    color = vec4(sum / weightSum, 1.0);
+    color = vec4(colourSum / colourWeight, coverageSum / coverageWeight);
 }

@@ -1,16 +1,13 @@
 #version 410 core
 
 // Depth of field: sharp between focus_near and focus_far from the camera, blending smoothly to the blurred
-// image towards blur_near in front and blur_far behind; fully blurred beyond them.
+// image towards blur_near in front and blur_far behind; fully blurred beyond them. A blurred object in front also
+// spreads over the sharp surfaces around its silhouette, by the near coverage the blur passes keep in alpha.
 
 in vec2 screenCoord;
 
 uniform mat4 inverse_view_projection;
 uniform vec3 camera_position;
-uniform float blur_near;
-uniform float focus_near;
-uniform float focus_far;
-uniform float blur_far;
 uniform sampler2D scene_texture;
 uniform sampler2D blur_texture;
 // The corner of blur_texture that holds the blurred image, made at a reduced size.
@@ -20,22 +17,23 @@ uniform sampler2D depth_texture;
 layout(location = 0) out vec4 color;
 
 #include "deferred_gbuffer.glsl"
+#include "depth_of_field.glsl"
 
-float blurAmount(float distance) {
-    if (distance < focus_near) {
-        return 1.0 - smoothstep(blur_near, focus_near, distance);
-    }
-    return smoothstep(focus_far, blur_far, distance);
+float distanceAt(vec2 point) {
+    return length(unprojectToWorld(point, texture(depth_texture, point).r) - camera_position);
 }
 
-vec3 blurredAt(vec2 point) {
+vec4 blurredAt(vec2 point) {
     vec2 lastTexel = blur_region - 0.5 / vec2(textureSize(blur_texture, 0));
-    return texture(blur_texture, min(point * blur_region, lastTexel)).rgb;
+    return texture(blur_texture, min(point * blur_region, lastTexel));
 }
 
 void main() {
     vec2 texCoord = screenCoord;
-    vec3 worldPosition = unprojectToWorld(texCoord, texture(depth_texture, texCoord).r);
-    float amount = blurAmount(length(worldPosition - camera_position));
-    color = vec4(mix(texture(scene_texture, texCoord).rgb, blurredAt(texCoord), amount), 1.0);
+    vec4 blurred = blurredAt(texCoord);
+    // Just outside a blurred object's silhouette half of the neighbourhood is covered: doubling the coverage meets
+    // the object's own amount there, so its soft edge has no step.
+    float spread = min(2.0 * blurred.a, 1.0);
+    float amount = max(blurAmount(distanceAt(texCoord)), spread);
+    color = vec4(mix(texture(scene_texture, texCoord).rgb, blurred.rgb, amount), 1.0);
 }

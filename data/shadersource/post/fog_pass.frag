@@ -6,7 +6,8 @@
 //   2  exponential fog, density 0.045 per unit: haze from close by;
 //   3  exponential-squared fog, density 0.05 per unit: clear near the viewer, closing in quickly further out.
 // The distance is measured from the camera to the surface, so the fog on a point does not change as the camera
-// turns; the surface is found with the camera's own projection.
+// turns; the surface is found with the camera's own projection. Alpha carries the depth-of-field blur amount of
+// the same distance, for the blur passes.
 
 in vec2 screenCoord;
 
@@ -19,6 +20,7 @@ uniform sampler2D depth_texture;
 layout(location = 0) out vec4 color;
 
 #include "deferred_gbuffer.glsl"
+#include "depth_of_field.glsl"
 
 const vec3 kFogColor = vec3(0.62, 0.67, 0.74);
 const float kLinearStart = 2.0;
@@ -46,5 +48,5 @@ void main() {
     vec3 scene = texture(scene_texture, texCoord).rgb;
     vec3 worldPosition = unprojectToWorld(texCoord, texture(depth_texture, texCoord).r);
     float distance = length(worldPosition - camera_position);
-    color = vec4(mix(scene, kFogColor, fogAmount(distance)), 1.0);
+    color = vec4(mix(scene, kFogColor, fogAmount(distance)), encodedBlur(distance));
 }

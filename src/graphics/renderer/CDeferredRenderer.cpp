@@ -175,6 +175,15 @@ void drawAtBlurSize(CShaderProgram& program, IWindow& window) {
     program.setUniform(sc::kScreenHeight, static_cast<float>(size.y));
 }
 
+// The distances that decide how blurred a pixel is, for the fog pass (which hands the amount on in its alpha) and
+// the depth-of-field composition.
+void setFocusDistances(CShaderProgram& program, const SRenderSettings& settings) {
+    program.setUniform(sc::kBlurNear, settings.blurNear);
+    program.setUniform(sc::kFocusNear, settings.focusNear);
+    program.setUniform(sc::kFocusFar, settings.focusFar);
+    program.setUniform(sc::kBlurFar, settings.blurFar);
+}
+
 // Rotation keeps a mesh within its sphere about the origin; scaling may stretch it by the largest factor.
 float largestScale(const glm::vec3& scale) {
     return std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
@@ -406,7 +415,8 @@ bool CDeferredRenderer::initPostProcessPass(IResourceManager* resourceManager) {
     const char* names[] = {"Post process buffer 0", "Post process buffer 1", "Post process buffer 2"};
     for (int i = 0; i < 3; ++i) {
         bool created = false;
-        *textures[i] = createRenderTarget(GL_RGB, created);
+        // Alpha carries depth of field's blur amount (fogged image) and near coverage (blurred image).
+        *textures[i] = createRenderTarget(GL_RGBA, created);
         if (!created) {
             LOG_ERROR(function, "Failed to initialize post process pass texture %i.", i);
             return false;
@@ -931,7 +941,7 @@ void CDeferredRenderer::postProcessPass(ICamera& camera, IWindow& window,
     }
     gaussBlurVerticalPass(window, graphicsResourceManager, fogged, postProcessBuffer0);
     const CTexture& blurredVertically = *postProcessTexture0;
-    gaussBlurHorizontalPass(window, graphicsResourceManager, blurredVertically, postProcessBuffer2);
+    gaussBlurHorizontalPass(window, graphicsResourceManager, blurredVertically, fogged, postProcessBuffer2);
     const CTexture& blurred = *postProcessTexture2;
     depthOfFieldPass(camera, window, graphicsResourceManager, fogged, blurred, postProcessBuffer0);
     postProcessResult = postProcessTexture0;
@@ -951,14 +961,16 @@ bool CDeferredRenderer::passthroughPass(IWindow& window, IGraphicsResourceManage
 
 void CDeferredRenderer::fogPass(ICamera& camera, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                                 const CTexture& input, const CFrameBuffer& target) {
-    const int fogType = camera.getRenderSettings().fogType;
+    const SRenderSettings& settings = camera.getRenderSettings();
+    const int fogType = settings.fogType;
     fullScreenPass(graphicsResourceManager, kFogNames, fogProgramId, postProcessMeshId, target,
                    {{sc::kSceneTexture, &input}, {sc::kDepthTexture, depthTexture.get()}}, window,
-                   [this, fogType](CShaderProgram& program) {
+                   [&](CShaderProgram& program) {
                        program.setUniform(sc::kFogType, (fogType >= 0 && fogType <= 3) ? fogType : 0);
                        // Fog grows with the distance from the camera, found through the camera's projection.
                        program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
                        program.setUniform(sc::kCameraPosition, cameraMatrices.position);
+                       setFocusDistances(program, settings);
                    });
 }
 
@@ -973,9 +985,11 @@ void CDeferredRenderer::gaussBlurVerticalPass(IWindow& window, IGraphicsResource
 }
 
 void CDeferredRenderer::gaussBlurHorizontalPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                                                const CTexture& input, const CFrameBuffer& target) {
+                                                const CTexture& input, const CTexture& blurAmounts,
+                                                const CFrameBuffer& target) {
     fullScreenPass(graphicsResourceManager, kGaussBlurHorizontalNames, gaussBlurHorizontalProgramId, postProcessMeshId,
-                   target, {{sc::kSceneTexture, &input}}, window, [&window](CShaderProgram& program) {
+                   target, {{sc::kSceneTexture, &input}, {sc::kBlurAmountTexture, &blurAmounts}}, window,
+                   [&window](CShaderProgram& program) {
                        drawAtBlurSize(program, window);
                        program.setUniform(sc::kSourceRegion, blurRegion(window));
                        program.setUniform(sc::kBlurStrength, kBlurStrength);
@@ -990,10 +1004,7 @@ void CDeferredRenderer::depthOfFieldPass(ICamera& camera, IWindow& window,
         {sc::kSceneTexture, &sharpInput}, {sc::kBlurTexture, &blurredInput}, {sc::kDepthTexture, depthTexture.get()}};
     fullScreenPass(graphicsResourceManager, kDepthOfFieldNames, depthOfFieldProgramId, postProcessMeshId, target,
                    inputs, window, [&](CShaderProgram& program) {
-                       program.setUniform(sc::kBlurNear, settings.blurNear);
-                       program.setUniform(sc::kFocusNear, settings.focusNear);
-                       program.setUniform(sc::kFocusFar, settings.focusFar);
-                       program.setUniform(sc::kBlurFar, settings.blurFar);
+                       setFocusDistances(program, settings);
                        program.setUniform(sc::kBlurRegion, blurRegion(window));
                        program.setUniform(sc::kCameraPosition, cameraMatrices.position);
                        program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);

@@ -162,8 +162,9 @@ private:
                  const CTexture& input, const CFrameBuffer& target);
     void gaussBlurVerticalPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                                const CTexture& input, const CFrameBuffer& target);
+    // blurAmounts is the fogged image, whose alpha tells how blurred each pixel is.
     void gaussBlurHorizontalPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                                 const CTexture& input, const CFrameBuffer& target);
+                                 const CTexture& input, const CTexture& blurAmounts, const CFrameBuffer& target);
     void depthOfFieldPass(ICamera& camera, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                           const CTexture& sharpInput, const CTexture& blurredInput, const CFrameBuffer& target);
     // 5. Display: one image into the window (the final one, or a raw buffer, as the display mode chooses); false

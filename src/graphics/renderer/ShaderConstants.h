@@ -51,6 +51,7 @@ inline constexpr const char* kShadowMap = "shadow_map";
 inline constexpr const char* kShadowCube = "shadow_cube";
 inline constexpr const char* kSceneTexture = "scene_texture";
 inline constexpr const char* kBlurTexture = "blur_texture";
+inline constexpr const char* kBlurAmountTexture = "blur_amount_texture";
 inline constexpr const char* kGodrayTexture = "godray_texture";
 inline constexpr const char* kTexture0 = "texture0";
 inline constexpr const char* kTexture1 = "texture1";

@@ -216,6 +216,87 @@ TEST_F(DeferredPostProcessTest, DepthOfFieldBlursBeyondTheFarBlurDistanceAndKeep
     EXPECT_EQ(distance(nearSharp, nearInFocus), 0);
 }
 
+// A white box standing on a black ground, seen from straight above down its axis: only its top shows, at a chosen
+// distance from the camera, against the ground 20 units away. Depth of field blurs by the distances each test sets.
+class DeferredDepthOfFieldTest : public DeferredPostProcessTest {
+protected:
+    void SetUp() override {
+        DeferredPostProcessTest::SetUp();
+        window.width = 256;
+        window.height = 256;
+        addGround(resourceManager.createMaterial(resourceManager.createImage({0, 0, 0}, 1, 1, EColorFormat::RGB), -1,
+                                                 -1, -1, -1, -1));
+    }
+
+    void addBoxWithTopAt(float height, float width) {
+        scene.addSceneObject(boxMesh(), white, glm::vec3(0.0f, height / 2.0f, 0.0f), glm::vec3(0.0f),
+                             glm::vec3(width, height, width));
+    }
+
+    void setDistances(float blurNear, float focusNear, float focusFar, float blurFar) {
+        settings().blurNear = blurNear;
+        settings().focusNear = focusNear;
+        settings().focusFar = focusFar;
+        settings().blurFar = blurFar;
+    }
+
+    // Luminances of the middle row from the centre to the right, sharp and with depth of field, and the first
+    // column of the ground in the sharp image.
+    struct Edge {
+        std::vector<int> sharp;
+        std::vector<int> blurred;
+        std::size_t silhouette = 0;
+    };
+
+    Edge drawEdge() {
+        Edge edge;
+        for (const bool depthOfField : {false, true}) {
+            settings().depthOfField = depthOfField;
+            drawFrame();
+            const std::vector<Pixel> row = readRow(128);
+            std::vector<int>& luminances = depthOfField ? edge.blurred : edge.sharp;
+            for (std::size_t x = 128; x < row.size(); ++x) {
+                luminances.push_back(row[x].luminance());
+            }
+        }
+        while (edge.silhouette < edge.sharp.size() && edge.sharp[edge.silhouette] > 127) {
+            ++edge.silhouette;
+        }
+        return edge;
+    }
+};
+
+TEST_F(DeferredDepthOfFieldTest, AnInFocusObjectDoesNotHaloIntoTheBlurredBackgroundBehindIt) {
+    // The top 10 units away lies in focus; the ground 20 units away is fully blurred.
+    addBoxWithTopAt(10.0f, 4.0f);
+    setDistances(1.0f, 5.0f, 12.0f, 16.0f);
+    const Edge edge = drawEdge();
+    ASSERT_GT(edge.silhouette, 20u);
+    ASSERT_LT(edge.silhouette, 100u);
+    // The top stays sharp up to its edge, and the ground next to it stays black.
+    EXPECT_EQ(edge.blurred[edge.silhouette - 1], 255);
+    for (std::size_t x = edge.silhouette; x < edge.silhouette + 6; ++x) {
+        EXPECT_LE(edge.blurred[x], 12) << "ground " << x - edge.silhouette << " pixels outside the top";
+    }
+}
+
+TEST_F(DeferredDepthOfFieldTest, ABlurredObjectInFrontSpreadsOverTheSharpBackgroundAroundIt) {
+    // The top 3 units away is fully blurred in front of the focus; the ground 20 units away is in focus.
+    addBoxWithTopAt(17.0f, 1.0f);
+    setDistances(5.0f, 15.0f, 30.0f, 40.0f);
+    const Edge edge = drawEdge();
+    ASSERT_GT(edge.silhouette, 20u);
+    ASSERT_LT(edge.silhouette, 100u);
+    // The top reaches over the ground beyond its silhouette, fading away from it.
+    EXPECT_GT(edge.blurred[edge.silhouette], 60);
+    for (std::size_t x = edge.silhouette; x < edge.silhouette + 3; ++x) {
+        EXPECT_GT(edge.blurred[x + 1], 0) << x - edge.silhouette + 1 << " pixels outside the top";
+        EXPECT_LT(edge.blurred[x + 1], edge.blurred[x]) << x - edge.silhouette + 1 << " pixels outside the top";
+    }
+    // Far from the top the ground stays sharp and black.
+    EXPECT_EQ(edge.blurred[edge.silhouette + 20], 0);
+}
+
 TEST_F(DeferredPostProcessTest, DisplayModesShowTheBuffers) {
     addGround(white);
     scene.addSceneObject(boxMesh(), white, glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(0.0f), glm::vec3(4.0f));

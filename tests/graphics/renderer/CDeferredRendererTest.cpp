@@ -274,6 +274,64 @@ TEST_F(DeferredShadowTest, PointLightShadowFallsAwayFromTheLightOnEverySide) {
     }
 }
 
+TEST_F(DeferredShadowTest, PointLightShadowIsContinuousAcrossACubeFaceBoundary) {
+    ASSERT_TRUE(createRenderer());
+    const ResourceId white = whiteMaterial();
+    addGround(white);
+    scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    // Four units above the origin, the light's -y and +x cube faces meet on the ground along x = 4. A thin slab
+    // turned by 45 degrees casts a shadow whose edge crosses that line diagonally at z = 2.1.
+    scene.addPointLight(glm::vec3(0.0f, 4.0f, 0.0f), 30.0f, glm::vec3(1.0f), 1.0f, true);
+    scene.addSceneObject(boxMesh(), white, glm::vec3(2.707f, 1.95f, 0.293f), glm::vec3(0.0f, glm::radians(45.0f), 0.0f),
+                         glm::vec3(2.0f, 0.1f, 4.0f));
+    // Looking straight down at the crossing from 2 units: the boundary is the middle column, about 55 pixels a
+    // unit, and the shadow's edge runs diagonally through the image (shadow up and to the right).
+    window.width = 256;
+    window.height = 256;
+    setCamera(glm::vec3(4.0f, 2.0f, 2.1f), glm::vec3(4.0f, 0.0f, 2.1f), glm::vec3(0.0f, 0.0f, -1.0f));
+    drawFrame();
+    std::vector<std::vector<Pixel>> image;
+    for (int y = 0; y < 256; ++y) {
+        image.push_back(readRow(y));
+    }
+    const auto luminance = [&image](int x, int y) {
+        return image[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)].luminance();
+    };
+
+    // The edge's diagonal offset (row plus column where the column first drops to half-way between lit and
+    // shadowed), averaged over columns on one side of the boundary.
+    const int halfWay = 129;
+    const auto edgeOffset = [&](int firstColumn, int lastColumn) {
+        float sum = 0.0f;
+        for (int x = firstColumn; x <= lastColumn; ++x) {
+            int y = 1;
+            while (y < 255 && luminance(x, y) > halfWay) {
+                ++y;
+            }
+            const float above = static_cast<float>(luminance(x, y - 1) - halfWay);
+            const float below = static_cast<float>(halfWay - luminance(x, y));
+            sum += static_cast<float>(x + y - 1) + above / std::max(above + below, 1.0f);
+        }
+        return sum / static_cast<float>(lastColumn - firstColumn + 1);
+    };
+    // A face of the wrong angle pulls each side's content towards its face's centre: about 3.4 pixels of step.
+    EXPECT_NEAR(edgeOffset(96, 120), edgeOffset(136, 160), 1.5);
+
+    // Inside the shadow and on lit ground, crossing the boundary changes a row no more than any other step.
+    for (const int y : {200, 40}) {
+        SCOPED_TRACE(testing::Message() << "row " << y);
+        int largestElsewhere = 0;
+        for (int x = 88; x < 168; ++x) {
+            if (x < 126 || x > 129) {
+                largestElsewhere = std::max(largestElsewhere, std::abs(luminance(x + 1, y) - luminance(x, y)));
+            }
+        }
+        for (int x = 126; x <= 129; ++x) {
+            EXPECT_LE(std::abs(luminance(x + 1, y) - luminance(x, y)), largestElsewhere + 2) << "column " << x;
+        }
+    }
+}
+
 TEST_F(DeferredRendererTest, NormalMapTiltsTheSurfaceAlongItsTextureAxes) {
     ASSERT_TRUE(createRenderer());
     // On the ground's top face s runs along +z and t along +x; the map's red axis follows s, and its green
