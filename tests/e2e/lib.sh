@@ -276,7 +276,8 @@ finish() {
     exit 0
 }
 
-# A scene without animations, so that screenshots change only when the user acts.
+# A scene without animations, so that screenshots change only when the user acts. Its large brick block stands
+# beyond the far blur distance of depth of field in the start view, so that depth of field has detail to blur.
 use_static_scene() {
     cat > "$WORK_DIR/data/scene/static.json" <<'JSON'
 {
@@ -286,7 +287,9 @@ use_static_scene() {
         {"mesh": "data/mesh/pillar.obj", "material": "data/material/bricks.ini",
          "position": [0, -1.5, 4], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
         {"mesh": "data/mesh/cube.obj", "material": "data/material/metal_panels.ini",
-         "position": [-2, -0.5, 5], "rotation": [0, 0.5, 0], "scale": [1, 1, 1]}
+         "position": [-2, -0.5, 5], "rotation": [0, 0.5, 0], "scale": [1, 1, 1]},
+        {"mesh": "data/mesh/cube.obj", "material": "data/material/bricks.ini",
+         "position": [-80, 0, 80], "rotation": [0, 0, 0], "scale": [20, 20, 20]}
     ],
     "point_lights": [
         {"position": [0, 1, 2], "radius": 8, "color": [1, 0.8, 0.6], "intensity": 1.5}
