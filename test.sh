@@ -67,11 +67,11 @@ build_with_sanitizers() {
 stage "build" build
 [ ${#failed[@]} -eq 0 ] || { echo "Failed: build"; exit 1; }
 start_background_stage "memcheck" ./tools/memcheck.sh 5
-stage "tests" ./tools/with-display.sh ctest --test-dir build --output-on-failure "$@"
+stage "tests" ./tools/with-display.sh ctest --test-dir build --output-on-failure --parallel 2 "$@"
 stage "sanitizer build" build_with_sanitizers
 if [[ " ${failed[*]} " != *" sanitizer build "* ]]; then
     start_background_stage "fuzzing" ./tools/fuzz.sh "$FUZZ_SECONDS" --no-build
-    stage "sanitizer tests" ./tools/sanitize.sh --no-build "$@"
+    stage "sanitizer tests" ./tools/sanitize.sh --no-build --parallel 2 "$@"
     finish_background_stage "fuzzing"
 fi
 finish_background_stage "memcheck"

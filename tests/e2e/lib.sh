@@ -1,6 +1,6 @@
 # shellcheck shell=bash disable=SC2034 # OSTREL_STATUS and the like are read by the test scripts.
 # Shared helpers of the end-to-end tests: run the real program in a scratch copy of the data tree
-# and drive it with real X input. Needs DISPLAY (test.sh provides Xvfb).
+# and drive it with real X input. Needs DISPLAY: ctest runs each script on a virtual display of its own.
 
 OSTREL_BIN="$(realpath "$1")"
 SOURCE_DIR="$(realpath "$2")"
