@@ -246,6 +246,9 @@ protected:
         std::vector<int> sharp;
         std::vector<int> blurred;
         std::size_t silhouette = 0;
+
+        // Well inside the row, with room on both sides for the pixels the tests read.
+        bool silhouetteInView() const { return silhouette > 20 && silhouette < 100; }
     };
 
     Edge drawEdge() {
@@ -271,8 +274,7 @@ TEST_F(DeferredDepthOfFieldTest, AnInFocusObjectDoesNotHaloIntoTheBlurredBackgro
     addBoxWithTopAt(10.0f, 4.0f);
     setDistances(1.0f, 5.0f, 12.0f, 16.0f);
     const Edge edge = drawEdge();
-    ASSERT_GT(edge.silhouette, 20u);
-    ASSERT_LT(edge.silhouette, 100u);
+    ASSERT_TRUE(edge.silhouetteInView()) << "silhouette at " << edge.silhouette;
     // The top stays sharp up to its edge, and the ground next to it stays black.
     EXPECT_EQ(edge.blurred[edge.silhouette - 1], 255);
     for (std::size_t x = edge.silhouette; x < edge.silhouette + 6; ++x) {
@@ -285,8 +287,7 @@ TEST_F(DeferredDepthOfFieldTest, ABlurredObjectInFrontSpreadsOverTheSharpBackgro
     addBoxWithTopAt(17.0f, 1.0f);
     setDistances(5.0f, 15.0f, 30.0f, 40.0f);
     const Edge edge = drawEdge();
-    ASSERT_GT(edge.silhouette, 20u);
-    ASSERT_LT(edge.silhouette, 100u);
+    ASSERT_TRUE(edge.silhouetteInView()) << "silhouette at " << edge.silhouette;
     // The top reaches over the ground beyond its silhouette, fading away from it.
     EXPECT_GT(edge.blurred[edge.silhouette], 60);
     for (std::size_t x = edge.silhouette; x < edge.silhouette + 3; ++x) {
