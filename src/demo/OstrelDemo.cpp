@@ -6,6 +6,7 @@
 #include "debug/ProcessAge.h"
 #include "demo/CCameraController.h"
 #include "demo/CFrameRecorder.h"
+#include "demo/CHotKey.h"
 #include "graphics/CDebugInfo.h"
 #include "graphics/CDebugInfoDisplay.h"
 #include "graphics/renderer/CDeferredRenderer.h"
@@ -60,21 +61,20 @@ bool watchingConfigured(const CIniReader& config) {
 struct OstrelDemo::SFrameState {
     double dt = 0.0;
     bool overlay = false;
-    double overlayKeyTimer = 0.0;
-    double cursorKeyTimer = 0.0;
-    double deferredKeyTimer = 0.0;
-    double forwardKeyTimer = 0.0;
-    double sequenceKeyTimer = 0.0;
-    double screenshotKeyTimer = 0.0;
+    CHotKey overlayKey{GLFW_KEY_1, kHotKeyCooldown};
+    CHotKey cursorKey{GLFW_KEY_F1, kCursorKeyCooldown};
+    CHotKey deferredKey{GLFW_KEY_F2, kHotKeyCooldown};
+    CHotKey forwardKey{GLFW_KEY_F3, kHotKeyCooldown};
+    CHotKey sequenceKey{GLFW_KEY_F5, kHotKeyCooldown};
+    CHotKey screenshotKey{GLFW_KEY_F12, kHotKeyCooldown};
     bool screenshotRequested = false;
     double fpsWindowRemaining = kFpsWindow;
     unsigned int frameCounter = 0;
     unsigned int fps = 0;
 
     void advanceTimers() {
-        for (double* timer : {&overlayKeyTimer, &cursorKeyTimer, &deferredKeyTimer, &forwardKeyTimer, &sequenceKeyTimer,
-                              &screenshotKeyTimer}) {
-            *timer -= dt;
+        for (CHotKey* key : {&overlayKey, &cursorKey, &deferredKey, &forwardKey, &sequenceKey, &screenshotKey}) {
+            key->advance(dt);
         }
         fpsWindowRemaining -= dt;
         // Adding rather than assigning keeps the counting windows from drifting.
@@ -393,31 +393,28 @@ void OstrelDemo::releaseGraphics() {
     graphicsResourceManager.reset();
 }
 
-bool OstrelDemo::keyTriggered(int key, double& cooldownTimer, double cooldown) const {
-    if (glfwGetKey(window->getGlfwWindow(), key) != GLFW_PRESS || cooldownTimer > 0.0) {
-        return false;
-    }
-    cooldownTimer = cooldown;
-    return true;
+bool OstrelDemo::keyTriggered(CHotKey& key) const {
+    GLFWwindow* handle = window->getGlfwWindow();
+    return key.poll([handle](int code) { return glfwGetKey(handle, code); });
 }
 
 void OstrelDemo::handleHotKeys(SFrameState& frame) {
-    if (keyTriggered(GLFW_KEY_1, frame.overlayKeyTimer, kHotKeyCooldown)) {
+    if (keyTriggered(frame.overlayKey)) {
         frame.overlay = !frame.overlay;
         LOG_DEBUG("OstrelDemo::handleHotKeys", "Overlay %s.", frame.overlay ? "shown" : "hidden");
     }
-    if (keyTriggered(GLFW_KEY_F2, frame.deferredKeyTimer, kHotKeyCooldown)) {
+    if (keyTriggered(frame.deferredKey)) {
         renderer = deferredRenderer;
         LOG_DEBUG("OstrelDemo::handleHotKeys", "Switched to the deferred renderer.");
     }
-    if (keyTriggered(GLFW_KEY_F3, frame.forwardKeyTimer, kHotKeyCooldown)) {
+    if (keyTriggered(frame.forwardKey)) {
         renderer = forwardRenderer;
         LOG_DEBUG("OstrelDemo::handleHotKeys", "Switched to the forward renderer.");
     }
-    if (keyTriggered(GLFW_KEY_F5, frame.sequenceKeyTimer, kHotKeyCooldown)) {
+    if (keyTriggered(frame.sequenceKey)) {
         playCameraSequence();
     }
-    if (keyTriggered(GLFW_KEY_F12, frame.screenshotKeyTimer, kHotKeyCooldown)) {
+    if (keyTriggered(frame.screenshotKey)) {
         frame.screenshotRequested = true;
     }
 }
@@ -429,7 +426,7 @@ void OstrelDemo::playCameraSequence() {
 }
 
 void OstrelDemo::handleCursorKey(SFrameState& frame) {
-    if (keyTriggered(GLFW_KEY_F1, frame.cursorKeyTimer, kCursorKeyCooldown)) {
+    if (keyTriggered(frame.cursorKey)) {
         toggleCursor();
     }
 }

@@ -14,6 +14,7 @@ class CDebugInfoDisplay;
 class CDeferredRenderer;
 class CForwardRenderer;
 class CFrameRecorder;
+class CHotKey;
 class CGraphicsResourceManager;
 class IRenderer;
 class CFirstPersonCamera;
@@ -64,7 +65,7 @@ private:
     void playCameraSequence();
     void handleCursorKey(SFrameState& frame);
     void toggleCursor();
-    bool keyTriggered(int key, double& cooldownTimer, double cooldown) const;
+    bool keyTriggered(CHotKey& key) const;
     void initFileWatching(CResourceManager& resources);
 
     SCommandLineOptions options;
