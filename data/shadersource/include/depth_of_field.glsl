@@ -27,8 +27,10 @@ float encodedBlur(float distance) {
     return 0.5 + side * blurAmount(distance);
 }
 
+// An 8-bit target cannot hold 0.5 exactly: a sharp pixel reads back 1/255 off, which counts as sharp.
 float blurAmountOf(float encoded) {
-    return abs(2.0 * encoded - 1.0);
+    float amount = abs(2.0 * encoded - 1.0);
+    return amount < 2.0 / 255.0 ? 0.0 : amount;
 }
 
 float nearBlurAmountOf(float encoded) {

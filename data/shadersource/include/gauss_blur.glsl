@@ -35,10 +35,16 @@ float gaussian(float offset, float sigma) {
     return exp(-0.5 * offset * offset / (sigma * sigma));
 }
 
-// The input at a point of the screen, kept inside the source region so that nothing beyond it bleeds in.
+// The texel of a texture under a point of the screen, kept inside the given region of the texture so that nothing
+// beyond it bleeds in. Unfiltered fetches: the taps lie whole pixels apart, and filtering costs a software
+// rasteriser several times a plain fetch.
+ivec2 texelAt(sampler2D source, vec2 point, vec2 region) {
+    vec2 size = vec2(textureSize(source, 0));
+    return clamp(ivec2(point * region * size), ivec2(0), ivec2(region * size) - 1);
+}
+
 vec4 sampleAt(vec2 point) {
-    vec2 lastTexel = source_region - 0.5 / vec2(textureSize(scene_texture, 0));
-    return texture(scene_texture, min(point * source_region, lastTexel));
+    return texelFetch(scene_texture, texelAt(scene_texture, point, source_region), 0);
 }
 
 // The weight of a sharp tap: enough to keep an all-sharp neighbourhood's sum from vanishing, too little to show
@@ -49,7 +55,8 @@ const float kSharpTapWeight = 0.001;
 // the usual single linearly filtered fetch between two taps would mix a sharp colour into a blurred one.
 void blurAlong(vec2 step) {
     float sigma = max(blur_strength * screen_height / 400.0, 0.001);
-    int radius = min(int(ceil(3.0 * sigma)), kMaximumRadius);
+    // Two standard deviations hold 95 % of the Gaussian's weight.
+    int radius = min(int(ceil(2.0 * sigma)), kMaximumRadius);
     vec3 colourSum = vec3(0.0);
     float colourWeight = 0.0;
     float coverageSum = 0.0;

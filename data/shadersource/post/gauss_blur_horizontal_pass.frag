@@ -7,7 +7,7 @@
 uniform sampler2D blur_amount_texture;
 
 float tapBlurAmount(vec2 point, vec4 tap) {
-    return blurAmountOf(texture(blur_amount_texture, clamp(point, 0.0, 1.0)).a);
+    return blurAmountOf(texelFetch(blur_amount_texture, texelAt(blur_amount_texture, point, vec2(1.0)), 0).a);
 }
 
 // The first pass's alpha: the near blur amount, already blurred vertically.
