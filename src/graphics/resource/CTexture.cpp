@@ -4,6 +4,7 @@
 #include "graphics/resource/GLError.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -272,10 +273,25 @@ void CTexture::setSampling(std::uint32_t width, std::uint32_t height, bool mipma
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
 }
 
-void CTexture::setAnisotropy() {
-    // Surfaces seen at a grazing angle stay sharp along their length where the context offers it.
+namespace {
+
+// Mesa's software rasteriser offers anisotropic filtering, but its sampling loop can spin forever (seen as a frame
+// that never ends while a surface's texture is sampled at some views), and it costs that rasteriser several times
+// the plain trilinear lookup.
+bool anisotropicFilteringUsable() {
     if (epoxy_gl_version() < 46 && !epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") &&
         !epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+        return false;
+    }
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer == nullptr || std::strstr(renderer, "llvmpipe") == nullptr;
+}
+
+} // namespace
+
+void CTexture::setAnisotropy() {
+    // Surfaces seen at a grazing angle stay sharp along their length where the context offers it.
+    if (!anisotropicFilteringUsable()) {
         return;
     }
     GLfloat largest = 1.0f;

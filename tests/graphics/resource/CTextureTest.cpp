@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using testing_support::LogCapture;
@@ -56,7 +58,13 @@ TEST_F(TextureTest, SamplingDependsOnSizeAndMipmapFlag) {
         if (c.mipmaps && c.width > 1 && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
             GLfloat anisotropy = 0.0f;
             glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
-            EXPECT_GT(anisotropy, 1.0f) << c.name;
+            // Mesa's software rasteriser can hang in its anisotropic sampling: textures stay trilinear there.
+            const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            if (renderer.find("llvmpipe") != std::string::npos) {
+                EXPECT_EQ(anisotropy, 1.0f) << c.name;
+            } else {
+                EXPECT_GT(anisotropy, 1.0f) << c.name;
+            }
         }
     }
     glBindTexture(GL_TEXTURE_2D, 0);
