@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Counts the GL calls of steady deferred frames of the showcase with apitrace (installed here when missing):
+# Counts the GL calls of steady deferred frames of the showcase, recorded with --record (each frame read back for
+# its image file) under apitrace (installed here when missing):
 # calls per draw, and the calls that a steady frame must not make (uniform location queries, object creation and
 # deletion, texture storage) or should make rarely (glGetError). Run from the repository root with the demo
 # binary, e.g. tools/measure-gl-calls.sh build/ostrel; it starts a virtual display when DISPLAY is not set.
-# OSTREL_TRACE_FRAMES sets how many frames to record before quitting (default 6; the first frames are start-up).
+# OSTREL_TRACE_FRAMES sets how many frames to record (default 6; the first frames are start-up); the last is counted.
 set -euo pipefail
 
 binary="$(realpath "${1:?usage: tools/measure-gl-calls.sh path/to/ostrel}")"
@@ -22,50 +23,18 @@ if ! dpkg-query -W -f='${Status}' apitrace 2>/dev/null | grep -q "install ok ins
     $sudo apt-get install -y -qq --no-install-recommends apitrace
 fi
 
-work="$(mktemp -d /tmp/ostrel-trace-XXXXXX)"
-pid=""
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid"
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/scratch-data-tree.sh" trace
 
-cp -r data "$work/data"
-mkdir -p "$work/log"
-(cd "$work" && exec apitrace trace --api gl --output "$work/showcase.trace" "$binary" > "$work/console.txt" 2>&1) &
-pid=$!
-
-# Waits for the window, then for the number of frames (buffer swaps) in the trace, read as it grows.
-window=""
-for _ in $(seq 1 600); do
-    window=$(xdotool search --onlyvisible --name Ostrel 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$window" ]; then
-    echo "the demo did not open its window; its console output:"
-    cat "$work/console.txt"
+# A recording of the showcase ends by itself after the frames asked for, so nothing waits on the program.
+(cd "$scratch" && apitrace trace --api gl --output "$scratch/showcase.trace" "$binary" --record "$scratch/frames" \
+    --frames "$frames" > "$scratch/console.txt" 2>&1) || {
+    echo "the recording failed; its console output:"
+    cat "$scratch/console.txt"
     exit 1
-fi
-swaps=0
-for _ in $(seq 1 1200); do
-    swaps=$(apitrace dump --color=never "$work/showcase.trace" 2>/dev/null | grep -c "SwapBuffers" || true)
-    [ "$swaps" -ge "$frames" ] && break
-    sleep 0.5
-done
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key --delay 80 Escape
-for _ in $(seq 1 600); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-pid=""
+}
 
 # One line per call: "<number> <function>(...)"; frames end at glXSwapBuffers.
-apitrace dump --color=never "$work/showcase.trace" | awk '
+apitrace dump --color=never "$scratch/showcase.trace" | awk '
     /^[0-9]+ / {
         name = $2
         sub(/\(.*/, "", name)
@@ -83,8 +52,8 @@ apitrace dump --color=never "$work/showcase.trace" | awk '
             print "fewer than three frames were recorded"
             exit 1
         }
-        # The last complete frame before the one that saw Escape.
-        f = frame - 2
+        # The last frame.
+        f = frame - 1
         printf "frames recorded: %d; measured frame: %d\n", frame, f + 1
         printf "GL calls: %d, draws: %d, calls per draw: %.2f\n", calls[f], draws[f], calls[f] / draws[f]
         printf "glGetUniformLocation: %d, glGen*/glCreate*: %d, glDelete*: %d, glTexImage*: %d, glGetError: %d\n",

@@ -15,17 +15,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-work="$(mktemp -d /tmp/ostrel-startup-XXXXXX)"
-pid=""
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid"
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-cp -r data "$work/data"
-mkdir -p "$work/log"
+source "$(dirname "$0")/scratch-data-tree.sh" startup
 
 median() {
     sort -g | awk '{ values[NR] = $1 } END { print values[int((NR + 1) / 2)] }'
@@ -33,19 +23,16 @@ median() {
 
 # Seconds from process start to the first frame of one demo run; the demo is stopped once it has said so.
 demo_start_up() {
-    local console="$work/console.txt"
+    local console="$scratch/console.txt"
     : > "$console"
-    (cd "$work" && exec "$demo" --size 1024x768 --no-watch > "$console" 2>&1) &
+    (cd "$scratch" && exec "$demo" --size 1024x768 --no-watch > "$console" 2>&1) &
     pid=$!
-    local deadline=$((SECONDS + 120))
-    while ! grep -q "First frame shown" "$console"; do
-        if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$pid" 2>/dev/null; then
-            echo "the demo showed no first frame; its console:" >&2
-            cat "$console" >&2
-            return 1
-        fi
-        sleep 0.05
-    done
+    # tail wakes on each new line and ends with the demo.
+    if ! grep -q -m 1 "First frame shown" < <(timeout 120 tail -n +1 --pid="$pid" -F "$console" 2>/dev/null); then
+        echo "the demo showed no first frame; its console:" >&2
+        cat "$console" >&2
+        return 1
+    fi
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     pid=""
@@ -53,7 +40,7 @@ demo_start_up() {
 }
 
 bare_start_up() {
-    (cd "$work" && "$bench" --bare-window) | sed -n 's/^Bare window: first frame shown \([0-9.]*\) s.*$/\1/p'
+    (cd "$scratch" && "$bench" --bare-window) | sed -n 's/^Bare window: first frame shown \([0-9.]*\) s.*$/\1/p'
 }
 
 demo_times=()

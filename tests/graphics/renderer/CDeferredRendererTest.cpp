@@ -132,6 +132,20 @@ TEST_F(DeferredRendererTest, CameraInsideTheLightVolumeIsLit) {
 // A 2 x 1 x 2 box floating one unit above the ground, seen from above.
 class DeferredShadowTest : public DeferredRendererTest {
 protected:
+    // A fresh scene and renderer: white ground and a white box floating over it, under the given ambient light.
+    bool startBoxOverGround(float ambient) {
+        CScene fresh;
+        std::swap(scene, fresh);
+        if (!createRenderer()) {
+            return false;
+        }
+        const ResourceId white = whiteMaterial();
+        addGround(white);
+        addFloatingBox(white);
+        scene.setAmbientLight(glm::vec3(1.0f), ambient);
+        return true;
+    }
+
     void addFloatingBox(ResourceId material) {
         scene.addSceneObject(boxMesh(), material, glm::vec3(0.0f, 1.5f, 0.0f), glm::vec3(0.0f),
                              glm::vec3(2.0f, 1.0f, 2.0f));
@@ -231,13 +245,7 @@ TEST_F(DeferredShadowTest, LightStraightDownShadowsTheGroundRightUnderTheBox) {
 TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderAPointLightWhateverItsShadowFlag) {
     for (bool castsShadow : {true, false}) {
         SCOPED_TRACE(castsShadow ? "shadow flag on" : "shadow flag off");
-        CScene pointLitScene;
-        std::swap(scene, pointLitScene);
-        ASSERT_TRUE(createRenderer());
-        const ResourceId white = whiteMaterial();
-        addGround(white);
-        addFloatingBox(white);
-        scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
+        ASSERT_TRUE(startBoxOverGround(0.01f));
         // The ray from the light through the box centre meets the ground at x = 1.8.
         scene.addPointLight(glm::vec3(-3.0f, 4.0f, 0.0f), 15.0f, glm::vec3(1.0f), 1.0f, castsShadow);
         drawFrame();
@@ -255,13 +263,7 @@ TEST_F(DeferredShadowTest, PointLightShadowFallsAwayFromTheLightOnEverySide) {
     const glm::vec2 sides[] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}};
     for (const glm::vec2& side : sides) {
         SCOPED_TRACE(testing::Message() << "light towards (" << side.x << ", " << side.y << ")");
-        CScene pointLitScene;
-        std::swap(scene, pointLitScene);
-        ASSERT_TRUE(createRenderer());
-        const ResourceId white = whiteMaterial();
-        addGround(white);
-        addFloatingBox(white);
-        scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+        ASSERT_TRUE(startBoxOverGround(0.1f));
         scene.addPointLight(glm::vec3(3.0f * side.x, 4.0f, 3.0f * side.y), 15.0f, glm::vec3(1.0f), 1.0f, true);
         drawFrame();
 
