@@ -49,6 +49,8 @@ const char* const kScreenQuadMeshFile = "data/mesh/screen_quad.obj";
 constexpr std::uint32_t kInitialWidth = 800;
 constexpr std::uint32_t kInitialHeight = 600;
 constexpr std::uint32_t kShadowMapSize = 4000;
+// The light buffer's depth is a copy of the geometry buffer's, which needs the same format.
+constexpr GLenum kDepthFormat = GL_DEPTH_COMPONENT24;
 constexpr std::uint32_t kShadowCubeSize = 1024;
 constexpr unsigned kCubeFaceCount = 6;
 
@@ -58,6 +60,9 @@ constexpr float kShadowMapHalfExtent = 150.0f;
 constexpr float kShadowCubeFieldOfView = glm::radians(90.0f);
 constexpr float kShadowCubeNearPlane = 0.01f;
 constexpr float kShadowCubeFarFactor = 1.5f;
+// Each soft-shadow tap compares the stored distance of one texel: blending distances across a silhouette before
+// the comparison would not soften the shadow, and four texels per tap cost a software rasteriser four times as much.
+const STextureSampling kShadowCubeSampling{GL_NEAREST};
 
 constexpr float kBlurStrength = 3.0f;
 constexpr float kVisualizedNearPlane = 0.01f;
@@ -103,8 +108,18 @@ const SPassState kGeometryState = objectState(ECullMode::Back);
 const SPassState kShadowMapState = objectState(ECullMode::Back);
 // Cube faces start at the largest float: nothing drawn means nothing in the way.
 const SPassState kShadowCubeState = objectState(ECullMode::Front, glm::vec4(std::numeric_limits<float>::max()));
-// Light volumes are spheres drawn from the inside (back faces), so a camera within one is still lit.
-const SPassState kPointLightState = lightState(ECullMode::Front);
+// Light volumes are spheres drawn from the inside (back faces), so a camera within one is still lit. A surface
+// behind the sphere's far side is out of the light's reach: the scene's depth rejects it before it is shaded, and
+// clamping keeps a sphere that reaches past the far plane whole.
+SPassState pointLightState() {
+    SPassState state = lightState(ECullMode::Front);
+    state.depthTest = true;
+    state.depthWrite = false;
+    state.depthFunction = GL_GEQUAL;
+    state.depthClamp = true;
+    return state;
+}
+const SPassState kPointLightState = pointLightState();
 const SPassState kDirectionalLightState = lightState(ECullMode::Back);
 const SPassState kFullScreenState{};
 
@@ -307,7 +322,7 @@ bool CDeferredRenderer::initGeometryPass(IResourceManager* resourceManager) {
     bool created = false;
     diffuseGlowTexture = createRenderTarget(GL_RGBA, created);
     normalSpecularTexture = createRenderTarget(GL_RGBA16F, created);
-    depthTexture = createRenderTarget(GL_DEPTH_COMPONENT24, created);
+    depthTexture = createRenderTarget(kDepthFormat, created);
     if (reportGLError(function)) {
         return false;
     }
@@ -343,7 +358,7 @@ bool CDeferredRenderer::initShadowCubePass(IResourceManager* resourceManager) {
     shadowCubeDepthTexture->applySampling(STextureSampling{});
     shadowCubeTexture = std::make_shared<CTexture>();
     shadowCubeTexture->initCubeMap(kShadowCubeSize, GL_R32F);
-    shadowCubeTexture->applySampling(STextureSampling{});
+    shadowCubeTexture->applySampling(kShadowCubeSampling);
     shadowCubeBuffer.attach(shadowCubeDepthTexture, GL_DEPTH_ATTACHMENT);
     // Checked with a face in place, as every pass draws it.
     shadowCubeBuffer.attachCubeFace(shadowCubeTexture, 0, GL_COLOR_ATTACHMENT0);
@@ -368,7 +383,7 @@ bool CDeferredRenderer::initPointLightPass(IResourceManager* resourceManager) {
     }
     lightBuffer.attach(lightTexture, GL_COLOR_ATTACHMENT0);
     auto depthBuffer = std::make_shared<CRenderBuffer>();
-    depthBuffer->init(kInitialWidth, kInitialHeight, GL_DEPTH_COMPONENT);
+    depthBuffer->init(kInitialWidth, kInitialHeight, kDepthFormat);
     lightBuffer.attach(depthBuffer, GL_DEPTH_ATTACHMENT);
     return requireComplete(lightBuffer, "Light buffer", function);
 }
@@ -494,14 +509,14 @@ void CDeferredRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
     // The overlay tests depth; the colour of every pixel is written by the display pass, so the window's four
     // samples per pixel are cleared to the clear colour only when that pass cannot run.
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (!displayPass(camera.getRenderSettings().displayMode, window, graphicsResourceManager)) {
+    if (!displayPass(camera.getRenderSettings(), window, graphicsResourceManager)) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
 }
 
-bool CDeferredRenderer::displayPass(int displayMode, IWindow& window,
+bool CDeferredRenderer::displayPass(const SRenderSettings& settings, IWindow& window,
                                     IGraphicsResourceManager& graphicsResourceManager) {
-    switch (displayMode) {
+    switch (settings.displayMode) {
     case kDisplayDiffuseGlow:
         return passthroughPass(window, graphicsResourceManager, *diffuseGlowTexture, windowBuffer);
     case kDisplayDepth:
@@ -511,8 +526,19 @@ bool CDeferredRenderer::displayPass(int displayMode, IWindow& window,
     case kDisplayLight:
         return passthroughPass(window, graphicsResourceManager, *lightTexture, windowBuffer);
     default:
-        return passthroughPass(window, graphicsResourceManager, *postProcessResult, windowBuffer);
+        return displayFinalImage(settings, window, graphicsResourceManager);
     }
+}
+
+bool CDeferredRenderer::displayFinalImage(const SRenderSettings& settings, IWindow& window,
+                                          IGraphicsResourceManager& graphicsResourceManager) {
+    // Depth of field blends the sharp and the blurred image straight into the window: a blend and a copy would
+    // cost two full-screen passes for the same pixels. Without its program the sharp image is still shown.
+    if (postProcessBlurred != nullptr && depthOfFieldPass(settings, window, graphicsResourceManager, *postProcessResult,
+                                                          *postProcessBlurred, windowBuffer)) {
+        return true;
+    }
+    return passthroughPass(window, graphicsResourceManager, *postProcessResult, windowBuffer);
 }
 
 void CDeferredRenderer::setCameraMatrices(ICamera& camera) {
@@ -656,7 +682,7 @@ CShadowCache& CDeferredRenderer::shadowCubeOf(std::size_t light) {
     return shadowOf(shadowCubes, light, shadowCubeTexture, [] {
         auto texture = std::make_shared<CTexture>();
         if (texture->initCubeMap(kShadowCubeSize, GL_R32F)) {
-            texture->applySampling(STextureSampling{});
+            texture->applySampling(kShadowCubeSampling);
         }
         return texture;
     });
@@ -757,12 +783,12 @@ void CDeferredRenderer::draw(const CMesh* mesh, const glm::mat4& translation, co
 void CDeferredRenderer::lightPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                                   ISceneQuery& query) {
     lightBuffer.resize(window.getWidth(), window.getHeight());
-    lightBuffer.bind();
+    lightBuffer.copyDepthFrom(gBuffer);
     glm::vec3 ambientColor(0.0f);
     float ambientIntensity = 0.0f;
     scene.getAmbientLight(ambientColor, ambientIntensity);
     CRenderState::apply(lightState(ECullMode::Back, glm::vec4(ambientColor * ambientIntensity, 1.0f)));
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     {
         const CProfiledPass profiled = profilePass("point lights with shadow cubes");
         pointLightPass(scene, window, graphicsResourceManager, query);
@@ -933,18 +959,17 @@ void CDeferredRenderer::postProcessPass(ICamera& camera, IWindow& window,
     fogPass(camera, window, graphicsResourceManager, antiAliased, postProcessBuffer1);
     const CTexture& fogged = *postProcessTexture1;
 
-    // Step 3: with depth of field, a separable blur of the fogged image (vertical into 0, horizontal into 2) and
-    // the blend of sharp and blurred by distance into 0; otherwise the fogged image is the result as it is.
-    if (!settings.depthOfField) {
-        postProcessResult = postProcessTexture1;
-        return;
+    postProcessResult = postProcessTexture1;
+    postProcessBlurred = nullptr;
+
+    // Step 3: with depth of field, a separable blur of the fogged image (vertical into 0, horizontal into 2),
+    // which the display pass blends with the fogged image by distance.
+    if (settings.depthOfField) {
+        gaussBlurVerticalPass(window, graphicsResourceManager, fogged, postProcessBuffer0);
+        const CTexture& blurredVertically = *postProcessTexture0;
+        gaussBlurHorizontalPass(window, graphicsResourceManager, blurredVertically, fogged, postProcessBuffer2);
+        postProcessBlurred = postProcessTexture2;
     }
-    gaussBlurVerticalPass(window, graphicsResourceManager, fogged, postProcessBuffer0);
-    const CTexture& blurredVertically = *postProcessTexture0;
-    gaussBlurHorizontalPass(window, graphicsResourceManager, blurredVertically, fogged, postProcessBuffer2);
-    const CTexture& blurred = *postProcessTexture2;
-    depthOfFieldPass(camera, window, graphicsResourceManager, fogged, blurred, postProcessBuffer0);
-    postProcessResult = postProcessTexture0;
 }
 
 void CDeferredRenderer::fxaaPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
@@ -996,19 +1021,18 @@ void CDeferredRenderer::gaussBlurHorizontalPass(IWindow& window, IGraphicsResour
                    });
 }
 
-void CDeferredRenderer::depthOfFieldPass(ICamera& camera, IWindow& window,
+bool CDeferredRenderer::depthOfFieldPass(const SRenderSettings& settings, IWindow& window,
                                          IGraphicsResourceManager& graphicsResourceManager, const CTexture& sharpInput,
                                          const CTexture& blurredInput, const CFrameBuffer& target) {
-    const SRenderSettings& settings = camera.getRenderSettings();
     const Inputs inputs = {
         {sc::kSceneTexture, &sharpInput}, {sc::kBlurTexture, &blurredInput}, {sc::kDepthTexture, depthTexture.get()}};
-    fullScreenPass(graphicsResourceManager, kDepthOfFieldNames, depthOfFieldProgramId, postProcessMeshId, target,
-                   inputs, window, [&](CShaderProgram& program) {
-                       setFocusDistances(program, settings);
-                       program.setUniform(sc::kBlurRegion, blurRegion(window));
-                       program.setUniform(sc::kCameraPosition, cameraMatrices.position);
-                       program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
-                   });
+    return fullScreenPass(graphicsResourceManager, kDepthOfFieldNames, depthOfFieldProgramId, postProcessMeshId, target,
+                          inputs, window, [&](CShaderProgram& program) {
+                              setFocusDistances(program, settings);
+                              program.setUniform(sc::kBlurRegion, blurRegion(window));
+                              program.setUniform(sc::kCameraPosition, cameraMatrices.position);
+                              program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
+                          });
 }
 
 bool CDeferredRenderer::visualizeDepthPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "camera/SRenderSettings.h"
 #include "debug/CRepeatedLogFilter.h"
 #include "graphics/renderer/ARenderer.h"
 #include "graphics/renderer/CMaterialTextureBinder.h"
@@ -153,7 +154,8 @@ private:
     // 3. Illumination: light buffer times material colour, into the lit image.
     void illuminationPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager);
 
-    // 4. Post-processing: anti-aliasing, fog, and optionally blur with depth of field, ending in target 0.
+    // 4. Post-processing: anti-aliasing and fog, and with depth of field the blurred image that the display pass
+    // blends with the sharp one.
     void postProcessPass(ICamera& camera, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                          const CTexture& input);
     void fxaaPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager, const CTexture& input,
@@ -165,11 +167,15 @@ private:
     // blurAmounts is the fogged image, whose alpha tells how blurred each pixel is.
     void gaussBlurHorizontalPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                                  const CTexture& input, const CTexture& blurAmounts, const CFrameBuffer& target);
-    void depthOfFieldPass(ICamera& camera, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                          const CTexture& sharpInput, const CTexture& blurredInput, const CFrameBuffer& target);
+    bool depthOfFieldPass(const SRenderSettings& settings, IWindow& window,
+                          IGraphicsResourceManager& graphicsResourceManager, const CTexture& sharpInput,
+                          const CTexture& blurredInput, const CFrameBuffer& target);
     // 5. Display: one image into the window (the final one, or a raw buffer, as the display mode chooses); false
     // when its pass cannot run.
-    bool displayPass(int displayMode, IWindow& window, IGraphicsResourceManager& graphicsResourceManager);
+    bool displayPass(const SRenderSettings& settings, IWindow& window,
+                     IGraphicsResourceManager& graphicsResourceManager);
+    bool displayFinalImage(const SRenderSettings& settings, IWindow& window,
+                           IGraphicsResourceManager& graphicsResourceManager);
     bool passthroughPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager, const CTexture& input,
                          const CFrameBuffer& target);
     bool visualizeDepthPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
@@ -233,6 +239,8 @@ private:
     TexturePtr postProcessTexture1;
     TexturePtr postProcessTexture2;
     TexturePtr postProcessResult;
+    // The blurred image of this frame for depth of field, or none when it is off.
+    TexturePtr postProcessBlurred;
     ResourceId gaussBlurVerticalProgramId = kInvalidResourceId;
     ResourceId gaussBlurHorizontalProgramId = kInvalidResourceId;
     ResourceId fxaaProgramId = kInvalidResourceId;

@@ -129,6 +129,17 @@ TEST_F(DeferredRendererTest, CameraInsideTheLightVolumeIsLit) {
     EXPECT_GT(readPixel(64, 64).luminance(), 120);
 }
 
+TEST_F(DeferredRendererTest, LightVolumeReachingPastTheFarPlaneStillLights) {
+    ASSERT_TRUE(createRenderer());
+    addGround(whiteMaterial());
+    scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
+    lookFromAbove(2.0f);
+    // The far side of this sphere lies beyond the camera's far plane (1000).
+    scene.addPointLight(glm::vec3(0.0f, 3.0f, 0.0f), 2000.0f, glm::vec3(1.0f), 1.0f, true);
+    drawFrame();
+    EXPECT_GT(readPixel(64, 64).luminance(), 120);
+}
+
 // A 2 x 1 x 2 box floating one unit above the ground, seen from above.
 class DeferredShadowTest : public DeferredRendererTest {
 protected:
@@ -454,6 +465,20 @@ TEST_F(DeferredRendererTest, ResizeRespecifiesWindowSizedTargetsOnceAndDrawsCorr
     EXPECT_EQ(readWorld(glm::vec3(-5.0f, 1.5f, -5.0f)).r, 255);
     EXPECT_EQ(readPixel(150, 30).r, 0);
     EXPECT_EQ(readPixel(199, 99).r, 0);
+}
+
+TEST_F(DeferredRendererTest, WithoutItsDepthOfFieldProgramTheSharpImageIsShown) {
+    directory.writeFile("data/shadersource/post/depth_of_field_pass.frag", "not GLSL");
+    ASSERT_TRUE(createRenderer());
+    addGround(whiteMaterial());
+    scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
+    scene.addPointLight(glm::vec3(0.0f, 1.0f, 0.0f), 8.0f, glm::vec3(1.0f), 1.0f, true);
+    settings().depthOfField = true;
+    drawFrame();
+    EXPECT_TRUE(log.contains("Error", "CDeferredRenderer::depthOfFieldPass",
+                             "Shader program for depth-of-field pass could not be retrieved."))
+        << log.dump();
+    EXPECT_GT(readWorld(glm::vec3(0.5f, 0.0f, 0.0f)).luminance(), 100);
 }
 
 TEST_F(DeferredRendererTest, MissingDepthVisualizationProgramStillStartsAndShowsTheClearedWindow) {

@@ -117,8 +117,8 @@ TEST_F(RendererGLCallsTest, SteadyDeferredFrameCostsAtMostEightCallsPerDrawAndCr
     drawFrame();
     // 40 objects in the geometry pass and the shadow map; in the cube faces each box only where it is seen, in
     // at least one face and in fewer than all six; the light volume, the directional light, the illumination,
-    // five full-screen steps of post-processing and the display.
-    const int fixedDraws = 1 + 1 + 1 + 5 + 1;
+    // four full-screen steps of post-processing (FXAA, fog, two blurs) and the display with depth of field.
+    const int fixedDraws = 1 + 1 + 1 + 4 + 1;
     EXPECT_GE(calls.draws(), 40 * 3 + fixedDraws);
     EXPECT_LT(calls.draws(), 40 * 6 + fixedDraws);
     EXPECT_LE(calls.total(), 8 * calls.draws()) << calls.total() << " calls for " << calls.draws() << " draws";
@@ -130,8 +130,8 @@ TEST_F(RendererGLCallsTest, SteadyDeferredFrameCostsAtMostEightCallsPerDrawAndCr
     // Sampler units went to each program in the first frame.
     EXPECT_EQ(calls.glUniform1iCalls.count(), 0);
     // Geometry, shadow map, shadow cube, point lights, directional lights, illumination, FXAA, fog, two blurs,
-    // depth of field, display.
-    EXPECT_LE(calls.glGetErrorCalls.count(), 12);
+    // display with depth of field.
+    EXPECT_LE(calls.glGetErrorCalls.count(), 11);
     EXPECT_FALSE(log.containsMessage("GL Error: ")) << log.dump();
 }
 
@@ -143,7 +143,7 @@ TEST_F(RendererGLCallsTest, ShadowsOfAStillSceneAreDrawnOnceAndThenReused) {
     FrameCalls calls;
     drawFrame();
     // Only the geometry pass draws objects; the shadow map and cube of the first frame still hold.
-    EXPECT_EQ(calls.draws(), 40 + 1 + 1 + 1 + 5 + 1);
+    EXPECT_EQ(calls.draws(), 40 + 1 + 1 + 1 + 4 + 1);
     EXPECT_EQ(renderer->getShadowStatistics().drawn, 2u);
     EXPECT_EQ(renderer->getShadowStatistics().reused, 2u);
 }

@@ -149,6 +149,15 @@ void CFrameBuffer::unbind(GLenum target) {
     glBindFramebuffer(target, 0);
 }
 
+void CFrameBuffer::copyDepthFrom(const CFrameBuffer& source) const {
+    bind();
+    source.bind(GL_READ_FRAMEBUFFER);
+    const auto right = static_cast<GLint>(width);
+    const auto top = static_cast<GLint>(height);
+    glBlitFramebuffer(0, 0, right, top, 0, 0, right, top, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, id);
+}
+
 void CFrameBuffer::resize(std::uint32_t newWidth, std::uint32_t newHeight) {
     adoptSize(newWidth, newHeight);
     for (auto& [attachment, texture] : textures) {

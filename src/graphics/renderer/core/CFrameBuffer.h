@@ -33,6 +33,9 @@ public:
     // viewport to its size when it is bound for drawing.
     void bind(GLenum target = GL_FRAMEBUFFER) const;
     static void unbind(GLenum target = GL_FRAMEBUFFER);
+    // Copies the depth attachment of a frame buffer of the same size and depth format into this one's, and leaves
+    // this one bound for drawing.
+    void copyDepthFrom(const CFrameBuffer& source) const;
     // Resizes every attachment; storage is re-created only when the size changes.
     void resize(std::uint32_t width, std::uint32_t height);
     // Leaves the frame buffer bound to GL_FRAMEBUFFER.

@@ -46,6 +46,9 @@ void CRenderState::applyDepth(const SPassState& state) {
     if (!known || state.depthFunction != current.depthFunction) {
         glDepthFunc(state.depthFunction);
     }
+    if (!known || state.depthClamp != current.depthClamp) {
+        setEnabled(GL_DEPTH_CLAMP, state.depthClamp);
+    }
 }
 
 void CRenderState::applyCulling(ECullMode cullMode) {

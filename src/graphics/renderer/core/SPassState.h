@@ -12,6 +12,8 @@ struct SPassState {
     bool depthTest = false;
     bool depthWrite = true;
     GLenum depthFunction = GL_LESS;
+    // Depths beyond the near and far planes are clamped instead of clipping the primitive.
+    bool depthClamp = false;
     ECullMode cullMode = ECullMode::Back;
     EBlendMode blendMode = EBlendMode::None;
     glm::vec4 clearColor{0.0f};
@@ -19,8 +21,8 @@ struct SPassState {
 
     bool operator==(const SPassState& other) const {
         return depthTest == other.depthTest && depthWrite == other.depthWrite && depthFunction == other.depthFunction &&
-               cullMode == other.cullMode && blendMode == other.blendMode && clearColor == other.clearColor &&
-               clearDepth == other.clearDepth;
+               depthClamp == other.depthClamp && cullMode == other.cullMode && blendMode == other.blendMode &&
+               clearColor == other.clearColor && clearDepth == other.clearDepth;
     }
     bool operator!=(const SPassState& other) const { return !(*this == other); }
 };

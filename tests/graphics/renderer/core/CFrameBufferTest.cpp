@@ -171,6 +171,36 @@ std::array<GLint, 4> viewport() {
 
 } // namespace
 
+TEST_F(FrameBufferTest, CopiedDepthReplacesTheTargetsAndLeavesTheTargetBound) {
+    CFrameBuffer source;
+    source.attach(makeTarget(GL_DEPTH_COMPONENT24), GL_DEPTH_ATTACHMENT);
+    CFrameBuffer target;
+    target.attach(makeTarget(GL_RGBA8), GL_COLOR_ATTACHMENT0);
+    auto depth = std::make_shared<CRenderBuffer>();
+    ASSERT_TRUE(depth->init(kSize, kSize, GL_DEPTH_COMPONENT24));
+    target.attach(depth, GL_DEPTH_ATTACHMENT);
+    source.bind();
+    glClearDepth(0.25);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    target.bind();
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    CFrameBuffer::unbind();
+
+    target.copyDepthFrom(source);
+    GLint drawn = 0;
+    GLint read = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    EXPECT_EQ(static_cast<GLuint>(drawn), target.getId());
+    EXPECT_EQ(static_cast<GLuint>(read), target.getId());
+    std::array<GLfloat, kSize * kSize> depths{};
+    glReadPixels(0, 0, kSize, kSize, GL_DEPTH_COMPONENT, GL_FLOAT, depths.data());
+    for (GLfloat copied : depths) {
+        EXPECT_NEAR(copied, 0.25f, 1e-5f);
+    }
+}
+
 TEST_F(FrameBufferTest, BindingSetsTheViewportToTheFrameBuffersSize) {
     CFrameBuffer frameBuffer;
     frameBuffer.attach(makeTarget(GL_RGBA8), GL_COLOR_ATTACHMENT0);

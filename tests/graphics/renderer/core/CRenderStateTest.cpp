@@ -44,6 +44,8 @@ TEST_F(RenderStateTest, EveryChangeOfOneFieldReachesGL) {
          [] { return integer(GL_DEPTH_WRITEMASK) == GL_FALSE; }},
         {"depth function", [](SPassState& state) { state.depthFunction = GL_LEQUAL; },
          [] { return integer(GL_DEPTH_FUNC) == GL_LEQUAL; }},
+        {"depth clamp on", [](SPassState& state) { state.depthClamp = true; },
+         [] { return glIsEnabled(GL_DEPTH_CLAMP) == GL_TRUE; }},
         {"front faces culled", [](SPassState& state) { state.cullMode = ECullMode::Front; },
          [] { return glIsEnabled(GL_CULL_FACE) == GL_TRUE && integer(GL_CULL_FACE_MODE) == GL_FRONT; }},
         {"no culling", [](SPassState& state) { state.cullMode = ECullMode::None; },
