@@ -60,6 +60,8 @@ constexpr float kShadowMapHalfExtent = 150.0f;
 constexpr float kShadowCubeFieldOfView = glm::radians(90.0f);
 constexpr float kShadowCubeNearPlane = 0.01f;
 constexpr float kShadowCubeFarFactor = 1.5f;
+// The directional light's filter reads every tap at a texel centre and compares it there itself.
+const STextureSampling kShadowMapSampling{GL_NEAREST, GL_CLAMP_TO_EDGE, true};
 // Each soft-shadow tap compares the stored distance of one texel: blending distances across a silhouette before
 // the comparison would not soften the shadow, and four texels per tap cost a software rasteriser four times as much.
 const STextureSampling kShadowCubeSampling{GL_NEAREST};
@@ -339,9 +341,7 @@ bool CDeferredRenderer::initShadowMapPass(IResourceManager* resourceManager) {
     }
     shadowMapTexture = std::make_shared<CTexture>();
     shadowMapTexture->init(kShadowMapSize, kShadowMapSize, GL_DEPTH_COMPONENT24);
-    STextureSampling comparing;
-    comparing.compareDepth = true;
-    shadowMapTexture->applySampling(comparing);
+    shadowMapTexture->applySampling(kShadowMapSampling);
     // Depth only: with no colour attachment the frame buffer draws to no colour buffer.
     shadowMapBuffer.attach(shadowMapTexture, GL_DEPTH_ATTACHMENT);
     shadowMapAttached = shadowMapTexture.get();
@@ -670,9 +670,7 @@ CShadowCache& CDeferredRenderer::shadowMapOf(std::size_t light) {
     return shadowOf(shadowMaps, light, shadowMapTexture, [] {
         auto texture = std::make_shared<CTexture>();
         if (texture->init(kShadowMapSize, kShadowMapSize, GL_DEPTH_COMPONENT24)) {
-            STextureSampling comparing;
-            comparing.compareDepth = true;
-            texture->applySampling(comparing);
+            texture->applySampling(kShadowMapSampling);
         }
         return texture;
     });
