@@ -296,11 +296,12 @@ bool CDeferredRenderer::loadScreenQuad(IResourceManager* resourceManager, const 
     return true;
 }
 
-CDeferredRenderer::TexturePtr CDeferredRenderer::createRenderTarget(GLenum internalFormat, bool& created) {
+CDeferredRenderer::TexturePtr CDeferredRenderer::createRenderTarget(GLenum internalFormat, bool& created,
+                                                                    GLenum filter) {
     auto texture = std::make_shared<CTexture>();
     created = texture->init(kInitialWidth, kInitialHeight, internalFormat);
     if (created) {
-        texture->applySampling(STextureSampling{});
+        texture->applySampling(STextureSampling{filter});
     }
     return texture;
 }
@@ -403,7 +404,8 @@ bool CDeferredRenderer::initIlluminationPass(IResourceManager* resourceManager) 
         return false;
     }
     bool created = false;
-    illuminationTexture = createRenderTarget(GL_RGB, created);
+    // FXAA blends along edges with taps between texels.
+    illuminationTexture = createRenderTarget(GL_RGB, created, GL_LINEAR);
     if (!created) {
         LOG_ERROR(function, "Failed to initialize illumination pass texture.");
         return false;
@@ -431,7 +433,8 @@ bool CDeferredRenderer::initPostProcessPass(IResourceManager* resourceManager) {
     for (int i = 0; i < 3; ++i) {
         bool created = false;
         // Alpha carries depth of field's blur amount (fogged image) and near coverage (blurred image).
-        *textures[i] = createRenderTarget(GL_RGBA, created);
+        // The blurred image (target 2) is made at a reduced size and scaled up when it is read.
+        *textures[i] = createRenderTarget(GL_RGBA, created, i == 2 ? GL_LINEAR : GL_NEAREST);
         if (!created) {
             LOG_ERROR(function, "Failed to initialize post process pass texture %i.", i);
             return false;

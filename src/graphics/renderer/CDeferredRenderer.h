@@ -103,8 +103,10 @@ private:
     static bool loadProgram(IResourceManager* resourceManager, const char* file, const char* function,
                             ResourceId& programId);
     static bool loadScreenQuad(IResourceManager* resourceManager, const char* function, ResourceId& meshId);
-    // A window-sized target texture, clamped at its edges and linearly filtered.
-    static TexturePtr createRenderTarget(GLenum internalFormat, bool& created);
+    // A window-sized target texture, clamped at its edges. Passes read most targets texel for texel, at pixel
+    // centres, where nearest sampling gives what filtering would for a quarter of a software rasteriser's work;
+    // a target read between its texels asks for GL_LINEAR.
+    static TexturePtr createRenderTarget(GLenum internalFormat, bool& created, GLenum filter = GL_NEAREST);
     // Logs the target's state; an incomplete target fails the init step, naming the target.
     static bool requireComplete(const CFrameBuffer& target, const char* name, const char* function);
     static bool reportGLError(const char* function);
