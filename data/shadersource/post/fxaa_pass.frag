@@ -27,15 +27,22 @@ vec3 sampleAt(vec2 texCoord) {
     return texture(scene_texture, texCoord).rgb;
 }
 
+// The pixel's own texel and its neighbours are read unfiltered: filtering exact texel centres only costs.
+vec3 texelAt(ivec2 pixel, ivec2 offset) {
+    ivec2 lastTexel = textureSize(scene_texture, 0) - 1;
+    return texelFetch(scene_texture, clamp(pixel + offset, ivec2(0), lastTexel), 0).rgb;
+}
+
 void main() {
     vec2 texel = 1.0 / vec2(screen_width, screen_height);
     vec2 texCoord = screenCoord;
-    vec3 centre = sampleAt(texCoord);
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    vec3 centre = texelAt(pixel, ivec2(0, 0));
     float lumaCentre = luma(centre);
-    float lumaNorthWest = luma(sampleAt(texCoord + vec2(-1.0, 1.0) * texel));
-    float lumaNorthEast = luma(sampleAt(texCoord + vec2(1.0, 1.0) * texel));
-    float lumaSouthWest = luma(sampleAt(texCoord + vec2(-1.0, -1.0) * texel));
-    float lumaSouthEast = luma(sampleAt(texCoord + vec2(1.0, -1.0) * texel));
+    float lumaNorthWest = luma(texelAt(pixel, ivec2(-1, 1)));
+    float lumaNorthEast = luma(texelAt(pixel, ivec2(1, 1)));
+    float lumaSouthWest = luma(texelAt(pixel, ivec2(-1, -1)));
+    float lumaSouthEast = luma(texelAt(pixel, ivec2(1, -1)));
 
     float lumaMinimum = min(lumaCentre, min(min(lumaNorthWest, lumaNorthEast), min(lumaSouthWest, lumaSouthEast)));
     float lumaMaximum = max(lumaCentre, max(max(lumaNorthWest, lumaNorthEast), max(lumaSouthWest, lumaSouthEast)));
