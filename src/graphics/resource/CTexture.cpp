@@ -2,6 +2,7 @@
 
 #include "debug/CLogger.h"
 #include "graphics/resource/GLError.h"
+#include "graphics/resource/MipmapLevels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,31 +10,26 @@
 
 namespace {
 
-struct SPixelLayout {
-    GLenum format;
-    std::uint32_t bytesPerTexel;
-};
-
 bool pixelLayout(GLenum internalFormat, SPixelLayout& layout) {
     switch (internalFormat) {
     case GL_RGB:
     case GL_RGB8:
     case GL_SRGB8:
-        layout = {GL_RGB, 3};
+        layout = {GL_RGB, 3, true};
         return true;
     case GL_RGBA:
     case GL_RGBA8:
     case GL_SRGB8_ALPHA8:
-        layout = {GL_RGBA, 4};
+        layout = {GL_RGBA, 4, true};
         return true;
     case GL_DEPTH_COMPONENT24:
         layout = {GL_DEPTH_COMPONENT, 3};
         return true;
     case GL_R8:
-        layout = {GL_RED, 1};
+        layout = {GL_RED, 1, true};
         return true;
     case GL_RG8:
-        layout = {GL_RG, 2};
+        layout = {GL_RG, 2, true};
         return true;
     case GL_RGBA16F:
         layout = {GL_RGBA, 8};
@@ -77,6 +73,10 @@ std::vector<std::uint8_t> greyToRgb(const std::vector<std::uint8_t>& grey) {
 
 bool isSingleTexel(std::uint32_t width, std::uint32_t height) {
     return width == 1 && height == 1;
+}
+
+std::uint32_t srgbChannelCount(GLenum internalFormat) {
+    return internalFormat == GL_SRGB8 || internalFormat == GL_SRGB8_ALPHA8 ? 3 : 0;
 }
 
 bool isFloatFormat(GLenum internalFormat) {
@@ -134,14 +134,14 @@ void CTexture::release() {
 bool CTexture::init(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
                     GLenum internalFormat, bool mipmaps) {
     SPixelLayout layout{};
-    if (width == 0 || height == 0 || !pixelLayout(internalFormat, layout)) {
+    if (width == 0 || height == 0 || !pixelLayout(internalFormat, layout) || (mipmaps && !layout.byteChannels)) {
         return false;
     }
     const std::uint64_t expectedBytes = std::uint64_t{width} * height * layout.bytesPerTexel;
     if (!pixels.empty() && pixels.size() != expectedBytes) {
         return false;
     }
-    const GLuint created = createTexture(pixels, width, height, internalFormat, layout.format, mipmaps);
+    const GLuint created = createTexture(pixels, width, height, internalFormat, layout, mipmaps);
     const SStorage storage{GL_TEXTURE_2D, width, height, internalFormat, layout.format, mipmaps};
     return adopt(created, storage, "CTexture::init");
 }
@@ -178,7 +178,7 @@ bool CTexture::initCubeMap(std::uint32_t size, GLenum internalFormat) {
     glGenTextures(1, &created);
     glBindTexture(GL_TEXTURE_CUBE_MAP, created);
     for (GLenum face = 0; face < kCubeFaceCount; ++face) {
-        specifyLevelZero(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, nullptr, size, size, internalFormat, layout.format);
+        specifyLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, nullptr, size, size, internalFormat, layout.format);
     }
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     const SStorage storage{GL_TEXTURE_CUBE_MAP, size, size, internalFormat, layout.format, false};
@@ -236,26 +236,44 @@ void CTexture::specifyAllLevelZero(std::uint32_t newWidth, std::uint32_t newHeig
     glBindTexture(target, id);
     if (target == GL_TEXTURE_CUBE_MAP) {
         for (GLenum face = 0; face < kCubeFaceCount; ++face) {
-            specifyLevelZero(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, nullptr, newWidth, newHeight, internalFormat,
-                             format);
+            specifyLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, nullptr, newWidth, newHeight, internalFormat,
+                         format);
         }
     } else {
-        specifyLevelZero(GL_TEXTURE_2D, nullptr, newWidth, newHeight, internalFormat, format);
+        specifyLevel(GL_TEXTURE_2D, 0, nullptr, newWidth, newHeight, internalFormat, format);
     }
 }
 
 GLuint CTexture::createTexture(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
-                               GLenum internalFormat, GLenum format, bool mipmaps) {
+                               GLenum internalFormat, const SPixelLayout& layout, bool mipmaps) {
     GLuint created = 0;
     glGenTextures(1, &created);
     glBindTexture(GL_TEXTURE_2D, created);
     setSampling(width, height, mipmaps);
-    specifyLevelZero(GL_TEXTURE_2D, pixels.empty() ? nullptr : pixels.data(), width, height, internalFormat, format);
+    specifyLevel(GL_TEXTURE_2D, 0, pixels.empty() ? nullptr : pixels.data(), width, height, internalFormat,
+                 layout.format);
     if (mipmaps && !isSingleTexel(width, height)) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        specifyMipmapLevels(pixels, width, height, internalFormat, layout);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     return created;
+}
+
+// The levels are made here rather than by glGenerateMipmap: a software rasteriser draws each level with a program
+// that it first compiles for every texture format, which cost the showcase a fifth of a second of its start-up.
+void CTexture::specifyMipmapLevels(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
+                                   GLenum internalFormat, const SPixelLayout& layout) {
+    SMipmapLevel level{width, height, pixels};
+    for (GLint number = 1; !isSingleTexel(level.width, level.height); ++number) {
+        if (pixels.empty()) {
+            level = {std::max(level.width / 2, 1u), std::max(level.height / 2, 1u), {}};
+        } else {
+            level = nextMipmapLevel(level.texels.data(), level.width, level.height, layout.bytesPerTexel,
+                                    srgbChannelCount(internalFormat));
+        }
+        specifyLevel(GL_TEXTURE_2D, number, level.texels.empty() ? nullptr : level.texels.data(), level.width,
+                     level.height, internalFormat, layout.format);
+    }
 }
 
 void CTexture::setSampling(std::uint32_t width, std::uint32_t height, bool mipmaps) {
@@ -299,8 +317,8 @@ void CTexture::setAnisotropy() {
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(largest, kMaxAnisotropy));
 }
 
-void CTexture::specifyLevelZero(GLenum imageTarget, const std::uint8_t* pixels, std::uint32_t width,
-                                std::uint32_t height, GLenum internalFormat, GLenum format) {
+void CTexture::specifyLevel(GLenum imageTarget, GLint level, const std::uint8_t* pixels, std::uint32_t width,
+                            std::uint32_t height, GLenum internalFormat, GLenum format) {
     // Image rows are packed without gaps; GL's default 4-byte row alignment would read past the data and skew
     // every row whose byte length is not a multiple of four.
     GLint previousAlignment = 4;
@@ -308,7 +326,7 @@ void CTexture::specifyLevelZero(GLenum imageTarget, const std::uint8_t* pixels, 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Empty float storage is described as float data, which every driver accepts for float formats.
     const GLenum type = pixels == nullptr && isFloatFormat(internalFormat) ? GL_FLOAT : GL_UNSIGNED_BYTE;
-    glTexImage2D(imageTarget, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(width),
+    glTexImage2D(imageTarget, level, static_cast<GLint>(internalFormat), static_cast<GLsizei>(width),
                  static_cast<GLsizei>(height), 0, format, type, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
 }

@@ -15,6 +15,14 @@ struct STextureSampling {
     bool compareDepth = false;
 };
 
+// How the texels of an internal format are passed to GL.
+struct SPixelLayout {
+    GLenum format;
+    std::uint32_t bytesPerTexel;
+    // One byte per channel: the formats of images, whose mipmap levels are made from their texels.
+    bool byteChannels = false;
+};
+
 // How the bytes of an image are read: as values (normal, specular and alpha maps) or as sRGB-encoded colours, which
 // the GPU decodes to linear light when it samples them (diffuse and glow maps).
 enum class ETextureColorSpace { Linear, Srgb };
@@ -68,11 +76,13 @@ private:
     // Takes over a texture just created when GL reported no error (logged under function); deletes it otherwise.
     bool adopt(GLuint created, const SStorage& storage, const char* function);
     static GLuint createTexture(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
-                                GLenum internalFormat, GLenum format, bool mipmaps);
+                                GLenum internalFormat, const SPixelLayout& layout, bool mipmaps);
+    static void specifyMipmapLevels(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
+                                    GLenum internalFormat, const SPixelLayout& layout);
     static void setSampling(std::uint32_t width, std::uint32_t height, bool mipmaps);
     static void setAnisotropy();
-    static void specifyLevelZero(GLenum imageTarget, const std::uint8_t* pixels, std::uint32_t width,
-                                 std::uint32_t height, GLenum internalFormat, GLenum format);
+    static void specifyLevel(GLenum imageTarget, GLint level, const std::uint8_t* pixels, std::uint32_t width,
+                             std::uint32_t height, GLenum internalFormat, GLenum format);
     void specifyAllLevelZero(std::uint32_t newWidth, std::uint32_t newHeight) const;
     void release();
 

@@ -94,6 +94,23 @@ TEST_F(TextureTest, UnusableImagesAreRefused) {
     }
 }
 
+TEST_F(TextureTest, MipmapLevelsReachOneTexelAndAverageTheLevelAbove) {
+    // 4 x 2 sRGB texels: a black and a white column in the left half, white in the right half.
+    const std::vector<std::uint8_t> pixels = {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                              0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const CTexture texture(pixels, 4, 2, EColorFormat::RGB, true, ETextureColorSpace::Srgb);
+    ASSERT_TRUE(texture.isValid());
+    bind(texture);
+    EXPECT_EQ(levelWidth(1), 2);
+    EXPECT_EQ(levelWidth(2), 1);
+    std::vector<std::uint8_t> levelOne(2 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 1, GL_RGB, GL_UNSIGNED_BYTE, levelOne.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // GL hands sRGB texels back as stored: half the light of white is 188.
+    EXPECT_EQ(levelOne, (std::vector<std::uint8_t>{188, 188, 188, 255, 255, 255}));
+}
+
 TEST_F(TextureTest, RowsWithoutPaddingArriveIntact) {
     // 3 RGB texels per row: 9 bytes, not a multiple of GL's default row alignment.
     const std::vector<std::uint8_t> pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
