@@ -3,7 +3,7 @@
 # rendered offline with --record (hidden window, fixed time step), so none depends on the machine's speed:
 # - out/mode-*.png, one still per display mode, and out/fog-*.png, one per fog kind, from the start-up view;
 # - out/flight/frame-*.png, the camera flight of data/democam.json at 3 frames per second (every tenth frame of
-#   a 30 fps video, which keeps the run at about two minutes under Mesa's software rasteriser);
+#   a 30 fps video, which keeps the run under a minute under Mesa's software rasteriser);
 # - out/flight.mp4 from those frames when ffmpeg is installed.
 set -uo pipefail
 binary="$1"
