@@ -119,25 +119,28 @@ TEST_F(DeferredRendererTest, PassesAfterAMissingDirectionalLightProgramStillDraw
     EXPECT_GT(readWorld(glm::vec3(0.5f, 0.0f, 0.0f)).luminance(), 100);
 }
 
-TEST_F(DeferredRendererTest, CameraInsideTheLightVolumeIsLit) {
-    ASSERT_TRUE(createRenderer());
-    addGround(whiteMaterial());
-    scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
-    lookFromAbove(2.0f);
-    scene.addPointLight(glm::vec3(0.0f, 3.0f, 0.0f), 20.0f, glm::vec3(1.0f), 1.0f, true);
-    drawFrame();
-    EXPECT_GT(readPixel(64, 64).luminance(), 120);
-}
-
-TEST_F(DeferredRendererTest, LightVolumeReachingPastTheFarPlaneStillLights) {
-    ASSERT_TRUE(createRenderer());
-    addGround(whiteMaterial());
-    scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
-    lookFromAbove(2.0f);
-    // The far side of this sphere lies beyond the camera's far plane (1000).
-    scene.addPointLight(glm::vec3(0.0f, 3.0f, 0.0f), 2000.0f, glm::vec3(1.0f), 1.0f, true);
-    drawFrame();
-    EXPECT_GT(readPixel(64, 64).luminance(), 120);
+TEST_F(DeferredRendererTest, LightVolumesLightWhatTheyReachWhereverTheCameraIs) {
+    struct Case {
+        const char* name;
+        float radius;
+    };
+    // The camera stands two units above the ground, the light three.
+    const Case cases[] = {
+        {"camera inside the light volume", 20.0f},
+        {"volume reaching past the far plane (1000)", 2000.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScene fresh;
+        std::swap(scene, fresh);
+        ASSERT_TRUE(createRenderer());
+        addGround(whiteMaterial());
+        scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
+        lookFromAbove(2.0f);
+        scene.addPointLight(glm::vec3(0.0f, 3.0f, 0.0f), c.radius, glm::vec3(1.0f), 1.0f, true);
+        drawFrame();
+        EXPECT_GT(readPixel(64, 64).luminance(), 120);
+    }
 }
 
 // A 2 x 1 x 2 box floating one unit above the ground, seen from above.
