@@ -105,18 +105,33 @@ TEST_F(DeferredRendererTest, EveryLightOfTheSceneAddsItsOwnLight) {
     EXPECT_NEAR(outsideBoth.r, outsideBoth.g, 3);
 }
 
-TEST_F(DeferredRendererTest, PassesAfterAMissingDirectionalLightProgramStillDrawTheImage) {
-    directory.writeFile("data/shadersource/deferred/directional_light_pass.frag", "not GLSL");
-    ASSERT_TRUE(createRenderer());
-    addGround(whiteMaterial());
-    scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
-    scene.addPointLight(glm::vec3(0.0f, 1.0f, 0.0f), 8.0f, glm::vec3(1.0f), 1.0f, true);
-    drawFrame();
-    EXPECT_TRUE(log.contains("Error", "CDeferredRenderer::directionalLightPass",
-                             "Shader program for directional light pass could not be retrieved."))
-        << log.dump();
-    // The point light's volume culls front faces; the full-screen passes after it must not inherit that.
-    EXPECT_GT(readWorld(glm::vec3(0.5f, 0.0f, 0.0f)).luminance(), 100);
+// A pass whose program does not compile logs its error in every frame, and the passes after it still draw.
+class DeferredMissingProgramTest : public DeferredRendererTest {
+protected:
+    void expectLitGroundWithBrokenSource(const char* source, const char* function, const char* message) {
+        directory.writeFile(source, "not GLSL");
+        ASSERT_TRUE(createRenderer());
+        addGround(whiteMaterial());
+        scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
+        scene.addPointLight(glm::vec3(0.0f, 1.0f, 0.0f), 8.0f, glm::vec3(1.0f), 1.0f, true);
+        drawFrame();
+        EXPECT_TRUE(log.contains("Error", function, message)) << log.dump();
+        // The point light's volume culls front faces; the full-screen passes after it must not inherit that.
+        EXPECT_GT(readWorld(glm::vec3(0.5f, 0.0f, 0.0f)).luminance(), 100);
+    }
+};
+
+TEST_F(DeferredMissingProgramTest, DirectionalLightProgram) {
+    expectLitGroundWithBrokenSource("data/shadersource/deferred/directional_light_pass.frag",
+                                    "CDeferredRenderer::directionalLightPass",
+                                    "Shader program for directional light pass could not be retrieved.");
+}
+
+TEST_F(DeferredMissingProgramTest, DepthOfFieldProgramLeavesTheSharpImage) {
+    settings().depthOfField = true;
+    expectLitGroundWithBrokenSource("data/shadersource/post/depth_of_field_pass.frag",
+                                    "CDeferredRenderer::depthOfFieldPass",
+                                    "Shader program for depth-of-field pass could not be retrieved.");
 }
 
 TEST_F(DeferredRendererTest, LightVolumesLightWhatTheyReachWhereverTheCameraIs) {
@@ -468,20 +483,6 @@ TEST_F(DeferredRendererTest, ResizeRespecifiesWindowSizedTargetsOnceAndDrawsCorr
     EXPECT_EQ(readWorld(glm::vec3(-5.0f, 1.5f, -5.0f)).r, 255);
     EXPECT_EQ(readPixel(150, 30).r, 0);
     EXPECT_EQ(readPixel(199, 99).r, 0);
-}
-
-TEST_F(DeferredRendererTest, WithoutItsDepthOfFieldProgramTheSharpImageIsShown) {
-    directory.writeFile("data/shadersource/post/depth_of_field_pass.frag", "not GLSL");
-    ASSERT_TRUE(createRenderer());
-    addGround(whiteMaterial());
-    scene.setAmbientLight(glm::vec3(1.0f), 0.01f);
-    scene.addPointLight(glm::vec3(0.0f, 1.0f, 0.0f), 8.0f, glm::vec3(1.0f), 1.0f, true);
-    settings().depthOfField = true;
-    drawFrame();
-    EXPECT_TRUE(log.contains("Error", "CDeferredRenderer::depthOfFieldPass",
-                             "Shader program for depth-of-field pass could not be retrieved."))
-        << log.dump();
-    EXPECT_GT(readWorld(glm::vec3(0.5f, 0.0f, 0.0f)).luminance(), 100);
 }
 
 TEST_F(DeferredRendererTest, MissingDepthVisualizationProgramStillStartsAndShowsTheClearedWindow) {
