@@ -240,6 +240,7 @@ private:
     TexturePtr postProcessTexture0;
     TexturePtr postProcessTexture1;
     TexturePtr postProcessTexture2;
+    // The sharp image of this frame: anti-aliased when FXAA is on, and fogged.
     TexturePtr postProcessResult;
     // The blurred image of this frame for depth of field, or none when it is off.
     TexturePtr postProcessBlurred;
