@@ -263,16 +263,18 @@ GLuint CTexture::createTexture(const std::vector<std::uint8_t>& pixels, std::uin
 // that it first compiles for every texture format, which cost the showcase a fifth of a second of its start-up.
 void CTexture::specifyMipmapLevels(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
                                    GLenum internalFormat, const SPixelLayout& layout) {
-    SMipmapLevel level{width, height, pixels};
+    // Each level is made from the one above it; empty storage gets empty levels.
+    const std::uint8_t* above = pixels.empty() ? nullptr : pixels.data();
+    SMipmapLevel level{width, height, {}};
     for (GLint number = 1; !isSingleTexel(level.width, level.height); ++number) {
-        if (pixels.empty()) {
+        if (above == nullptr) {
             level = {std::max(level.width / 2, 1u), std::max(level.height / 2, 1u), {}};
         } else {
-            level = nextMipmapLevel(level.texels.data(), level.width, level.height, layout.bytesPerTexel,
+            level = nextMipmapLevel(above, level.width, level.height, layout.bytesPerTexel,
                                     srgbChannelCount(internalFormat));
+            above = level.texels.data();
         }
-        specifyLevel(GL_TEXTURE_2D, number, level.texels.empty() ? nullptr : level.texels.data(), level.width,
-                     level.height, internalFormat, layout.format);
+        specifyLevel(GL_TEXTURE_2D, number, above, level.width, level.height, internalFormat, layout.format);
     }
 }
 
