@@ -8,11 +8,16 @@ namespace {
 
 constexpr int kByteValues = 256;
 
+constexpr int kEncodeCells = 4096;
+
 struct SSrgbTables {
     // Linear light of each 8-bit sRGB value.
     std::array<float, kByteValues> linear{};
-    // Linear light half-way between consecutive 8-bit values: encoding finds the nearest value by search.
+    // Linear light half-way between consecutive 8-bit values: the nearest value to a light lies between two.
     std::array<float, kByteValues - 1> boundaries{};
+    // The nearest value to the lowest light of each of kEncodeCells equal cells of [0, 1]. A cell is narrower than
+    // the narrowest gap between boundaries, so the light's own value is this one or the next.
+    std::array<std::uint8_t, kEncodeCells + 1> cellStart{};
 
     SSrgbTables() {
         for (int value = 0; value < kByteValues; ++value) {
@@ -22,11 +27,20 @@ struct SSrgbTables {
         for (int value = 0; value + 1 < kByteValues; ++value) {
             boundaries[value] = 0.5f * (linear[value] + linear[value + 1]);
         }
+        for (int cell = 0; cell <= kEncodeCells; ++cell) {
+            const float light = static_cast<float>(cell) / kEncodeCells;
+            cellStart[cell] = static_cast<std::uint8_t>(
+                std::upper_bound(boundaries.begin(), boundaries.end(), light) - boundaries.begin());
+        }
     }
 
+    // light lies in [0, 1]: it is an average of table entries.
     std::uint8_t encode(float light) const {
-        return static_cast<std::uint8_t>(std::upper_bound(boundaries.begin(), boundaries.end(), light) -
-                                         boundaries.begin());
+        std::uint8_t value = cellStart[static_cast<int>(light * kEncodeCells)];
+        if (value + 1 < kByteValues && light >= boundaries[value]) {
+            ++value;
+        }
+        return value;
     }
 };
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,6 +54,38 @@ TEST(MipmapLevelsTest, EverySrgbValueSurvivesAnAverageOfItself) {
         const std::vector<std::uint8_t> texels = {byte, byte, byte, byte};
         EXPECT_EQ(nextMipmapLevel(texels.data(), 2, 2, 1, 1).texels, std::vector<std::uint8_t>{byte}) << value;
     }
+}
+
+double srgbToLight(int value) {
+    const double encoded = value / 255.0;
+    return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+}
+
+// Every pair of values averaged as light, against the sRGB value nearest to that light found by plain search.
+TEST(MipmapLevelsTest, AnAverageOfTwoSrgbValuesEncodesToTheNearestValue) {
+    int mismatches = 0;
+    std::string first;
+    for (int a = 0; a < 256; ++a) {
+        for (int b = a; b < 256; ++b) {
+            const double light = 0.5 * (srgbToLight(a) + srgbToLight(b));
+            int nearest = 0;
+            for (int value = 1; value < 256; ++value) {
+                if (std::abs(srgbToLight(value) - light) < std::abs(srgbToLight(nearest) - light)) {
+                    nearest = value;
+                }
+            }
+            const std::vector<std::uint8_t> texels = {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
+                                                      static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
+            const int encoded = nextMipmapLevel(texels.data(), 2, 2, 1, 1).texels[0];
+            // Float rounding may pick the other neighbour when the light lies on the boundary between the two.
+            const double margin = std::abs(std::abs(srgbToLight(encoded) - light) - std::abs(srgbToLight(nearest) - light));
+            if (encoded != nearest && margin > 1e-6 && mismatches++ == 0) {
+                first = std::to_string(a) + " and " + std::to_string(b) + " encode to " + std::to_string(encoded) +
+                        ", nearest is " + std::to_string(nearest);
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0) << "first: " << first;
 }
 
 } // namespace
