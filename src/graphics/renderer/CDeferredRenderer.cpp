@@ -781,8 +781,17 @@ void CDeferredRenderer::draw(const CMesh* mesh, const glm::mat4& translation, co
     drawMesh(mesh);
 }
 
+// Shadows come first: the depth copy below waits until the geometry pass is drawn, and a light waits until the
+// shadow target it samples is drawn, so each target is drawn while the passes before it are still being rasterised
+// and no light waits for more than the last shadow.
 void CDeferredRenderer::lightPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                                   ISceneQuery& query) {
+    readFrameLights(scene, query);
+    {
+        const CProfiledPass profiled = profilePass("shadows");
+        drawShadowCubes(graphicsResourceManager);
+        drawShadowMaps(graphicsResourceManager);
+    }
     lightBuffer.resize(window.getWidth(), window.getHeight());
     lightBuffer.copyDepthFrom(gBuffer);
     glm::vec3 ambientColor(0.0f);
@@ -791,96 +800,111 @@ void CDeferredRenderer::lightPass(IScene& scene, IWindow& window, IGraphicsResou
     CRenderState::apply(lightState(ECullMode::Back, glm::vec4(ambientColor * ambientIntensity, 1.0f)));
     glClear(GL_COLOR_BUFFER_BIT);
     {
-        const CProfiledPass profiled = profilePass("point lights with shadow cubes");
-        pointLightPass(scene, window, graphicsResourceManager, query);
+        const CProfiledPass profiled = profilePass("point lights");
+        pointLightPass(window, graphicsResourceManager);
     }
     {
-        const CProfiledPass profiled = profilePass("directional lights with shadow maps");
-        directionalLightPass(scene, window, graphicsResourceManager, query);
+        const CProfiledPass profiled = profilePass("directional lights");
+        directionalLightPass(window, graphicsResourceManager);
     }
 }
 
-void CDeferredRenderer::pointLightPass(IScene& scene, IWindow& window,
-                                       IGraphicsResourceManager& graphicsResourceManager, ISceneQuery& query) {
-    SPassResources sphere;
-    if (!findPassResources(graphicsResourceManager, kPointLightNames, pointLightProgramId, pointLightMeshId, sphere)) {
-        return;
-    }
-    std::size_t lightNumber = 0;
+void CDeferredRenderer::readFrameLights(IScene& scene, ISceneQuery& query) {
+    framePointLights.clear();
     while (query.hasNextPointLight()) {
         const std::int64_t index = query.getNextPointLight();
-        glm::vec3 position(0.0f);
-        float radius = 0.0f;
-        glm::vec3 color(0.0f);
-        float intensity = 0.0f;
+        SFramePointLight light;
         bool castsShadow = false;
-        if (!scene.getPointLight(index, position, radius, color, intensity, castsShadow)) {
+        if (!scene.getPointLight(index, light.position, light.radius, light.color, light.intensity, castsShadow)) {
             LOG_ERROR(kPointLightNames.function, "Failed to retrieve point light data from point light id %i.",
                       static_cast<int>(index));
             continue;
         }
-        const glm::mat4 lightProjection =
-            glm::perspective(kShadowCubeFieldOfView, 1.0f, kShadowCubeNearPlane, kShadowCubeFarFactor * radius);
-        const StaticCamera lightCamera(glm::mat4(1.0f), lightProjection, position);
-        CShadowCache& shadow = shadowCubeOf(lightNumber++);
-        collectShadowCubeCasters(position, radius, shadow.beginFrame());
-        updateShadow(shadow, glm::vec4(position, radius), graphicsResourceManager,
-                     [&] { return shadowCubePass(lightCamera, graphicsResourceManager, shadow); });
+        framePointLights.push_back(light);
+    }
+    frameDirectionalLights.clear();
+    while (query.hasNextDirectionalLight()) {
+        const std::int64_t index = query.getNextDirectionalLight();
+        SFrameDirectionalLight light;
+        bool castsShadow = false;
+        if (!scene.getDirectionalLight(index, light.direction, light.color, light.intensity, castsShadow)) {
+            LOG_ERROR(kDirectionalLightNames.function,
+                      "Failed to retrieve directional light data from point light id %i.", static_cast<int>(index));
+            continue;
+        }
+        frameDirectionalLights.push_back(light);
+    }
+}
 
-        transform.setTranslation(position);
-        transform.setScale(glm::vec3(radius));
+void CDeferredRenderer::drawShadowCubes(IGraphicsResourceManager& graphicsResourceManager) {
+    for (std::size_t number = 0; number < framePointLights.size(); ++number) {
+        const SFramePointLight& light = framePointLights[number];
+        const glm::mat4 lightProjection = glm::perspective(kShadowCubeFieldOfView, 1.0f, kShadowCubeNearPlane,
+                                                           kShadowCubeFarFactor * light.radius);
+        const StaticCamera lightCamera(glm::mat4(1.0f), lightProjection, light.position);
+        CShadowCache& shadow = shadowCubeOf(number);
+        collectShadowCubeCasters(light.position, light.radius, shadow.beginFrame());
+        updateShadow(shadow, glm::vec4(light.position, light.radius), graphicsResourceManager,
+                     [&] { return shadowCubePass(lightCamera, graphicsResourceManager, shadow); });
+    }
+}
+
+void CDeferredRenderer::drawShadowMaps(IGraphicsResourceManager& graphicsResourceManager) {
+    const glm::mat4 lightProjection = directionalLightProjection();
+    for (std::size_t number = 0; number < frameDirectionalLights.size(); ++number) {
+        const glm::mat4 lightView = directionalLightView(frameDirectionalLights[number].direction);
+        const StaticCamera lightCamera(lightView, lightProjection, cameraMatrices.position);
+        CShadowCache& shadow = shadowMapOf(number);
+        collectShadowMapCasters(lightProjection * lightView, shadow.beginFrame());
+        updateShadow(shadow, glm::vec4(frameDirectionalLights[number].direction, 0.0f), graphicsResourceManager,
+                     [&] { return shadowMapPass(lightCamera, graphicsResourceManager, shadow); });
+    }
+}
+
+void CDeferredRenderer::pointLightPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager) {
+    SPassResources sphere;
+    if (!findPassResources(graphicsResourceManager, kPointLightNames, pointLightProgramId, pointLightMeshId, sphere)) {
+        return;
+    }
+    for (std::size_t number = 0; number < framePointLights.size(); ++number) {
+        const SFramePointLight& light = framePointLights[number];
+        transform.setTranslation(light.position);
+        transform.setScale(glm::vec3(light.radius));
         transform.setRotation(glm::vec3(0.0f));
         const Inputs inputs = {{sc::kDepthTexture, depthTexture.get()},
                                {sc::kNormalSpecularTexture, normalSpecularTexture.get()},
-                               {sc::kShadowCube, shadow.getTarget().get()}};
+                               {sc::kShadowCube, shadowCubes[number].getTarget().get()}};
         drawScreenPass(sphere, kPointLightState, lightBuffer, inputs, window, [&](CShaderProgram& program) {
             program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
             program.setUniform(sc::kModelViewProjection, transform.getModelViewProjectionMatrix());
-            program.setUniform(sc::kLightPosition, position);
-            program.setUniform(sc::kLightRadius, radius);
-            program.setUniform(sc::kLightColor, color);
-            program.setUniform(sc::kLightIntensity, intensity);
+            program.setUniform(sc::kLightPosition, light.position);
+            program.setUniform(sc::kLightRadius, light.radius);
+            program.setUniform(sc::kLightColor, light.color);
+            program.setUniform(sc::kLightIntensity, light.intensity);
         });
     }
     reportGLError(kPointLightNames.function);
 }
 
-void CDeferredRenderer::directionalLightPass(IScene& scene, IWindow& window,
-                                             IGraphicsResourceManager& graphicsResourceManager, ISceneQuery& query) {
+void CDeferredRenderer::directionalLightPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager) {
     SPassResources quad;
     if (!findPassResources(graphicsResourceManager, kDirectionalLightNames, directionalLightProgramId,
                            directionalLightMeshId, quad)) {
         return;
     }
     const glm::mat4 lightProjection = directionalLightProjection();
-    std::size_t lightNumber = 0;
-    while (query.hasNextDirectionalLight()) {
-        const std::int64_t index = query.getNextDirectionalLight();
-        glm::vec3 direction(0.0f);
-        glm::vec3 color(0.0f);
-        float intensity = 0.0f;
-        bool castsShadow = false;
-        if (!scene.getDirectionalLight(index, direction, color, intensity, castsShadow)) {
-            LOG_ERROR(kDirectionalLightNames.function,
-                      "Failed to retrieve directional light data from point light id %i.", static_cast<int>(index));
-            continue;
-        }
-        const glm::mat4 lightView = directionalLightView(direction);
-        const StaticCamera lightCamera(lightView, lightProjection, cameraMatrices.position);
-        CShadowCache& shadow = shadowMapOf(lightNumber++);
-        collectShadowMapCasters(lightProjection * lightView, shadow.beginFrame());
-        updateShadow(shadow, glm::vec4(direction, 0.0f), graphicsResourceManager,
-                     [&] { return shadowMapPass(lightCamera, graphicsResourceManager, shadow); });
-
+    for (std::size_t number = 0; number < frameDirectionalLights.size(); ++number) {
+        const SFrameDirectionalLight& light = frameDirectionalLights[number];
+        const glm::mat4 lightView = directionalLightView(light.direction);
         const Inputs inputs = {{sc::kDepthTexture, depthTexture.get()},
                                {sc::kNormalSpecularTexture, normalSpecularTexture.get()},
-                               {sc::kShadowMap, shadow.getTarget().get()}};
+                               {sc::kShadowMap, shadowMaps[number].getTarget().get()}};
         drawScreenPass(quad, kDirectionalLightState, lightBuffer, inputs, window, [&](CShaderProgram& program) {
             program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
             program.setUniform(sc::kShadowViewProjectionBias, kShadowBias * lightProjection * lightView);
-            program.setUniform(sc::kLightDirection, direction);
-            program.setUniform(sc::kLightColor, color);
-            program.setUniform(sc::kLightIntensity, intensity);
+            program.setUniform(sc::kLightDirection, light.direction);
+            program.setUniform(sc::kLightColor, light.color);
+            program.setUniform(sc::kLightIntensity, light.intensity);
         });
     }
     reportGLError(kDirectionalLightNames.function);

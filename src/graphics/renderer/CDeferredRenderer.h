@@ -80,6 +80,20 @@ private:
         SShadowCaster caster;
     };
 
+    // The lights of this frame, read once: every shadow target of a kind is drawn before the first light of that
+    // kind samples one, because a draw that samples a target waits until the drawing into it has finished.
+    struct SFramePointLight {
+        glm::vec3 position{0.0f};
+        float radius = 0.0f;
+        glm::vec3 color{0.0f};
+        float intensity = 0.0f;
+    };
+    struct SFrameDirectionalLight {
+        glm::vec3 direction{0.0f};
+        glm::vec3 color{0.0f};
+        float intensity = 0.0f;
+    };
+
     CDeferredRenderer();
 
     bool init(IResourceManager* resourceManager);
@@ -149,10 +163,11 @@ private:
     // 2. Light: the ambient light plus every light, each after its own shadow map or cube, into the light buffer.
     void lightPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                    ISceneQuery& query);
-    void pointLightPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                        ISceneQuery& query);
-    void directionalLightPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
-                              ISceneQuery& query);
+    void readFrameLights(IScene& scene, ISceneQuery& query);
+    void drawShadowCubes(IGraphicsResourceManager& graphicsResourceManager);
+    void drawShadowMaps(IGraphicsResourceManager& graphicsResourceManager);
+    void pointLightPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager);
+    void directionalLightPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager);
     // 3. Illumination: light buffer times material colour, into the lit image.
     void illuminationPass(IWindow& window, IGraphicsResourceManager& graphicsResourceManager);
 
@@ -203,6 +218,8 @@ private:
     // Kept from frame to frame so that a steady frame allocates nothing.
     std::unique_ptr<ISceneQuery> frameQuery;
     std::vector<SFrameObject> frameObjects;
+    std::vector<SFramePointLight> framePointLights;
+    std::vector<SFrameDirectionalLight> frameDirectionalLights;
     // One per light of each kind, in the order of the scene's lights; shadows that still hold are not drawn again.
     std::vector<CShadowCache> shadowMaps;
     std::vector<CShadowCache> shadowCubes;
