@@ -106,11 +106,13 @@ int OstrelDemo::init(const std::string& configFile) {
         LOG_WARNING("OstrelDemo::init", "Failed to load config file %s, starting with default settings.",
                     configFile.c_str());
     }
+    const std::shared_ptr<CImagePrefetch> prefetch = prefetchImages(sceneFile());
     if (!initWindow()) {
         LOG_ERROR("OstrelDemo::init", "Failed to initialize window.");
         return 1;
     }
     const auto resources = std::make_shared<CResourceManager>();
+    resources->setImagePrefetch(prefetch);
     resourceManager = resources;
     graphicsResourceManager = std::make_shared<CGraphicsResourceManager>();
     resourceManager->addResourceListener(graphicsResourceManager.get());
@@ -130,6 +132,7 @@ int OstrelDemo::init(const std::string& configFile) {
     inputProvider = std::make_unique<CGlfwInputProvider>(window->getGlfwWindow());
     cameraController->setInputProvider(inputProvider.get());
     debugInfoDisplay = std::make_shared<CDebugInfoDisplay>(resourceManager);
+    resources->setImagePrefetch(nullptr);
     window->addListener(cameraController.get());
     applyStartSettings();
     if (options.recording && !initRecording()) {
@@ -254,9 +257,26 @@ bool OstrelDemo::initRenderer() {
     return true;
 }
 
+std::string OstrelDemo::sceneFile() const {
+    return options.sceneFile.value_or(config.getValue("scene", "file", "data/scene/test_1.json"));
+}
+
+// The scene's images and the overlay's font are decoded on a thread of their own while the main thread makes the
+// window and the renderers, which the images are not needed for; start-up takes that much less time.
+std::shared_ptr<CImagePrefetch> OstrelDemo::prefetchImages(const std::string& sceneFile) {
+    return std::make_shared<CImagePrefetch>([sceneFile] {
+        CImagePrefetch::Requests requests{{CDebugInfoDisplay::kFontFile, EColorFormat::RGBA}};
+        for (const std::string& material : CSceneLoader::materialFiles(sceneFile)) {
+            const CImagePrefetch::Requests named = CResourceManager::imagesNamedBy(material);
+            requests.insert(requests.end(), named.begin(), named.end());
+        }
+        return requests;
+    });
+}
+
 bool OstrelDemo::initScene() {
     scene = std::make_shared<CScene>();
-    const std::string file = options.sceneFile.value_or(config.getValue("scene", "file", "data/scene/test_1.json"));
+    const std::string file = sceneFile();
     LOG_INFO("OstrelDemo::initScene", "Loading initial scene from file %s.", file.c_str());
     const CSceneLoader loader(resourceManager.get());
     if (!loader.load(file, *scene, animationControllers)) {

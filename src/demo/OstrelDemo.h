@@ -15,6 +15,7 @@ class CDeferredRenderer;
 class CForwardRenderer;
 class CFrameRecorder;
 class CHotKey;
+class CImagePrefetch;
 class CGraphicsResourceManager;
 class IRenderer;
 class CFirstPersonCamera;
@@ -42,6 +43,7 @@ public:
     bool initWindow();
     bool initRenderer();
     bool initScene();
+    std::string sceneFile() const;
 
     // Advances every animation by the frame time, in list order.
     void updateAnimationControllers(double dt);
@@ -51,6 +53,7 @@ public:
 private:
     struct SFrameState;
 
+    static std::shared_ptr<CImagePrefetch> prefetchImages(const std::string& sceneFile);
     void applyStartSettings();
     bool initRecording();
     void showSequenceStart();

@@ -97,7 +97,7 @@ void describePairs(GLuint attribute, const CVertexBuffer& buffer) {
 CDebugInfoDisplay::CDebugInfoDisplay(std::shared_ptr<IResourceManager> manager) : resourceManager(std::move(manager)) {
     loadShader("data/shader/shader_display_text.ini", *resourceManager, textProgram);
     loadShader("data/shader/shader_display_overlay.ini", *resourceManager, overlayProgram);
-    loadFont("data/images/font1.png");
+    loadFont(kFontFile);
 }
 
 bool CDebugInfoDisplay::loadFont(const std::string& path) {

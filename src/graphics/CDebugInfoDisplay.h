@@ -17,6 +17,8 @@
 // an 800 x 600 canvas (origin lower left, y up) that the overlay programs stretch over the window.
 class CDebugInfoDisplay {
 public:
+    static constexpr const char* kFontFile = "data/images/font1.png";
+
     // Needs a current GL context. Missing programs or font are logged; the parts that need them are skipped.
     explicit CDebugInfoDisplay(std::shared_ptr<IResourceManager> resourceManager);
     CDebugInfoDisplay(const CDebugInfoDisplay&) = delete;

@@ -51,6 +51,27 @@ bool CSceneLoader::load(const std::string& file, IScene& scene, AnimationControl
     return loadSections(root, file, scene, controllers);
 }
 
+std::vector<std::string> CSceneLoader::materialFiles(const std::string& file) {
+    std::vector<std::string> files;
+    std::ifstream stream(file);
+    Json::Value root;
+    std::string errors;
+    if (!stream.is_open() || !parseJsonDocument(stream, root, errors)) {
+        return files;
+    }
+    const Json::Value& objects = memberOf(root, "scene_objects");
+    if (!objects.isArray()) {
+        return files;
+    }
+    for (const Json::Value& entry : objects) {
+        const Json::Value& material = memberOf(entry, "material");
+        if (material.isString()) {
+            files.push_back(material.asString());
+        }
+    }
+    return files;
+}
+
 bool CSceneLoader::loadSections(const Json::Value& root, const std::string& file, IScene& scene,
                                 AnimationControllers& controllers) const {
     if (!loadSceneObjects(root["scene_objects"], scene, controllers)) {

@@ -22,6 +22,9 @@ public:
     explicit CSceneLoader(IResourceManager* resourceManager);
 
     bool load(const std::string& file, IScene& scene, AnimationControllers& controllers) const;
+    // The material files that the scene objects of a scene file name, in file order; empty when the file cannot
+    // be read. Logs nothing, so that a prefetch thread may call it.
+    static std::vector<std::string> materialFiles(const std::string& file);
 
 private:
     bool loadSections(const Json::Value& root, const std::string& file, IScene& scene,

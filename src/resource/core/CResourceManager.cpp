@@ -4,10 +4,9 @@
 #include "io/CIniReader.h"
 #include "io/CObjModelLoader.h"
 #include "io/CShaderPreprocessor.h"
-#include "io/PngFile.h"
 #include "io/TextFile.h"
+#include "resource/core/ImageFile.h"
 
-#include <lodepng.h>
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
@@ -143,22 +142,6 @@ bool readOniMesh(const std::string& file, SMeshData& mesh) {
     return true;
 }
 
-bool toLodePngColorType(EColorFormat colorFormat, LodePNGColorType& colorType) {
-    switch (colorFormat) {
-    case EColorFormat::R:
-        colorType = LCT_GREY;
-        return true;
-    case EColorFormat::RGB:
-        colorType = LCT_RGB;
-        return true;
-    case EColorFormat::RGBA:
-        colorType = LCT_RGBA;
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The body of loadMesh between the cache lookup and the create operation; reloads read through it as well.
 bool readMesh(const std::string& file, SMeshData& mesh) {
     const std::size_t lastDot = file.rfind('.');
@@ -179,27 +162,20 @@ bool readMesh(const std::string& file, SMeshData& mesh) {
 }
 
 bool readImage(const std::string& file, EColorFormat colorFormat, SImageData& image) {
-    LodePNGColorType colorType = LCT_RGBA;
-    if (!toLodePngColorType(colorFormat, colorType)) {
+    std::string error;
+    switch (decodeImageFile(file, colorFormat, image, error)) {
+    case EImageFileResult::Decoded:
+        return true;
+    case EImageFileResult::UnknownColorFormat:
         LOG_ERROR("CResourceManager::loadImage", "Unknown color format encountered while loading image file %s.",
                   file.c_str());
         return false;
+    case EImageFileResult::DecodeFailed:
+        break;
     }
-    std::vector<std::uint8_t> pixels;
-    unsigned width = 0;
-    unsigned height = 0;
-    std::vector<unsigned char> png;
-    unsigned error = loadPngPixelChunks(file, png);
-    if (error == 0) {
-        error = lodepng::decode(pixels, width, height, png, colorType, 8);
-    }
-    if (error != 0) {
-        LOG_ERROR("CResourceManager::loadImage", "An error occured while decoding the image file %s: %s", file.c_str(),
-                  lodepng_error_text(error));
-        return false;
-    }
-    image = SImageData{std::move(pixels), width, height, colorFormat};
-    return true;
+    LOG_ERROR("CResourceManager::loadImage", "An error occured while decoding the image file %s: %s", file.c_str(),
+              error.c_str());
+    return false;
 }
 
 // Shader sources are preprocessed; includeFiles receives every include file tried, also when one fails.
@@ -228,6 +204,14 @@ const SMaterialTexture kMaterialTextures[] = {{"diffuse", EColorFormat::RGB},
                                               {"specular", EColorFormat::R},
                                               {"glow", EColorFormat::R},
                                               {"alpha", EColorFormat::R}};
+
+bool namedImageFile(const CIniReader& material, const SMaterialTexture& texture, std::string& file) {
+    if (!material.hasValue(texture.section, kFileKey)) {
+        return false;
+    }
+    file = material.getValue(texture.section, kFileKey, kUnusedDefault);
+    return true;
+}
 
 struct SShaderStage {
     const char* section;
@@ -330,7 +314,8 @@ ResourceId CResourceManager::loadImage(const std::string& file, EColorFormat col
         return id;
     }
     SImageData image;
-    if (!readImage(file, colorFormat, image)) {
+    const bool prefetched = imagePrefetch && imagePrefetch->take(file, colorFormat, image);
+    if (!prefetched && !readImage(file, colorFormat, image)) {
         return kInvalidResourceId;
     }
     id = createImage(image.pixels, image.width, image.height, image.colorFormat);
@@ -398,10 +383,11 @@ bool CResourceManager::readMaterial(const std::string& file, SMaterialData& mate
     for (std::size_t i = 0; i < std::size(kMaterialTextures); ++i) {
         const SMaterialTexture& texture = kMaterialTextures[i];
         textures[i] = kInvalidResourceId;
-        if (!reader.hasValue(texture.section, kFileKey)) {
+        std::string imageFile;
+        if (!namedImageFile(reader, texture, imageFile)) {
             continue;
         }
-        textures[i] = loadImage(reader.getValue(texture.section, kFileKey, kUnusedDefault), texture.colorFormat);
+        textures[i] = loadImage(imageFile, texture.colorFormat);
         if (textures[i] == kInvalidResourceId) {
             LOG_ERROR("CResourceManager::loadMaterial", "Failed to load %s texture specified in material file %s.",
                       texture.section, file.c_str());
@@ -419,6 +405,21 @@ bool CResourceManager::readMaterial(const std::string& file, SMaterialData& mate
     }
     material = SMaterialData{textures[0], textures[1], textures[2], textures[3], textures[4], shader};
     return true;
+}
+
+CImagePrefetch::Requests CResourceManager::imagesNamedBy(const std::string& materialFile) {
+    CImagePrefetch::Requests requests;
+    CIniReader reader;
+    if (!reader.load(materialFile)) {
+        return requests;
+    }
+    for (const SMaterialTexture& texture : kMaterialTextures) {
+        std::string imageFile;
+        if (namedImageFile(reader, texture, imageFile)) {
+            requests.push_back({imageFile, texture.colorFormat});
+        }
+    }
+    return requests;
 }
 
 bool CResourceManager::getMaterial(ResourceId id, ResourceId& diffuseImage, ResourceId& normalImage,

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "resource/core/CImagePrefetch.h"
 #include "resource/core/IResourceManager.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +45,12 @@ public:
     ResourceId loadShader(const std::string& file) override;
     bool getShader(ResourceId id, ResourceId& vertex, ResourceId& tessControl, ResourceId& tessEvaluation,
                    ResourceId& geometry, ResourceId& fragment) const override;
+
+    // Images loaded while a prefetch is set are taken from it when it decoded them; reloads always read the file.
+    void setImagePrefetch(std::shared_ptr<CImagePrefetch> prefetch) { imagePrefetch = std::move(prefetch); }
+    // The images a material file names, in the formats its load asks for; empty when the file cannot be read.
+    // Logs nothing, so that a prefetch thread may call it.
+    static CImagePrefetch::Requests imagesNamedBy(const std::string& materialFile);
 
     void addResourceListener(IResourceListener* listener) override;
     void removeResourceListener(IResourceListener* listener) override;
@@ -100,6 +108,7 @@ private:
     std::map<ResourceId, STextSource> textSources;
     std::vector<std::string> sourceFiles;
     std::set<std::string> knownSourceFiles;
+    std::shared_ptr<CImagePrefetch> imagePrefetch;
 
     std::vector<IResourceListener*> listeners;
 };
