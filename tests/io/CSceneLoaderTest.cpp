@@ -337,3 +337,32 @@ TEST_F(CSceneLoaderTest, FailingMeshOrMaterialStopsTheLoadAndKeepsEarlierObjects
         EXPECT_FALSE(freshScene.getPointLight(0, position, radius, color, intensity, castsShadow));
     }
 }
+
+TEST(CSceneLoaderMaterialFilesTest, ListsTheMaterialsOfTheSceneObjectsAndLogsNothing) {
+    testing_support::ScopedTempDir directory;
+    testing_support::LogCapture log;
+    struct Case {
+        const char* name;
+        const char* json; // null: no file
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"objects in file order, entries without a material string skipped",
+         R"({"scene_objects": [{"material": "a.ini"}, {"mesh": "m.obj"}, 7, {"material": 3}, {"material": "b.ini"}]})",
+         {"a.ini", "b.ini"}},
+        {"no scene objects", R"({"point_lights": []})", {}},
+        {"scene objects not an array", R"({"scene_objects": {"material": "a.ini"}})", {}},
+        {"root not an object", R"([{"material": "a.ini"}])", {}},
+        {"broken JSON", R"({"scene_objects": [)", {}},
+        {"missing file", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = directory.path() + "/" + std::string(c.json ? "scene.json" : "missing.json");
+        if (c.json != nullptr) {
+            directory.writeFile("scene.json", c.json);
+        }
+        EXPECT_EQ(CSceneLoader::materialFiles(file), c.expected);
+    }
+    EXPECT_TRUE(log.entries().empty()) << log.dump();
+}
