@@ -87,6 +87,12 @@ TEST_F(ShadowReuseTest, EachPointLightKeepsItsOwnCube) {
     scene.addPointLight(glm::vec3(-3.0f, 4.0f, 0.0f), 15.0f, glm::vec3(1.0f, 0.0f, 0.0f), 1.0f, true);
     scene.addPointLight(glm::vec3(0.0f, 4.0f, 3.0f), 15.0f, glm::vec3(0.0f, 0.0f, 1.0f), 1.0f, true);
     drawFrame();
+    // The box shadows the red light towards +x and the blue light towards -z; each light sees the other's shadow
+    // lit.
+    const Pixel redShadow = readWorld(glm::vec3(1.8f, 0.0f, 0.0f));
+    const Pixel blueShadow = readWorld(glm::vec3(0.0f, 0.0f, -1.8f));
+    EXPECT_LT(redShadow.r, blueShadow.r - 40);
+    EXPECT_LT(blueShadow.b, redShadow.b - 40);
     const std::vector<Pixel> drawn = readRow(64);
     const std::vector<Pixel> drawnLower = readRow(40);
     drawFrame();
@@ -99,6 +105,19 @@ TEST_F(ShadowReuseTest, EachPointLightKeepsItsOwnCube) {
         EXPECT_EQ(drawnLower[x].r, reusedLower[x].r) << "x " << x;
         EXPECT_EQ(drawnLower[x].b, reusedLower[x].b) << "x " << x;
     }
+}
+
+TEST_F(ShadowReuseTest, EachDirectionalLightIsShadowedByItsOwnMap) {
+    // Off the centre, so that the two lights' views, a quarter turn apart, do not see the same picture.
+    const glm::vec3 place(1.5f, 1.5f, 0.5f);
+    moveBox(place);
+    scene.addDirectionalLight(glm::vec3(1.0f, -1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 1.0f, true);
+    scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, -1.0f), glm::vec3(0.0f, 0.0f, 1.0f), 1.0f, true);
+    drawFrame();
+    const Pixel redShadow = readWorld(glm::vec3(place.x + 2.2f, 0.0f, place.z));
+    const Pixel blueShadow = readWorld(glm::vec3(place.x, 0.0f, place.z - 2.2f));
+    EXPECT_LT(redShadow.r, blueShadow.r - 40);
+    EXPECT_LT(blueShadow.b, redShadow.b - 40);
 }
 
 TEST_F(ShadowReuseTest, CubeFacesDrawOnlyTheCastersTheySeeWithinTheRadius) {
