@@ -1,5 +1,6 @@
 #include "CFloorPasses.h"
 
+#include "graphics/renderer/CDeferredRenderer.h"
 #include "graphics/renderer/core/CRenderState.h"
 
 #include <GLFW/glfw3.h>
@@ -74,10 +75,10 @@ bool CFloorPasses::init(std::uint32_t width, std::uint32_t height) {
     cube = std::make_shared<CTexture>();
     source = std::make_shared<CTexture>();
     target = std::make_shared<CTexture>();
-    if (!shadowMap->init(kShadowMapSize, kShadowMapSize, GL_DEPTH_COMPONENT24) ||
+    if (!shadowMap->init(kShadowMapSize, kShadowMapSize, CDeferredRenderer::kShadowMapFormat) ||
         !cubeDepth->init(kShadowCubeSize, kShadowCubeSize, GL_DEPTH_COMPONENT24) ||
-        !cube->initCubeMap(kShadowCubeSize, GL_R32F) || !source->init(width, height, GL_RGB) ||
-        !target->init(width, height, GL_RGB)) {
+        !cube->initCubeMap(kShadowCubeSize, CDeferredRenderer::kShadowCubeFormat) ||
+        !source->init(width, height, GL_RGB) || !target->init(width, height, GL_RGB)) {
         return false;
     }
     source->applySampling(STextureSampling{});

@@ -341,7 +341,7 @@ bool CDeferredRenderer::initShadowMapPass(IResourceManager* resourceManager) {
         return false;
     }
     shadowMapTexture = std::make_shared<CTexture>();
-    shadowMapTexture->init(kShadowMapSize, kShadowMapSize, GL_DEPTH_COMPONENT24);
+    shadowMapTexture->init(kShadowMapSize, kShadowMapSize, kShadowMapFormat);
     shadowMapTexture->applySampling(kShadowMapSampling);
     // Depth only: with no colour attachment the frame buffer draws to no colour buffer.
     shadowMapBuffer.attach(shadowMapTexture, GL_DEPTH_ATTACHMENT);
@@ -358,7 +358,7 @@ bool CDeferredRenderer::initShadowCubePass(IResourceManager* resourceManager) {
     shadowCubeDepthTexture->init(kShadowCubeSize, kShadowCubeSize, GL_DEPTH_COMPONENT24);
     shadowCubeDepthTexture->applySampling(STextureSampling{});
     shadowCubeTexture = std::make_shared<CTexture>();
-    shadowCubeTexture->initCubeMap(kShadowCubeSize, GL_R32F);
+    shadowCubeTexture->initCubeMap(kShadowCubeSize, kShadowCubeFormat);
     shadowCubeTexture->applySampling(kShadowCubeSampling);
     shadowCubeBuffer.attach(shadowCubeDepthTexture, GL_DEPTH_ATTACHMENT);
     // Checked with a face in place, as every pass draws it.
@@ -672,7 +672,7 @@ bool CDeferredRenderer::updateShadow(CShadowCache& shadow, const glm::vec4& ligh
 CShadowCache& CDeferredRenderer::shadowMapOf(std::size_t light) {
     return shadowOf(shadowMaps, light, shadowMapTexture, [] {
         auto texture = std::make_shared<CTexture>();
-        if (texture->init(kShadowMapSize, kShadowMapSize, GL_DEPTH_COMPONENT24)) {
+        if (texture->init(kShadowMapSize, kShadowMapSize, kShadowMapFormat)) {
             texture->applySampling(kShadowMapSampling);
         }
         return texture;
@@ -682,7 +682,7 @@ CShadowCache& CDeferredRenderer::shadowMapOf(std::size_t light) {
 CShadowCache& CDeferredRenderer::shadowCubeOf(std::size_t light) {
     return shadowOf(shadowCubes, light, shadowCubeTexture, [] {
         auto texture = std::make_shared<CTexture>();
-        if (texture->initCubeMap(kShadowCubeSize, GL_R32F)) {
+        if (texture->initCubeMap(kShadowCubeSize, kShadowCubeFormat)) {
             texture->applySampling(kShadowCubeSampling);
         }
         return texture;
@@ -839,8 +839,8 @@ void CDeferredRenderer::readFrameLights(IScene& scene, ISceneQuery& query) {
 void CDeferredRenderer::drawShadowCubes(IGraphicsResourceManager& graphicsResourceManager) {
     for (std::size_t number = 0; number < framePointLights.size(); ++number) {
         const SFramePointLight& light = framePointLights[number];
-        const glm::mat4 lightProjection = glm::perspective(kShadowCubeFieldOfView, 1.0f, kShadowCubeNearPlane,
-                                                           kShadowCubeFarFactor * light.radius);
+        const glm::mat4 lightProjection =
+            glm::perspective(kShadowCubeFieldOfView, 1.0f, kShadowCubeNearPlane, kShadowCubeFarFactor * light.radius);
         const StaticCamera lightCamera(glm::mat4(1.0f), lightProjection, light.position);
         CShadowCache& shadow = shadowCubeOf(number);
         collectShadowCubeCasters(light.position, light.radius, shadow.beginFrame());

@@ -45,6 +45,12 @@ public:
     void draw(IScene& scene, ICamera& camera, IWindow& window,
               IGraphicsResourceManager& graphicsResourceManager) override;
 
+    // Shadow target formats, half the bytes of 32-bit distances and 24-bit depth, so made and cleared in half the
+    // time. Half floats keep a cube's distances to one part in 2048, well inside the lookup's bias (0.4 % of the
+    // distance plus 0.01); 16 bits resolve the map's 300 units of depth to 0.005, inside its bias of 0.015.
+    static constexpr GLenum kShadowCubeFormat = GL_R16F;
+    static constexpr GLenum kShadowMapFormat = GL_DEPTH_COMPONENT16;
+
     // How often a light's shadow map or cube was drawn, and how often the one drawn before could be used again.
     struct SShadowStatistics {
         std::uint64_t drawn = 0;

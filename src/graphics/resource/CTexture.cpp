@@ -25,6 +25,9 @@ bool pixelLayout(GLenum internalFormat, SPixelLayout& layout) {
     case GL_DEPTH_COMPONENT24:
         layout = {GL_DEPTH_COMPONENT, 3};
         return true;
+    case GL_DEPTH_COMPONENT16:
+        layout = {GL_DEPTH_COMPONENT, 2};
+        return true;
     case GL_R8:
         layout = {GL_RED, 1, true};
         return true;
@@ -39,6 +42,9 @@ bool pixelLayout(GLenum internalFormat, SPixelLayout& layout) {
         return true;
     case GL_R32F:
         layout = {GL_RED, 4};
+        return true;
+    case GL_R16F:
+        layout = {GL_RED, 2};
         return true;
     default:
         return false;
@@ -80,7 +86,8 @@ std::uint32_t srgbChannelCount(GLenum internalFormat) {
 }
 
 bool isFloatFormat(GLenum internalFormat) {
-    return internalFormat == GL_R32F || internalFormat == GL_RGBA16F || internalFormat == GL_RGB16F;
+    return internalFormat == GL_R32F || internalFormat == GL_R16F || internalFormat == GL_RGBA16F ||
+           internalFormat == GL_RGB16F;
 }
 
 constexpr GLenum kCubeFaceCount = 6;
