@@ -43,7 +43,6 @@ public:
     bool initWindow();
     bool initRenderer();
     bool initScene();
-    std::string sceneFile() const;
 
     // Advances every animation by the frame time, in list order.
     void updateAnimationControllers(double dt);
@@ -53,6 +52,7 @@ public:
 private:
     struct SFrameState;
 
+    std::string sceneFile() const;
     static std::shared_ptr<CImagePrefetch> prefetchImages(const std::string& sceneFile);
     void applyStartSettings();
     bool initRecording();

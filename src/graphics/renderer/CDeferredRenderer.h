@@ -86,8 +86,8 @@ private:
         SShadowCaster caster;
     };
 
-    // The lights of this frame, read once: every shadow target of a kind is drawn before the first light of that
-    // kind samples one, because a draw that samples a target waits until the drawing into it has finished.
+    // The lights of this frame, read once: every shadow target is drawn before the first light samples one, because
+    // a draw that samples a target waits until the drawing into it has finished.
     struct SFramePointLight {
         glm::vec3 position{0.0f};
         float radius = 0.0f;
@@ -166,7 +166,7 @@ private:
     void draw(const CMesh* mesh, const glm::mat4& translation, const glm::mat4& rotation, const glm::mat4& scale,
               const CMaterial* material, IGraphicsResourceManager& graphicsResourceManager, CShaderProgram* program);
 
-    // 2. Light: the ambient light plus every light, each after its own shadow map or cube, into the light buffer.
+    // 2. Light: every light's shadow cube or map first, then the ambient light plus every light into the light buffer.
     void lightPass(IScene& scene, IWindow& window, IGraphicsResourceManager& graphicsResourceManager,
                    ISceneQuery& query);
     void readFrameLights(IScene& scene, ISceneQuery& query);

@@ -20,8 +20,8 @@ public:
     using Requests = std::vector<SImageRequest>;
 
     // listRequests runs on the thread too, so it must log nothing and touch nothing the main thread uses.
+    // Destroying the object waits for the thread.
     explicit CImagePrefetch(std::function<Requests()> listRequests);
-    // The destructor waits for the thread.
     CImagePrefetch(const CImagePrefetch&) = delete;
     CImagePrefetch& operator=(const CImagePrefetch&) = delete;
 
