@@ -106,11 +106,11 @@ int OstrelDemo::init(const std::string& configFile) {
         LOG_WARNING("OstrelDemo::init", "Failed to load config file %s, starting with default settings.",
                     configFile.c_str());
     }
-    const std::shared_ptr<CImagePrefetch> prefetch = prefetchImages(sceneFile());
     if (!initWindow()) {
         LOG_ERROR("OstrelDemo::init", "Failed to initialize window.");
         return 1;
     }
+    const std::shared_ptr<CImagePrefetch> prefetch = prefetchImages(sceneFile());
     const auto resources = std::make_shared<CResourceManager>();
     resources->setImagePrefetch(prefetch);
     resourceManager = resources;
@@ -262,7 +262,8 @@ std::string OstrelDemo::sceneFile() const {
 }
 
 // The scene's images and the overlay's font are decoded on a thread of their own while the main thread makes the
-// window and the renderers, which the images are not needed for; start-up takes that much less time.
+// renderers, which the images are not needed for. Started once the window is made: on a two-core machine a second
+// busy thread slows the window's creation down by more than the decoding takes.
 std::shared_ptr<CImagePrefetch> OstrelDemo::prefetchImages(const std::string& sceneFile) {
     return std::make_shared<CImagePrefetch>([sceneFile] {
         CImagePrefetch::Requests requests{{CDebugInfoDisplay::kFontFile, EColorFormat::RGBA}};

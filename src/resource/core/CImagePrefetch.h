@@ -12,9 +12,9 @@ struct SImageRequest {
     EColorFormat colorFormat = EColorFormat::Unknown;
 };
 
-// Decodes image files on a thread of its own while the main thread goes on (making the window and the renderers
-// at start-up); the resource manager then takes each image from here instead of decoding it. Silent: a file that
-// cannot be read or decoded here is left to the resource manager, which decodes it again and logs why it fails.
+// Decodes image files on a thread of its own while the main thread goes on (making the renderers at start-up);
+// the resource manager then takes each image from here instead of decoding it. Silent: a file that cannot be read
+// or decoded here is left to the resource manager, which decodes it again and logs why it fails.
 class CImagePrefetch {
 public:
     using Requests = std::vector<SImageRequest>;
