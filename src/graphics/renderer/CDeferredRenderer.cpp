@@ -832,6 +832,7 @@ void CDeferredRenderer::readFrameLights(IScene& scene, ISceneQuery& query) {
                       "Failed to retrieve directional light data from point light id %i.", static_cast<int>(index));
             continue;
         }
+        light.view = directionalLightView(light.direction);
         frameDirectionalLights.push_back(light);
     }
 }
@@ -852,11 +853,11 @@ void CDeferredRenderer::drawShadowCubes(IGraphicsResourceManager& graphicsResour
 void CDeferredRenderer::drawShadowMaps(IGraphicsResourceManager& graphicsResourceManager) {
     const glm::mat4 lightProjection = directionalLightProjection();
     for (std::size_t number = 0; number < frameDirectionalLights.size(); ++number) {
-        const glm::mat4 lightView = directionalLightView(frameDirectionalLights[number].direction);
-        const StaticCamera lightCamera(lightView, lightProjection, cameraMatrices.position);
+        const SFrameDirectionalLight& light = frameDirectionalLights[number];
+        const StaticCamera lightCamera(light.view, lightProjection, cameraMatrices.position);
         CShadowCache& shadow = shadowMapOf(number);
-        collectShadowMapCasters(lightProjection * lightView, shadow.beginFrame());
-        updateShadow(shadow, glm::vec4(frameDirectionalLights[number].direction, 0.0f), graphicsResourceManager,
+        collectShadowMapCasters(lightProjection * light.view, shadow.beginFrame());
+        updateShadow(shadow, glm::vec4(light.direction, 0.0f), graphicsResourceManager,
                      [&] { return shadowMapPass(lightCamera, graphicsResourceManager, shadow); });
     }
 }
@@ -895,13 +896,12 @@ void CDeferredRenderer::directionalLightPass(IWindow& window, IGraphicsResourceM
     const glm::mat4 lightProjection = directionalLightProjection();
     for (std::size_t number = 0; number < frameDirectionalLights.size(); ++number) {
         const SFrameDirectionalLight& light = frameDirectionalLights[number];
-        const glm::mat4 lightView = directionalLightView(light.direction);
         const Inputs inputs = {{sc::kDepthTexture, depthTexture.get()},
                                {sc::kNormalSpecularTexture, normalSpecularTexture.get()},
                                {sc::kShadowMap, shadowMaps[number].getTarget().get()}};
         drawScreenPass(quad, kDirectionalLightState, lightBuffer, inputs, window, [&](CShaderProgram& program) {
             program.setUniform(sc::kInverseViewProjection, cameraMatrices.inverseViewProjection);
-            program.setUniform(sc::kShadowViewProjectionBias, kShadowBias * lightProjection * lightView);
+            program.setUniform(sc::kShadowViewProjectionBias, kShadowBias * lightProjection * light.view);
             program.setUniform(sc::kLightDirection, light.direction);
             program.setUniform(sc::kLightColor, light.color);
             program.setUniform(sc::kLightIntensity, light.intensity);

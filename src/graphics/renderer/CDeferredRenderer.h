@@ -98,6 +98,7 @@ private:
         glm::vec3 direction{0.0f};
         glm::vec3 color{0.0f};
         float intensity = 0.0f;
+        glm::mat4 view{1.0f}; // the light's view, shared by its shadow map and its light
     };
 
     CDeferredRenderer();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -302,8 +303,12 @@ bool CResourceManager::getMesh(ResourceId id, std::vector<float>& positions, std
 
 ResourceId CResourceManager::createImage(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
                                          std::uint32_t height, EColorFormat colorFormat) {
+    return storeImage(SImageData{pixels, width, height, colorFormat});
+}
+
+ResourceId CResourceManager::storeImage(SImageData image) {
     const ResourceId id = nextImageId++;
-    images[id] = SImageData{pixels, width, height, colorFormat};
+    images[id] = std::move(image);
     notifyCreated(EResourceType::Image, id);
     return id;
 }
@@ -318,7 +323,8 @@ ResourceId CResourceManager::loadImage(const std::string& file, EColorFormat col
     if (!prefetched && !readImage(file, colorFormat, image)) {
         return kInvalidResourceId;
     }
-    id = createImage(image.pixels, image.width, image.height, image.colorFormat);
+    // Moved in: a decoded image is not copied again.
+    id = storeImage(std::move(image));
     if (id == kInvalidResourceId) {
         LOG_ERROR("CResourceManager::loadImage", "Failed to create image resource id from file %s.", file.c_str());
         return kInvalidResourceId;

@@ -73,6 +73,7 @@ private:
 
     // The text cache ignores the flag: a file loaded plain once is handed out plain to shader loads too.
     ResourceId loadString(const std::string& file, bool preprocess);
+    ResourceId storeImage(SImageData image);
     bool readMaterial(const std::string& file, SMaterialData& material);
     bool readShader(const std::string& file, SShaderData& program);
     void notifyCreated(EResourceType type, ResourceId id);
