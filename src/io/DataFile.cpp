@@ -1,0 +1,97 @@
+#include "io/DataFile.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+constexpr std::uintmax_t kKiB = 1024;
+constexpr std::uintmax_t kMiB = 1024 * kKiB;
+
+// Indexed by EDataFileKind. Each limit is far above any file of its kind that a person makes by hand or a tool
+// writes for this program, and low enough that reading it whole is harmless.
+const std::array<SDataFileLimit, 11> kLimits{{
+    {"configuration", 1 * kMiB},
+    {"scene", 256 * kMiB},
+    {"camera sequence", 16 * kMiB},
+    {"material", 1 * kMiB},
+    {"shader program", 1 * kMiB},
+    {"shader source", 1 * kMiB},
+    {"expanded shader source", 4 * kMiB},
+    {"mesh", 512 * kMiB},
+    {"image", 256 * kMiB},
+    {"model", 512 * kMiB},
+    {"model buffer", 1024 * kMiB},
+}};
+
+std::string refusalText(const std::string& path, const SDataFileLimit& limit, const std::string& problem) {
+    return "The " + std::string(limit.kindName) + " file " + path + " " + problem + "; only regular files of at most " +
+           formatByteCount(limit.maxBytes) + " are read as " + limit.kindName + " files.";
+}
+
+} // namespace
+
+const SDataFileLimit& dataFileLimit(EDataFileKind kind) {
+    return kLimits.at(static_cast<std::size_t>(kind));
+}
+
+std::string formatByteCount(std::uintmax_t bytes) {
+    if (bytes >= kMiB && bytes % kMiB == 0) {
+        return std::to_string(bytes / kMiB) + " MB";
+    }
+    if (bytes >= kKiB && bytes % kKiB == 0) {
+        return std::to_string(bytes / kKiB) + " KB";
+    }
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+EDataFileCheck checkDataFile(const std::string& path, EDataFileKind kind, std::string& refusal) {
+    const SDataFileLimit& limit = dataFileLimit(kind);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return EDataFileCheck::Missing;
+    }
+    if (error || status.type() != std::filesystem::file_type::regular) {
+        refusal = refusalText(path, limit, "is not a regular file");
+        return EDataFileCheck::Refused;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        return EDataFileCheck::Missing;
+    }
+    if (size > limit.maxBytes) {
+        refusal = refusalText(path, limit, "has " + formatByteCount(size));
+        return EDataFileCheck::Refused;
+    }
+    return EDataFileCheck::Readable;
+}
+
+EDataFileCheck readDataFile(const std::string& path, EDataFileKind kind, std::string& content, std::string& refusal) {
+    const EDataFileCheck check = checkDataFile(path, kind, refusal);
+    if (check != EDataFileCheck::Readable) {
+        return check;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) {
+        return EDataFileCheck::Missing;
+    }
+    const SDataFileLimit& limit = dataFileLimit(kind);
+    std::string read;
+    std::array<char, 64 * 1024> chunk{};
+    while (file) {
+        file.read(chunk.data(), chunk.size());
+        read.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+        if (read.size() > limit.maxBytes) {
+            refusal = refusalText(path, limit, "grew past the limit while it was read");
+            return EDataFileCheck::Refused;
+        }
+    }
+    if (file.bad()) {
+        return EDataFileCheck::Missing;
+    }
+    content = std::move(read);
+    return EDataFileCheck::Readable;
+}
