@@ -95,3 +95,23 @@ EDataFileCheck readDataFile(const std::string& path, EDataFileKind kind, std::st
     content = std::move(read);
     return EDataFileCheck::Readable;
 }
+
+bool checkImageSize(const std::string& path, std::uint64_t width, std::uint64_t height, std::uint64_t maxTextureSize,
+                    std::string& refusal) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (width == 0 || height == 0) {
+        refusal = "The image file " + path + " has no pixels (" + size + ").";
+        return false;
+    }
+    if (width > maxTextureSize || height > maxTextureSize) {
+        refusal = "The image file " + path + " is " + size + " pixels; textures here take at most " +
+                  std::to_string(maxTextureSize) + " pixels a side.";
+        return false;
+    }
+    if (width * height > kImagePixelBudget) {
+        refusal = "The image file " + path + " is " + size + " pixels, more than the budget of " +
+                  std::to_string(kImagePixelBudget) + " pixels for one image.";
+        return false;
+    }
+    return true;
+}

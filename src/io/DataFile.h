@@ -36,6 +36,14 @@ enum class EDataFileCheck { Readable, Missing, Refused };
 // sentence that names the file, its kind and the limit.
 EDataFileCheck checkDataFile(const std::string& path, EDataFileKind kind, std::string& refusal);
 
+// The most pixels one image may have, whatever the GL context allows: 8192 x 8192, 256 MB as RGBA.
+constexpr std::uint64_t kImagePixelBudget = 8192ull * 8192ull;
+
+// Checks an image's size, read from its header before anything is decoded, against the largest texture the GL
+// context takes and the pixel budget. On false, refusal is one sentence naming the file, its size and the limit.
+bool checkImageSize(const std::string& path, std::uint64_t width, std::uint64_t height, std::uint64_t maxTextureSize,
+                    std::string& refusal);
+
 // Reads a whole data file after checking it. Missing also covers a file that exists but cannot be opened or
 // read. Never holds more than the limit, even when the file grows while it is read. content is left untouched
 // unless the answer is Readable.

@@ -67,4 +67,24 @@ TEST_F(DataFileTest, AFileAboveItsKindsLimitIsRefusedWithItsSize) {
     EXPECT_EQ(readDataFile("large.ini", EDataFileKind::Scene, content, refusal), EDataFileCheck::Readable);
 }
 
+TEST(ImageSizeTest, AnImageMustFitTheTextureLimitAndThePixelBudget) {
+    struct {
+        std::uint64_t width, height, maxTextureSize;
+        const char* refusal;
+    } const cases[] = {
+        {1, 1, 16384, ""},
+        {8192, 8192, 16384, ""},
+        {0, 4, 16384, "The image file a.png has no pixels (0x4)."},
+        {16385, 1, 16384, "The image file a.png is 16385x1 pixels; textures here take at most 16384 pixels a side."},
+        {60000, 60000, 1u << 20,
+         "The image file a.png is 60000x60000 pixels, more than the budget of 67108864 pixels for one image."},
+    };
+    for (const auto& imageCase : cases) {
+        std::string refusal;
+        EXPECT_EQ(checkImageSize("a.png", imageCase.width, imageCase.height, imageCase.maxTextureSize, refusal),
+                  *imageCase.refusal == 0);
+        EXPECT_EQ(refusal, imageCase.refusal);
+    }
+}
+
 } // namespace
