@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
-    libglfw3-dev libepoxy-dev libglm-dev libjsoncpp-dev liblodepng-dev libtinyobjloader-dev
+    openbox libglfw3-dev libepoxy-dev libglm-dev libjsoncpp-dev liblodepng-dev libtinyobjloader-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri xdotool imagemagick x11-utils fonts-dejavu-core valgrind
 )

@@ -130,6 +130,13 @@ const std::vector<SOption>& optionTable() {
          [](const std::string& value, SParseState& state) {
              return parseIntegerInto(value, 0, 4, state.options.displayMode);
          }},
+        {"--vsync", "on|off", "on or off", "wait for the display's refresh at each frame (default on)", false,
+         [](const std::string& value, SParseState& state) { return parseSwitchInto(value, state.options.vsync); }},
+        {"--fullscreen", "", "", "start full screen on the primary monitor (as key F11)", false,
+         [](const std::string&, SParseState& state) {
+             state.options.fullscreen = true;
+             return true;
+         }},
         {"--no-watch", "", "", "do not reload data files when they change on disk", false,
          [](const std::string&, SParseState& state) {
              state.options.watchFiles = false;

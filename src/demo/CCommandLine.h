@@ -24,6 +24,9 @@ struct SCommandLineOptions {
     std::optional<bool> fxaa;
     std::optional<bool> depthOfField;
     std::optional<int> displayMode;
+    // Interactive runs only: a recording never waits for the display.
+    std::optional<bool> vsync;
+    bool fullscreen = false;
     std::optional<SRecordingOptions> recording;
     bool watchFiles = true;
 };

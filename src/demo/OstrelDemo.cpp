@@ -67,13 +67,16 @@ struct OstrelDemo::SFrameState {
     CHotKey forwardKey{GLFW_KEY_F3, kHotKeyCooldown};
     CHotKey sequenceKey{GLFW_KEY_F5, kHotKeyCooldown};
     CHotKey screenshotKey{GLFW_KEY_F12, kHotKeyCooldown};
+    CHotKey vsyncKey{GLFW_KEY_V, kHotKeyCooldown};
+    CHotKey fullscreenKey{GLFW_KEY_F11, kHotKeyCooldown};
     bool screenshotRequested = false;
     double fpsWindowRemaining = kFpsWindow;
     unsigned int frameCounter = 0;
     unsigned int fps = 0;
 
     void advanceTimers() {
-        for (CHotKey* key : {&overlayKey, &cursorKey, &deferredKey, &forwardKey, &sequenceKey, &screenshotKey}) {
+        for (CHotKey* key : {&overlayKey, &cursorKey, &deferredKey, &forwardKey, &sequenceKey, &screenshotKey,
+                             &vsyncKey, &fullscreenKey}) {
             key->advance(dt);
         }
         fpsWindowRemaining -= dt;
@@ -219,6 +222,11 @@ bool OstrelDemo::initWindow() {
         return false;
     }
     window = created;
+    // A recording never waits for a display it does not show.
+    window->setVsync(!options.recording && options.vsync.value_or(true));
+    if (options.fullscreen && !options.recording) {
+        window->toggleFullscreen();
+    }
     return true;
 }
 
@@ -307,6 +315,9 @@ int OstrelDemo::run() {
     int result = 0;
     bool firstFrameShown = false;
     while (true) {
+        if (!recorder && waitWhileOutOfSight()) {
+            break;
+        }
         // Between frames, so that a reload never meets a half-drawn frame; its time is not part of the frame time.
         if (resourceReloader) {
             resourceReloader->update();
@@ -346,6 +357,22 @@ int OstrelDemo::run() {
     releaseGraphics();
     glfwTerminate();
     return result;
+}
+
+// An iconified or hidden window sleeps in the event queue until it is shown again, instead of drawing frames that
+// nobody sees. The frame time of the last drawn frame is kept, so the time asleep does not jump the animations.
+// True when the window was closed meanwhile.
+bool OstrelDemo::waitWhileOutOfSight() {
+    if (!window->isOutOfSight()) {
+        return false;
+    }
+    GLFWwindow* handle = window->getGlfwWindow();
+    LOG_DEBUG("OstrelDemo::waitWhileOutOfSight", "Window out of sight, drawing paused.");
+    while (window->isOutOfSight() && glfwWindowShouldClose(handle) == 0) {
+        glfwWaitEvents();
+    }
+    LOG_DEBUG("OstrelDemo::waitWhileOutOfSight", "Window in sight, drawing resumed.");
+    return glfwWindowShouldClose(handle) != 0;
 }
 
 // A recording steps playback to each frame's own time instead of adding up steps, so that float rounding does not
@@ -437,6 +464,14 @@ void OstrelDemo::handleHotKeys(SFrameState& frame) {
     }
     if (keyTriggered(frame.screenshotKey)) {
         frame.screenshotRequested = true;
+    }
+    if (keyTriggered(frame.vsyncKey)) {
+        window->setVsync(!window->isVsyncOn());
+        LOG_DEBUG("OstrelDemo::handleHotKeys", "Vsync %s.", window->isVsyncOn() ? "on" : "off");
+    }
+    if (keyTriggered(frame.fullscreenKey)) {
+        window->toggleFullscreen();
+        LOG_DEBUG("OstrelDemo::handleHotKeys", "%s.", window->isFullscreen() ? "Full screen" : "Windowed");
     }
 }
 

@@ -57,6 +57,7 @@ private:
     void applyStartSettings();
     bool initRecording();
     void showSequenceStart();
+    bool waitWhileOutOfSight();
     float cameraStep(const SFrameState& frame) const;
     float animationStep(const SFrameState& frame) const;
     bool captureFrame(SFrameState& frame);

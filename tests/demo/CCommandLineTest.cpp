@@ -20,9 +20,9 @@ TEST(CCommandLineTest, NoArgumentsRunWithTheConfiguredSettings) {
 }
 
 TEST(CCommandLineTest, GoodValuesReachTheOptions) {
-    const SParsedCommandLine parsed =
-        CCommandLine::parse({"--config", "my.ini", "--scene", "data/scene/s.json", "--renderer", "deferred", "--size",
-                             "1280x720", "--fog", "2", "--fxaa", "off", "--dof=on", "--display-mode", "4", "--no-watch"});
+    const SParsedCommandLine parsed = CCommandLine::parse(
+        {"--config", "my.ini", "--scene", "data/scene/s.json", "--renderer", "deferred", "--size", "1280x720", "--fog",
+         "2", "--fxaa", "off", "--dof=on", "--display-mode", "4", "--no-watch", "--vsync", "off", "--fullscreen"});
     ASSERT_EQ(parsed.action, ECommandLineAction::Run) << parsed.error;
     const SCommandLineOptions& options = parsed.options;
     EXPECT_EQ(options.configFile, "my.ini");
@@ -35,6 +35,8 @@ TEST(CCommandLineTest, GoodValuesReachTheOptions) {
     EXPECT_EQ(options.depthOfField, true);
     EXPECT_EQ(options.displayMode, 4);
     EXPECT_FALSE(options.watchFiles);
+    EXPECT_EQ(options.vsync, false);
+    EXPECT_TRUE(options.fullscreen);
     EXPECT_FALSE(options.recording);
 }
 
@@ -65,9 +67,10 @@ TEST(CCommandLineTest, HelpAndVersion) {
     EXPECT_EQ(CCommandLine::version().rfind("ostrel ", 0), 0u);
 
     const std::string usage = CCommandLine::usage();
-    for (const char* option : {"--config FILE", "--scene FILE", "--renderer deferred|forward", "--size WIDTHxHEIGHT",
-                               "--fog 0|1|2|3", "--fxaa on|off", "--dof on|off", "--display-mode 0..4", "--no-watch", "--record DIR",
-                               "--fps N", "--frames N", "--sequence FILE", "--overlay", "--help", "--version"}) {
+    for (const char* option :
+         {"--config FILE", "--scene FILE", "--renderer deferred|forward", "--size WIDTHxHEIGHT", "--fog 0|1|2|3",
+          "--fxaa on|off", "--dof on|off", "--display-mode 0..4", "--vsync on|off", "--fullscreen", "--no-watch",
+          "--record DIR", "--fps N", "--frames N", "--sequence FILE", "--overlay", "--help", "--version"}) {
         EXPECT_NE(usage.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     }
 }
@@ -117,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         SBadCase{{"--record", "d", "--frames", "3", "--fps", "1001"},
                  "invalid value '1001' for --fps: expected a number above 0, at most 1000"},
         SBadCase{{"--overlay=yes"}, "option --overlay takes no value"},
+        SBadCase{{"--vsync", "1"}, "invalid value '1' for --vsync: expected on or off"},
+        SBadCase{{"--fullscreen=on"}, "option --fullscreen takes no value"},
         SBadCase{{"--frames", "3"}, "option --frames needs --record DIR"},
         SBadCase{{"--sequence", "cam.json", "--overlay"}, "option --sequence needs --record DIR"},
         SBadCase{{"--record", "d"}, "option --record needs --frames N or --sequence FILE"}));

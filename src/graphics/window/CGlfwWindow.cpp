@@ -109,6 +109,42 @@ bool CGlfwWindow::isCursorCaptured() const {
     return cursorCaptured;
 }
 
+bool CGlfwWindow::isOutOfSight() const {
+    return glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE ||
+           glfwGetWindowAttrib(window, GLFW_VISIBLE) == GLFW_FALSE;
+}
+
+void CGlfwWindow::setVsync(bool on) {
+    vsync = on;
+    glfwSwapInterval(on ? 1 : 0);
+}
+
+bool CGlfwWindow::isVsyncOn() const {
+    return vsync;
+}
+
+void CGlfwWindow::toggleFullscreen() {
+    if (isFullscreen()) {
+        glfwSetWindowMonitor(window, nullptr, windowedX, windowedY, windowedWidth, windowedHeight, GLFW_DONT_CARE);
+    } else {
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+        if (mode == nullptr) {
+            LOG_WARNING("CGlfwWindow::toggleFullscreen", "No monitor to fill, the window stays as it is.");
+            return;
+        }
+        glfwGetWindowPos(window, &windowedX, &windowedY);
+        glfwGetWindowSize(window, &windowedWidth, &windowedHeight);
+        glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    }
+    // Some platforms reset the swap interval when the window changes monitor.
+    setVsync(vsync);
+}
+
+bool CGlfwWindow::isFullscreen() const {
+    return glfwGetWindowMonitor(window) != nullptr;
+}
+
 void CGlfwWindow::addListener(IGlfwWindowListener* listener) {
     listeners.insert(listener);
 }

@@ -27,6 +27,14 @@ public:
     void swapBuffers();
     void toggleCursor();
     bool isCursorCaptured() const;
+    // Iconified or hidden: nothing drawn there can be seen.
+    bool isOutOfSight() const;
+    // Swaps wait for the display's refresh when on.
+    void setVsync(bool on);
+    bool isVsyncOn() const;
+    // Fills the primary monitor, or returns to the size and position the window had before.
+    void toggleFullscreen();
+    bool isFullscreen() const;
     void addListener(IGlfwWindowListener* listener);
 
 private:
@@ -36,5 +44,11 @@ private:
     int width = 0;
     int height = 0;
     bool cursorCaptured = false;
+    bool vsync = false;
+    // Where the window was before it went full screen, in screen coordinates.
+    int windowedX = 0;
+    int windowedY = 0;
+    int windowedWidth = 0;
+    int windowedHeight = 0;
     std::set<IGlfwWindowListener*> listeners;
 };

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The window under a window manager (openbox): an iconified window sleeps until it is shown again, F11 fills the
+# screen and returns to the window's own size, V switches vsync.
+set -u
+source "$(dirname "$0")/lib.sh"
+
+openbox > /dev/null 2>&1 &
+WM_PID=$!
+trap 'kill "$WM_PID" 2>/dev/null; cleanup' EXIT
+
+# The manager announces itself on the root window once it manages windows.
+wm_ready() {
+    local deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# CPU time the program used, in clock ticks (user and system).
+cpu_ticks() {
+    awk '{print $14 + $15}' "/proc/$OSTREL_PID/stat"
+}
+
+check "openbox manages windows" wm_ready
+fresh_workdir
+use_static_scene 640 480
+start_ostrel
+
+echo "== an iconified window sleeps"
+mark_console
+xdotool windowminimize "$OSTREL_WINDOW"
+check "drawing pauses" wait_for_new_line "Debug: Window out of sight, drawing paused."
+before=$(cpu_ticks)
+# A measuring interval, not a wait for a condition: five seconds at 100 ticks per second.
+sleep 5
+used=$(($(cpu_ticks) - before))
+check "asleep it used $used of 500 ticks, under 2 % of a core" test "$used" -lt 10
+mark_console
+xdotool windowactivate "$OSTREL_WINDOW" 2>/dev/null || xdotool windowmap "$OSTREL_WINDOW"
+check "shown again, it draws" wait_for_new_line "Debug: Window in sight, drawing resumed."
+check "and takes keys" press_and_wait V "Debug: Vsync off."
+
+echo "== F11 fills the screen and gives the window its size back"
+mark_console
+press F11
+check "full screen" wait_for_new_line "Debug: Full screen."
+check "the framebuffer fills the screen" wait_for_new_line "Debug: Framebuffer resized to 1280 x 1024."
+mark_console
+press F11
+check "windowed" wait_for_new_line "Debug: Windowed."
+check "at the size it had" wait_for_new_line "Debug: Framebuffer resized to 640 x 480."
+
+quit_with_escape
+check "exit code 0" test "$OSTREL_STATUS" -eq 0
+check "no errors logged" no_errors_logged
+finish
