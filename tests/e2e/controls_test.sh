@@ -59,30 +59,31 @@ check "W with Space held flies it back" hold_while space+w wait_for_change "$(im
 f12_shot "$(image start)"
 
 echo "== mouse look"
+# Each check waits for its image rather than taking one: on a busy machine the motion may reach a later frame.
+turned_from_start() { images_differ "$(image start)" "$1"; }
+back_at_start() { images_match "$(image start)" "$1" 200; }
 xdotool mousemove_relative -- 80 0
-f12_shot "$(image mouse-right)"
+check "moving the mouse right turns the camera" f12_until "$(image mouse-right)" turned_from_start
 xdotool mousemove_relative -- -80 0
-f12_shot "$(image mouse-back)"
+check "moving it back turns it back" f12_until "$(image mouse-back)" back_at_start
 xdotool mousemove_relative -- 0 60
-f12_shot "$(image mouse-down)"
+check "moving the mouse down tilts the camera" f12_until "$(image mouse-down)" turned_from_start
 xdotool mousemove_relative -- 0 -60
-f12_shot "$(image mouse-up)"
-check "moving the mouse right turns the camera" images_differ "$(image start)" "$(image mouse-right)"
-check "moving it back turns it back" images_match "$(image start)" "$(image mouse-back)" 200
-check "moving the mouse down tilts the camera" images_differ "$(image start)" "$(image mouse-down)"
-check "moving it up tilts it back" images_match "$(image start)" "$(image mouse-up)" 200
+check "moving it up tilts it back" f12_until "$(image mouse-up)" back_at_start
 
 echo "== F1 releases and captures the cursor"
-xdotool mousemove 600 100
-check "a captured cursor is held at the window centre" pointer_rests_at "320,240"
+# A captured pointer is grabbed by the window; mouse look reads raw motion, so the pointer is not warped back to the
+# centre after each move, but it cannot leave the window.
+xdotool mousemove 1000 900
+check "a captured cursor stays in the window" pointer_rests_inside 640 480
 check "F1 releases it" press_and_wait F1 "Debug: Cursor released."
-xdotool mousemove 600 100
-# The program handles F12 after the pointer motion, so a pointer it wanted back would be back by then.
+xdotool mousemove 1000 900
+# The program handles F12 after the pointer motion, so a pointer it held would be held by then.
 f12_shot "$(image released)"
-check "after F1 the cursor moves freely" test "$(pointer_location)" = "600,100"
+check "after F1 the cursor moves freely" test "$(pointer_location)" = "1000,900"
 check "F1 again captures it" press_and_wait F1 "Debug: Cursor captured."
-xdotool mousemove 500 400
-check "after F1 again it is held at the centre again" pointer_rests_at "320,240"
+xdotool mousemove 1100 1000
+check "after F1 again it stays in the window again" pointer_rests_inside 640 480
 
 quit_with_escape
 check "exit code 0" test "$OSTREL_STATUS" -eq 0

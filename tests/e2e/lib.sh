@@ -263,6 +263,16 @@ f12_shot() {
     cp "$WORK_DIR/${saved%.}" "$1"
 }
 
+# Saves F12 images into the file given until the predicate holds for it (called with the file), up to a deadline
+# (seconds, default 60).
+f12_until() {
+    local file="$1" predicate="$2" deadline=$((SECONDS + ${3:-60}))
+    while true; do
+        f12_shot "$file" && "$predicate" "$file" && return 0
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+    done
+}
+
 no_errors_logged() {
     ! grep -q '^Error' "$WORK_DIR/console.txt"
 }
@@ -429,4 +439,16 @@ pointer_stands_at() {
 # pointer when it captures or releases it, and a captured pointer back to the centre after each move.
 pointer_rests_at() {
     f12_shot "$WORK_DIR/pointer-frame.png" && pointer_stands_at "$1"
+}
+
+# True when the pointer stands inside a window of the given width and height at the screen's corner once the
+# program has drawn a frame after all input sent before, asking again for up to ten seconds.
+pointer_rests_inside() {
+    f12_shot "$WORK_DIR/pointer-frame.png" || return 1
+    local deadline=$((SECONDS + 10)) x y
+    while true; do
+        IFS=, read -r x y <<< "$(pointer_location)"
+        [ "$x" -lt "$1" ] && [ "$y" -lt "$2" ] && return 0
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+    done
 }
