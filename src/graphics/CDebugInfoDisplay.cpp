@@ -4,6 +4,7 @@
 #include "graphics/renderer/core/CRenderState.h"
 #include "graphics/resource/TShaderObject.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -17,6 +18,36 @@ constexpr float kGlyphCellSize = 1.0f / 16.0f;
 constexpr char kReplacementCharacter = '?';
 constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kTexCoordAttribute = 1;
+// The timing page: a box at the upper left, one line per pass with a swatch of its colour in the bar below.
+constexpr float kTimingBoxRight = 480.0f;
+constexpr std::uint32_t kTimingTextX = 16;
+constexpr std::uint32_t kTimingValueX = 200;
+constexpr float kTimingBarLeft = 8.0f;
+constexpr float kTimingBarHeight = 10.0f;
+constexpr float kSwatchSize = 8.0f;
+// The bar's width stands for this many milliseconds, or for the frame when it took longer.
+constexpr double kTimingBarMilliseconds = 33.3;
+const glm::vec4 kPassColors[] = {{0.95f, 0.45f, 0.35f, 1.0f}, {0.95f, 0.8f, 0.3f, 1.0f},  {0.5f, 0.85f, 0.4f, 1.0f},
+                                 {0.35f, 0.75f, 0.95f, 1.0f}, {0.65f, 0.5f, 0.95f, 1.0f}, {0.95f, 0.5f, 0.8f, 1.0f},
+                                 {0.6f, 0.6f, 0.6f, 1.0f}};
+constexpr std::size_t kPassColorCount = sizeof(kPassColors) / sizeof(kPassColors[0]);
+// A pass draws two quads: its part of the bar and its swatch.
+constexpr GLsizei kVerticesPerPass = 12;
+
+void addQuad(float left, float bottom, float right, float top, std::vector<float>& positions) {
+    positions.insert(positions.end(), {left, bottom, right, top, left, top, left, bottom, right, bottom, right, top});
+}
+
+// Lines of the timing page: a heading line, one per pass, then the bar.
+std::size_t timingLineCount(const STimingPage& timings) {
+    return 2 + (timings.gpu != nullptr ? timings.gpu->passes.size() : 0);
+}
+
+std::string formatMilliseconds(double milliseconds) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f ms", milliseconds);
+    return text;
+}
 
 // Translucent boxes and glyphs over the image: blended, without depth; the canvas keeps its counter-clockwise
 // winding, so back faces stay culled.
@@ -141,21 +172,21 @@ void CDebugInfoDisplay::addText(const std::string& text, std::uint32_t x, std::u
     }
 }
 
-void CDebugInfoDisplay::draw(const CDebugInfo& info) {
+void CDebugInfoDisplay::draw(const CDebugInfo& info, const STimingPage* timings) {
     repeatedLogs.nextFrame();
     vertexArray.bind();
     // Drawn over whatever the renderer left, whose state it does not know.
     CRenderState::forget();
     CRenderState::apply(kOverlayState);
 
-    drawBackground(info);
-    drawText(info);
+    drawBackground(info, timings);
+    drawText(info, timings);
 
     CRenderState::apply(kAfterOverlayState);
     vertexArray.unbind();
 }
 
-void CDebugInfoDisplay::drawBackground(const CDebugInfo& info) {
+void CDebugInfoDisplay::drawBackground(const CDebugInfo& info, const STimingPage* timings) {
     if (!usable(overlayProgram)) {
         if (repeatedLogs.isNew("CDebugInfoDisplay::draw", "overlay program")) {
             LOG_ERROR("CDebugInfoDisplay::draw", "Overlay program is not available, background boxes skipped.");
@@ -171,17 +202,51 @@ void CDebugInfoDisplay::drawBackground(const CDebugInfo& info) {
                                 0.0f,  0.0f, right, 0.0f,           right, logBoxTop,
                                 left,  top,  left,  valueBoxBottom, right, top,
                                 right, top,  left,  valueBoxBottom, right, valueBoxBottom});
+    if (timings != nullptr) {
+        const float timingBoxBottom = kCanvasHeight - static_cast<float>(lineHeight * timingLineCount(*timings));
+        addQuad(0.0f, timingBoxBottom - kTimingBarHeight, kTimingBoxRight, kCanvasHeight, backgroundPositions);
+    }
     backgroundBuffer.setData(backgroundPositions);
 
     overlayProgram->activate();
     overlayProgram->setUniform("color", glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
     describePairs(kPositionAttribute, backgroundBuffer);
     drawTriangles(backgroundPositions.size());
+    if (timings != nullptr && timings->gpu != nullptr) {
+        drawTimingBar(*timings);
+    }
     glDisableVertexAttribArray(kPositionAttribute);
     backgroundBuffer.unbind();
 }
 
-void CDebugInfoDisplay::drawText(const CDebugInfo& info) {
+// One quad per pass in the bar, and its swatch beside the pass's name: each pass in a colour of its own.
+void CDebugInfoDisplay::drawTimingBar(const STimingPage& timings) {
+    const std::vector<CGpuFrameTimer::SPassTime>& passes = timings.gpu->passes;
+    const double total = timings.gpu->totalMilliseconds();
+    const double pixelsPerMillisecond =
+        (kTimingBoxRight - 2.0f * kTimingBarLeft) / (total > kTimingBarMilliseconds ? total : kTimingBarMilliseconds);
+    const float barTop = kCanvasHeight - static_cast<float>(lineHeight * timingLineCount(timings)) + 2.0f;
+    timingBarPositions.clear();
+    double start = 0.0;
+    for (std::size_t index = 0; index < passes.size(); ++index) {
+        const double end = start + passes[index].milliseconds;
+        addQuad(kTimingBarLeft + static_cast<float>(start * pixelsPerMillisecond), barTop - kTimingBarHeight,
+                kTimingBarLeft + static_cast<float>(end * pixelsPerMillisecond), barTop, timingBarPositions);
+        const float swatchTop = kCanvasHeight - static_cast<float>(lineHeight * (index + 2)) + kSwatchSize + 2.0f;
+        addQuad(kTimingBarLeft - 2.0f, swatchTop - kSwatchSize, kTimingBarLeft - 2.0f + kSwatchSize, swatchTop,
+                timingBarPositions);
+        start = end;
+    }
+    timingBarBuffer.setData(timingBarPositions);
+    describePairs(kPositionAttribute, timingBarBuffer);
+    for (std::size_t index = 0; index < passes.size(); ++index) {
+        overlayProgram->setUniform("color", kPassColors[index % kPassColorCount]);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(index) * kVerticesPerPass, kVerticesPerPass);
+    }
+    timingBarBuffer.unbind();
+}
+
+void CDebugInfoDisplay::drawText(const CDebugInfo& info, const STimingPage* timings) {
     if (!usable(textProgram) || !fontTexture) {
         if (repeatedLogs.isNew("CDebugInfoDisplay::draw", "text program or font")) {
             LOG_ERROR("CDebugInfoDisplay::draw", "Text program or font is not available, text skipped.");
@@ -189,6 +254,9 @@ void CDebugInfoDisplay::drawText(const CDebugInfo& info) {
         return;
     }
     layoutText(info);
+    if (timings != nullptr) {
+        layoutTimings(*timings);
+    }
     textPositionBuffer.setData(textPositions);
     textTexCoordBuffer.setData(textTexCoords);
 
@@ -216,6 +284,22 @@ void CDebugInfoDisplay::layoutText(const CDebugInfo& info) {
         y -= size;
         addText(name, kValueNameX, y, size, textPositions, textTexCoords);
         addText(value, kValueTextX, y, size, textPositions, textTexCoords);
+    }
+}
+
+void CDebugInfoDisplay::layoutTimings(const STimingPage& timings) {
+    const auto size = static_cast<std::uint32_t>(lineHeight);
+    auto y = static_cast<std::uint32_t>(kCanvasHeight) - size;
+    const std::string gpuTotal = timings.gpu != nullptr ? formatMilliseconds(timings.gpu->totalMilliseconds()) : "-";
+    addText("CPU " + formatMilliseconds(timings.cpuMilliseconds) + "   GPU " + gpuTotal, kTimingTextX, y, size,
+            textPositions, textTexCoords);
+    if (timings.gpu == nullptr) {
+        return;
+    }
+    for (const CGpuFrameTimer::SPassTime& pass : timings.gpu->passes) {
+        y -= size;
+        addText(pass.name, kTimingTextX, y, size, textPositions, textTexCoords);
+        addText(formatMilliseconds(pass.milliseconds), kTimingValueX, y, size, textPositions, textTexCoords);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "debug/CRepeatedLogFilter.h"
 #include "graphics/CDebugInfo.h"
+#include "graphics/renderer/CGpuFrameTimer.h"
 #include "graphics/renderer/core/CVertexArray.h"
 #include "graphics/renderer/core/CVertexBuffer.h"
 #include "graphics/resource/CShaderProgram.h"
@@ -12,6 +13,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// What the timing page shows: the last frame's CPU time and the GPU time of each pass of a recent frame.
+struct STimingPage {
+    double cpuMilliseconds = 0.0;
+    const CGpuFrameTimer::SFrameTimes* gpu = nullptr;
+};
 
 // Draws the debug overlay: translucent boxes with the values and recent log lines in a bitmap font, laid out on
 // an 800 x 600 canvas (origin lower left, y up) that the overlay programs stretch over the window.
@@ -24,8 +31,8 @@ public:
     CDebugInfoDisplay(const CDebugInfoDisplay&) = delete;
     CDebugInfoDisplay& operator=(const CDebugInfoDisplay&) = delete;
 
-    // Draws into the currently bound frame buffer.
-    void draw(const CDebugInfo& info);
+    // Draws into the currently bound frame buffer; with a timing page, that too.
+    void draw(const CDebugInfo& info, const STimingPage* timings = nullptr);
 
     // Replaces the font atlas: RGBA, a 16 x 16 grid of glyph cells, character c at column c % 16, row c / 16.
     bool loadFont(const std::string& path);
@@ -36,9 +43,11 @@ public:
                         std::vector<float>& positions, std::vector<float>& texCoords);
 
 private:
-    void drawBackground(const CDebugInfo& info);
-    void drawText(const CDebugInfo& info);
+    void drawBackground(const CDebugInfo& info, const STimingPage* timings);
+    void drawTimingBar(const STimingPage& timings);
+    void drawText(const CDebugInfo& info, const STimingPage* timings);
     void layoutText(const CDebugInfo& info);
+    void layoutTimings(const STimingPage& timings);
     static void drawTriangles(std::size_t floatCount);
 
     std::shared_ptr<IResourceManager> resourceManager;
@@ -49,12 +58,14 @@ private:
     CVertexBuffer textPositionBuffer{GL_STATIC_DRAW};
     CVertexBuffer textTexCoordBuffer{GL_STATIC_DRAW};
     CVertexBuffer backgroundBuffer{GL_STATIC_DRAW};
+    CVertexBuffer timingBarBuffer{GL_STATIC_DRAW};
     std::int32_t lineHeight = 12;
     // A missing program or font is reported when it goes missing, not in every frame.
     CRepeatedLogFilter repeatedLogs;
 
     // Rebuilt on every draw; kept as members so that their storage is reused from frame to frame.
     std::vector<float> backgroundPositions;
+    std::vector<float> timingBarPositions;
     std::vector<float> textPositions;
     std::vector<float> textTexCoords;
 };
