@@ -13,6 +13,7 @@ namespace {
 constexpr long kMaxWindowSide = 16384;
 constexpr double kMaxFramesPerSecond = 1000.0;
 constexpr long kMaxFrames = 10000000;
+constexpr double kMaxBenchmarkSeconds = 86400.0;
 const char* const kHelpHint = " Try 'ostrel --help'.";
 
 // Everything parsed so far; recording options are collected apart because they need --record.
@@ -20,6 +21,9 @@ struct SParseState {
     SCommandLineOptions options;
     SRecordingOptions recording;
     bool recordGiven = false;
+    SBenchmarkOptions benchmark;
+    bool benchmarkGiven = false;
+    bool benchmarkFileGiven = false;
     std::string firstRecordingOnlyOption;
 };
 
@@ -59,16 +63,21 @@ bool parseWindowSize(const std::string& text, SCommandLineOptions& options) {
     return true;
 }
 
-bool parseFramesPerSecond(const std::string& text, SRecordingOptions& recording) {
+// A finite number above 0 and at most high, nothing else in the text.
+std::optional<double> parsePositiveNumber(const std::string& text, double high) {
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0.0 ||
-        value > kMaxFramesPerSecond) {
-        return false;
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0.0 || value > high) {
+        return std::nullopt;
     }
-    recording.framesPerSecond = value;
-    return true;
+    return value;
+}
+
+bool parseFramesPerSecond(const std::string& text, SRecordingOptions& recording) {
+    const auto value = parsePositiveNumber(text, kMaxFramesPerSecond);
+    recording.framesPerSecond = value.value_or(recording.framesPerSecond);
+    return value.has_value();
 }
 
 bool parseIntegerInto(const std::string& text, long low, long high, std::optional<int>& target) {
@@ -159,7 +168,8 @@ const std::vector<SOption>& optionTable() {
              state.recording.frameCount = frames;
              return frames.has_value();
          }},
-        {"--sequence", "FILE", "a file name", "recording: play this camera sequence; the recording ends with it", true,
+        {"--sequence", "FILE", "a file name", "recording or benchmark: play this camera sequence; the run ends with it",
+         false,
          [](const std::string& value, SParseState& state) {
              state.recording.sequenceFile = value;
              return !value.empty();
@@ -168,6 +178,20 @@ const std::vector<SOption>& optionTable() {
          [](const std::string&, SParseState& state) {
              state.recording.overlay = true;
              return true;
+         }},
+        {"--benchmark", "SECONDS", "a number of seconds above 0, at most 86400",
+         "measure every frame for SECONDS without input, write them to a CSV file and print a summary", false,
+         [](const std::string& value, SParseState& state) {
+             const auto seconds = parsePositiveNumber(value, kMaxBenchmarkSeconds);
+             state.benchmark.seconds = seconds.value_or(0.0);
+             state.benchmarkGiven = true;
+             return seconds.has_value();
+         }},
+        {"--benchmark-file", "FILE", "a file name", "benchmark: the CSV file (default benchmark.csv)", false,
+         [](const std::string& value, SParseState& state) {
+             state.benchmark.file = value;
+             state.benchmarkFileGiven = true;
+             return !value.empty();
          }},
     };
     return table;
@@ -192,6 +216,19 @@ SParsedCommandLine failure(const std::string& message) {
 SParsedCommandLine finish(SParseState& state) {
     if (!state.firstRecordingOnlyOption.empty() && !state.recordGiven) {
         return failure("option " + state.firstRecordingOnlyOption + " needs --record DIR");
+    }
+    if (!state.recording.sequenceFile.empty() && !state.recordGiven && !state.benchmarkGiven) {
+        return failure("option --sequence needs --record DIR or --benchmark SECONDS");
+    }
+    if (state.benchmarkFileGiven && !state.benchmarkGiven) {
+        return failure("option --benchmark-file needs --benchmark SECONDS");
+    }
+    if (state.benchmarkGiven && state.recordGiven) {
+        return failure("options --benchmark and --record cannot be combined");
+    }
+    if (state.benchmarkGiven) {
+        state.benchmark.sequenceFile = state.recording.sequenceFile;
+        state.options.benchmark = state.benchmark;
     }
     if (state.recordGiven) {
         if (!state.recording.frameCount && state.recording.sequenceFile.empty()) {

@@ -13,6 +13,13 @@ struct SRecordingOptions {
     bool overlay = false;
 };
 
+// How a --benchmark run measures: for a number of seconds, without input, optionally along a camera sequence.
+struct SBenchmarkOptions {
+    double seconds = 0.0;
+    std::string file = "benchmark.csv";
+    std::string sequenceFile;
+};
+
 // What the command line asks of the program; an empty optional keeps the configured value or the default.
 struct SCommandLineOptions {
     std::string configFile = "data/demo.ini";
@@ -28,6 +35,7 @@ struct SCommandLineOptions {
     std::optional<bool> vsync;
     bool fullscreen = false;
     std::optional<SRecordingOptions> recording;
+    std::optional<SBenchmarkOptions> benchmark;
     bool watchFiles = true;
 };
 

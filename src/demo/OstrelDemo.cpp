@@ -4,6 +4,7 @@
 #include "camera/IAnimationController.h"
 #include "debug/CLogger.h"
 #include "debug/ProcessAge.h"
+#include "demo/CBenchmark.h"
 #include "demo/CCameraController.h"
 #include "demo/CFrameRecorder.h"
 #include "demo/CHotKey.h"
@@ -11,6 +12,7 @@
 #include "graphics/CDebugInfoDisplay.h"
 #include "graphics/renderer/CDeferredRenderer.h"
 #include "graphics/renderer/CForwardRenderer.h"
+#include "graphics/renderer/CGpuFrameTimer.h"
 #include "graphics/resource/CGraphicsResourceManager.h"
 #include "graphics/window/CGlfwWindow.h"
 #include "input/provider/CGlfwInputProvider.h"
@@ -61,7 +63,9 @@ bool watchingConfigured(const CIniReader& config) {
 struct OstrelDemo::SFrameState {
     double dt = 0.0;
     bool overlay = false;
+    bool timings = false;
     CHotKey overlayKey{GLFW_KEY_1, kHotKeyCooldown};
+    CHotKey timingKey{GLFW_KEY_2, kHotKeyCooldown};
     CHotKey cursorKey{GLFW_KEY_F1, kCursorKeyCooldown};
     CHotKey deferredKey{GLFW_KEY_F2, kHotKeyCooldown};
     CHotKey forwardKey{GLFW_KEY_F3, kHotKeyCooldown};
@@ -75,8 +79,8 @@ struct OstrelDemo::SFrameState {
     unsigned int fps = 0;
 
     void advanceTimers() {
-        for (CHotKey* key : {&overlayKey, &cursorKey, &deferredKey, &forwardKey, &sequenceKey, &screenshotKey,
-                             &vsyncKey, &fullscreenKey}) {
+        for (CHotKey* key : {&overlayKey, &timingKey, &cursorKey, &deferredKey, &forwardKey, &sequenceKey,
+                             &screenshotKey, &vsyncKey, &fullscreenKey}) {
             key->advance(dt);
         }
         fpsWindowRemaining -= dt;
@@ -138,7 +142,11 @@ int OstrelDemo::init(const std::string& configFile) {
     resources->setImagePrefetch(nullptr);
     window->addListener(cameraController.get());
     applyStartSettings();
+    frameTimer = std::make_unique<CGpuFrameTimer>();
     if (options.recording && !initRecording()) {
+        return 1;
+    }
+    if (options.benchmark && !initBenchmark()) {
         return 1;
     }
     initFileWatching(*resources);
@@ -191,6 +199,53 @@ void OstrelDemo::showSequenceStart() {
     settings.fxaa = first.fxaa;
 }
 
+bool OstrelDemo::initBenchmark() {
+    const SBenchmarkOptions& settings = *options.benchmark;
+    benchmark = std::make_unique<CBenchmark>(settings.file, settings.seconds);
+    if (!benchmark->prepare()) {
+        return false;
+    }
+    if (!settings.sequenceFile.empty() &&
+        (!cameraController->loadSequence(settings.sequenceFile) || !cameraController->isPlaying())) {
+        LOG_ERROR("OstrelDemo::initBenchmark", "Failed to load camera sequence %s for the benchmark.",
+                  settings.sequenceFile.c_str());
+        return false;
+    }
+    setPassTiming(true);
+    LOG_INFO("OstrelDemo::initBenchmark", "Benchmarking for %g seconds into %s.", settings.seconds,
+             settings.file.c_str());
+    return true;
+}
+
+// The renderers mark their passes for the timer only while someone looks at the times: hidden, it costs nothing.
+void OstrelDemo::setPassTiming(bool on) {
+    CGpuFrameTimer* timer = on ? frameTimer.get() : nullptr;
+    deferredRenderer->setPassProfiler(timer);
+    forwardRenderer->setPassProfiler(timer);
+}
+
+void OstrelDemo::measureFrame(const SFrameState& frame) {
+    if ((frame.timings || benchmark) && frameTimer->endFrame() && benchmark) {
+        benchmark->addGpuFrame(frameTimer->getLatest());
+    }
+}
+
+// The benchmark ends after its time, or with its camera sequence.
+bool OstrelDemo::benchmarkDone() const {
+    return benchmark &&
+           (benchmark->isFinished() || (!options.benchmark->sequenceFile.empty() && !cameraController->isPlaying()));
+}
+
+// An interrupted benchmark writes nothing: a file of part of the run would look like a complete one.
+int OstrelDemo::finishBenchmark(bool completed) {
+    if (!completed) {
+        LOG_WARNING("OstrelDemo::finishBenchmark", "Benchmark interrupted, nothing written.");
+        return 0;
+    }
+    frameTimer->finish([this](const CGpuFrameTimer::SFrameTimes& times) { benchmark->addGpuFrame(times); });
+    return benchmark->finish() ? 0 : 1;
+}
+
 void OstrelDemo::initFileWatching(CResourceManager& resources) {
     // A recording renders what the files held at its start.
     const bool watching = options.watchFiles && !options.recording && watchingConfigured(config);
@@ -222,8 +277,8 @@ bool OstrelDemo::initWindow() {
         return false;
     }
     window = created;
-    // A recording never waits for a display it does not show.
-    window->setVsync(!options.recording && options.vsync.value_or(true));
+    // A recording never waits for a display it does not show; a benchmark measures frames, not the display's rate.
+    window->setVsync(!options.recording && options.vsync.value_or(!options.benchmark));
     if (options.fullscreen && !options.recording) {
         window->toggleFullscreen();
     }
@@ -309,7 +364,7 @@ int OstrelDemo::run() {
     SFrameState frame;
     if (recorder) {
         frame.overlay = options.recording->overlay;
-    } else {
+    } else if (!benchmark) {
         toggleCursor();
     }
     int result = 0;
@@ -324,9 +379,15 @@ int OstrelDemo::run() {
         }
         const double frameStart = glfwGetTime();
         frame.advanceTimers();
-        handleHotKeys(frame);
-        cameraController->update(cameraStep(frame));
+        // A benchmark runs without input: only the camera sequence, if any, moves the camera.
+        if (!benchmark) {
+            handleHotKeys(frame);
+        }
+        if (!benchmark || cameraController->isPlaying()) {
+            cameraController->update(cameraStep(frame));
+        }
         drawFrame(frame);
+        measureFrame(frame);
         if (!captureFrame(frame)) {
             result = 1;
             break;
@@ -340,15 +401,23 @@ int OstrelDemo::run() {
                      secondsSinceProcessStart());
         }
         glfwPollEvents();
-        handleCursorKey(frame);
+        if (!benchmark) {
+            handleCursorKey(frame);
+        }
 
         // A recording runs on its own clock, so that no frame depends on how long the last one took.
         frame.dt = recorder ? recorder->getFrameStep() : glfwGetTime() - frameStart;
         ++frame.frameCounter;
-        if ((recorder && recorder->isFinished()) || glfwGetKey(handle, GLFW_KEY_ESCAPE) == GLFW_PRESS ||
-            glfwWindowShouldClose(handle) != 0) {
+        if (benchmark) {
+            benchmark->addCpuFrame(frame.dt * 1000.0);
+        }
+        if ((recorder && recorder->isFinished()) || benchmarkDone() ||
+            glfwGetKey(handle, GLFW_KEY_ESCAPE) == GLFW_PRESS || glfwWindowShouldClose(handle) != 0) {
             break;
         }
+    }
+    if (benchmark) {
+        result = finishBenchmark(benchmarkDone());
     }
     if (recorder && result == 0) {
         LOG_INFO("OstrelDemo::run", "Recorded %ld frames to %s.", recorder->getFrameCount(),
@@ -417,7 +486,7 @@ void OstrelDemo::drawFrame(const SFrameState& frame) {
         return;
     }
     renderer->draw(*scene, *camera, *window, *graphicsResourceManager);
-    if (frame.overlay) {
+    if (frame.overlay || frame.timings) {
         drawOverlay(frame);
     }
 }
@@ -429,7 +498,13 @@ void OstrelDemo::drawOverlay(const SFrameState& frame) {
     debugInfo->setValue("Camera y", std::to_string(position.y));
     debugInfo->setValue("Camera z", std::to_string(position.z));
     debugInfo->setValue("FPS", std::to_string(frame.fps));
-    debugInfoDisplay->draw(*debugInfo);
+    if (!frame.timings) {
+        debugInfoDisplay->draw(*debugInfo);
+        return;
+    }
+    const CGpuFrameTimer::SFrameTimes& gpu = frameTimer->getLatest();
+    const STimingPage page{frame.dt * 1000.0, gpu.passes.empty() ? nullptr : &gpu};
+    debugInfoDisplay->draw(*debugInfo, &page);
 }
 
 // GPU objects are deleted while their context still exists, before GLFW goes down.
@@ -438,6 +513,8 @@ void OstrelDemo::releaseGraphics() {
     renderer.reset();
     deferredRenderer.reset();
     forwardRenderer.reset();
+    // After the renderers, which hold it while they measure.
+    frameTimer.reset();
     graphicsResourceManager.reset();
 }
 
@@ -450,6 +527,11 @@ void OstrelDemo::handleHotKeys(SFrameState& frame) {
     if (keyTriggered(frame.overlayKey)) {
         frame.overlay = !frame.overlay;
         LOG_DEBUG("OstrelDemo::handleHotKeys", "Overlay %s.", frame.overlay ? "shown" : "hidden");
+    }
+    if (keyTriggered(frame.timingKey)) {
+        frame.timings = !frame.timings;
+        setPassTiming(frame.timings);
+        LOG_DEBUG("OstrelDemo::handleHotKeys", "Timing page %s.", frame.timings ? "shown" : "hidden");
     }
     if (keyTriggered(frame.deferredKey)) {
         renderer = deferredRenderer;

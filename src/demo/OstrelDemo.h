@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+class CBenchmark;
 class CCameraController;
 class CDebugInfo;
 class CDebugInfoDisplay;
 class CDeferredRenderer;
 class CForwardRenderer;
 class CFrameRecorder;
+class CGpuFrameTimer;
 class CHotKey;
 class CImagePrefetch;
 class CGraphicsResourceManager;
@@ -56,6 +58,11 @@ private:
     static std::shared_ptr<CImagePrefetch> prefetchImages(const std::string& sceneFile);
     void applyStartSettings();
     bool initRecording();
+    bool initBenchmark();
+    void setPassTiming(bool on);
+    void measureFrame(const SFrameState& frame);
+    bool benchmarkDone() const;
+    int finishBenchmark(bool completed);
     void showSequenceStart();
     bool waitWhileOutOfSight();
     float cameraStep(const SFrameState& frame) const;
@@ -89,6 +96,8 @@ private:
     std::shared_ptr<CDebugInfoDisplay> debugInfoDisplay;
     std::vector<std::shared_ptr<IAnimationController>> animationControllers;
     std::unique_ptr<CFrameRecorder> recorder;
+    std::unique_ptr<CGpuFrameTimer> frameTimer;
+    std::unique_ptr<CBenchmark> benchmark;
     CWindowImageWriter screenshotWriter;
     unsigned int screenshotCount = 0;
     // Declared after the resource manager, so that watching stops before the manager goes.

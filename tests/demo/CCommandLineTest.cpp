@@ -59,6 +59,23 @@ TEST(CCommandLineTest, RecordingOptions) {
     EXPECT_TRUE(withSequence.options.recording->overlay);
 }
 
+TEST(CCommandLineTest, BenchmarkOptions) {
+    const SParsedCommandLine plain = CCommandLine::parse({"--benchmark", "2.5"});
+    ASSERT_EQ(plain.action, ECommandLineAction::Run) << plain.error;
+    ASSERT_TRUE(plain.options.benchmark);
+    EXPECT_DOUBLE_EQ(plain.options.benchmark->seconds, 2.5);
+    EXPECT_EQ(plain.options.benchmark->file, "benchmark.csv");
+    EXPECT_EQ(plain.options.benchmark->sequenceFile, "");
+    EXPECT_FALSE(plain.options.recording);
+
+    const SParsedCommandLine full =
+        CCommandLine::parse({"--sequence", "cam.json", "--benchmark-file=out/b.csv", "--benchmark", "10"});
+    ASSERT_EQ(full.action, ECommandLineAction::Run) << full.error;
+    ASSERT_TRUE(full.options.benchmark);
+    EXPECT_EQ(full.options.benchmark->file, "out/b.csv");
+    EXPECT_EQ(full.options.benchmark->sequenceFile, "cam.json");
+}
+
 TEST(CCommandLineTest, HelpAndVersion) {
     EXPECT_EQ(CCommandLine::parse({"--help"}).action, ECommandLineAction::ShowHelp);
     // Help wins over what follows, even a bad option.
@@ -67,10 +84,26 @@ TEST(CCommandLineTest, HelpAndVersion) {
     EXPECT_EQ(CCommandLine::version().rfind("ostrel ", 0), 0u);
 
     const std::string usage = CCommandLine::usage();
-    for (const char* option :
-         {"--config FILE", "--scene FILE", "--renderer deferred|forward", "--size WIDTHxHEIGHT", "--fog 0|1|2|3",
-          "--fxaa on|off", "--dof on|off", "--display-mode 0..4", "--vsync on|off", "--fullscreen", "--no-watch",
-          "--record DIR", "--fps N", "--frames N", "--sequence FILE", "--overlay", "--help", "--version"}) {
+    for (const char* option : {"--config FILE",
+                               "--scene FILE",
+                               "--renderer deferred|forward",
+                               "--size WIDTHxHEIGHT",
+                               "--fog 0|1|2|3",
+                               "--fxaa on|off",
+                               "--dof on|off",
+                               "--display-mode 0..4",
+                               "--vsync on|off",
+                               "--fullscreen",
+                               "--no-watch",
+                               "--record DIR",
+                               "--fps N",
+                               "--frames N",
+                               "--sequence FILE",
+                               "--overlay",
+                               "--benchmark SECONDS",
+                               "--benchmark-file FILE",
+                               "--help",
+                               "--version"}) {
         EXPECT_NE(usage.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     }
 }
@@ -123,7 +156,19 @@ INSTANTIATE_TEST_SUITE_P(
         SBadCase{{"--vsync", "1"}, "invalid value '1' for --vsync: expected on or off"},
         SBadCase{{"--fullscreen=on"}, "option --fullscreen takes no value"},
         SBadCase{{"--frames", "3"}, "option --frames needs --record DIR"},
-        SBadCase{{"--sequence", "cam.json", "--overlay"}, "option --sequence needs --record DIR"},
+        SBadCase{{"--sequence", "cam.json", "--overlay"}, "option --overlay needs --record DIR"},
+        SBadCase{{"--sequence", "cam.json"}, "option --sequence needs --record DIR or --benchmark SECONDS"},
+        SBadCase{{"--benchmark", "0"},
+                 "invalid value '0' for --benchmark: expected a number of seconds above 0, at most 86400"},
+        SBadCase{{"--benchmark", "-3"},
+                 "invalid value '-3' for --benchmark: expected a number of seconds above 0, at most 86400"},
+        SBadCase{{"--benchmark", "ten"},
+                 "invalid value 'ten' for --benchmark: expected a number of seconds above 0, at most 86400"},
+        SBadCase{{"--benchmark", "nan"},
+                 "invalid value 'nan' for --benchmark: expected a number of seconds above 0, at most 86400"},
+        SBadCase{{"--benchmark-file", "b.csv"}, "option --benchmark-file needs --benchmark SECONDS"},
+        SBadCase{{"--benchmark", "5", "--record", "d", "--frames", "3"},
+                 "options --benchmark and --record cannot be combined"},
         SBadCase{{"--record", "d"}, "option --record needs --frames N or --sequence FILE"}));
 
 } // namespace

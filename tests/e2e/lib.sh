@@ -251,7 +251,7 @@ press_and_wait_for() {
     press "$key"
     wait_for_new "$kind" "$pattern" "${4:-60}" || return 1
     case "$key" in
-    1 | F1 | F2 | F3 | F5 | F12) HOT_KEY_TAKEN[$key]=$(now_ms) ;;
+    1 | 2 | F1 | F2 | F3 | F5 | F11 | F12 | V) HOT_KEY_TAKEN[$key]=$(now_ms) ;;
     esac
 }
 

@@ -42,6 +42,15 @@ xdotool windowactivate "$OSTREL_WINDOW" 2>/dev/null || xdotool windowmap "$OSTRE
 check "shown again, it draws" wait_for_new_line "Debug: Window in sight, drawing resumed."
 check "and takes keys" press_and_wait V "Debug: Vsync off."
 
+echo "== key 2 shows the timing page"
+f12_shot "$WORK_DIR/without-page.png"
+check "2 shows the page" press_and_wait 2 "Debug: Timing page shown."
+f12_shot "$WORK_DIR/with-page.png"
+strip_of "$WORK_DIR/without-page.png" northwest 50%x30% "$WORK_DIR/without-page-corner.png"
+strip_of "$WORK_DIR/with-page.png" northwest 50%x30% "$WORK_DIR/with-page-corner.png"
+check "the upper left shows the pass times" \
+    images_differ "$WORK_DIR/without-page-corner.png" "$WORK_DIR/with-page-corner.png" 1000
+
 echo "== F11 fills the screen and gives the window its size back"
 mark_console
 press F11

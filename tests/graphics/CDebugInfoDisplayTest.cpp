@@ -260,6 +260,29 @@ TEST_F(CDebugInfoDisplayTest, WithoutValuesTheValueBoxHasNoHeight) {
     EXPECT_NEAR(target.redAt(400, 60), kDarkened, kTolerance) << "the log band is drawn even without lines";
 }
 
+TEST_F(CDebugInfoDisplayTest, TimingPageShowsEachPassAsAPartOfTheBarInProportionToItsTime) {
+    installOverlayData(true);
+    CDebugInfoDisplay display(resources);
+    CGpuFrameTimer::SFrameTimes gpu;
+    gpu.passes = {{"geometry", 10.0}, {"display", 5.0}};
+    const STimingPage page{20.0, &gpu};
+    RenderTarget target(800, 600);
+    display.draw(info);
+    EXPECT_NEAR(target.redAt(50, 549), kUntouched, kTolerance) << "no page unless asked for";
+
+    display.draw(info, &page);
+    // Four lines (times, two passes, the bar) from the top; the bar's 464 canvas pixels stand for 33.3 ms, from
+    // x 8: the first pass reaches x 147, the second x 217.
+    const int passRed = 242;
+    EXPECT_NEAR(target.redAt(50, 549), passRed, kTolerance) << "first pass";
+    EXPECT_NEAR(target.redAt(200, 549), passRed, kTolerance) << "second pass";
+    EXPECT_LT(target.redAt(240, 549), kUntouched) << "after the frame's time: the page's box";
+    EXPECT_NEAR(target.redAt(10, 582), passRed, kTolerance) << "swatch beside the first pass";
+    EXPECT_LT(target.redAt(470, 590), kUntouched) << "the page's box";
+    EXPECT_NEAR(target.redAt(490, 590), kUntouched, kTolerance) << "right of the page's box";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(CDebugInfoDisplayTest, RestoresBlendDepthAndVertexArrayState) {
     installOverlayData(true);
     CDebugInfoDisplay display(resources);
