@@ -1,7 +1,8 @@
 #include "CFloorPasses.h"
 
-#include "graphics/renderer/CDeferredRenderer.h"
 #include "graphics/renderer/core/CRenderState.h"
+#include "graphics/renderer/pass/shadow/CShadowCubePass.h"
+#include "graphics/renderer/pass/shadow/CShadowMapPass.h"
 
 #include <GLFW/glfw3.h>
 
@@ -75,10 +76,10 @@ bool CFloorPasses::init(std::uint32_t width, std::uint32_t height) {
     cube = std::make_shared<CTexture>();
     source = std::make_shared<CTexture>();
     target = std::make_shared<CTexture>();
-    if (!shadowMap->init(kShadowMapSize, kShadowMapSize, CDeferredRenderer::kShadowMapFormat) ||
+    if (!shadowMap->init(kShadowMapSize, kShadowMapSize, CShadowMapPass::kFormat) ||
         !cubeDepth->init(kShadowCubeSize, kShadowCubeSize, GL_DEPTH_COMPONENT24) ||
-        !cube->initCubeMap(kShadowCubeSize, CDeferredRenderer::kShadowCubeFormat) ||
-        !source->init(width, height, GL_RGB) || !target->init(width, height, GL_RGB)) {
+        !cube->initCubeMap(kShadowCubeSize, CShadowCubePass::kFormat) || !source->init(width, height, GL_RGB) ||
+        !target->init(width, height, GL_RGB)) {
         return false;
     }
     source->applySampling(STextureSampling{});

@@ -4,7 +4,7 @@
 
 #include "camera/CFirstPersonCamera.h"
 #include "demo/CCameraController.h"
-#include "input/provider/IInputProvider.h"
+#include "input/provider/CHeldKeys.h"
 
 #include <cmath>
 #include <cstddef>
@@ -12,14 +12,6 @@
 #include <memory>
 
 namespace {
-
-// No key is ever down, so playback runs forward at normal speed.
-class CIdleInputProvider : public IInputProvider {
-public:
-    void addInputListener(IInputListener* /*listener*/) override {}
-    void removeInputListener(IInputListener* /*listener*/) override {}
-    bool isKeyPressed(int /*key*/) override { return false; }
-};
 
 constexpr int kMaxFrames = 64;
 constexpr float kFrameTime = 0.5f;
@@ -34,18 +26,18 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_support::writeFile("sequence.json", data, size);
-    CIdleInputProvider input;
+    // No key is ever held, so playback runs forward at normal speed.
+    const CHeldKeys noKeys;
     CCameraController controller;
     controller.setCamera(std::make_shared<CFirstPersonCamera>(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), 45.0f,
                                                               4.0f / 3.0f, 0.01f, 1000.0f));
-    controller.setInputProvider(&input);
     const bool loaded = controller.loadSequence("sequence.json");
     fuzz_support::require(!controller.isPlaying() || loaded, "only a successful load starts playback");
     for (const SCameraSequencePoint& point : controller.getSequence()) {
         fuzz_support::require(std::isfinite(glm::length(point.direction)), "directions are finite");
     }
     for (int frame = 0; frame < kMaxFrames && controller.isPlaying(); ++frame) {
-        controller.update(kFrameTime);
+        controller.update(kFrameTime, noKeys);
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include "camera/IControllableCamera.h"
 #include "debug/CLogger.h"
-#include "input/provider/IInputProvider.h"
+#include "input/provider/CHeldKeys.h"
 #include "io/JsonDeserializer.h"
 #include "io/JsonDocument.h"
 
@@ -17,7 +17,10 @@ namespace {
 constexpr float kWalkSpeed = 2.0f;
 constexpr float kBoostFactor = 6.0f;
 constexpr float kMouseRadiansPerPixel = 1.0f / 1000.0f;
-constexpr int kPlaybackKeys[] = {GLFW_KEY_C, GLFW_KEY_B, GLFW_KEY_N, GLFW_KEY_M};
+const std::vector<int> kManualKeys = {GLFW_KEY_SPACE, GLFW_KEY_W,     GLFW_KEY_S,   GLFW_KEY_A,
+                                      GLFW_KEY_D,     GLFW_KEY_Q,     GLFW_KEY_E,   GLFW_KEY_UP,
+                                      GLFW_KEY_DOWN,  GLFW_KEY_RIGHT, GLFW_KEY_LEFT};
+const std::vector<int> kPlaybackKeys = {GLFW_KEY_C, GLFW_KEY_B, GLFW_KEY_N, GLFW_KEY_M};
 
 int nextFogType(int fogType) {
     return fogType >= 0 && fogType < 3 ? fogType + 1 : 0;
@@ -45,37 +48,27 @@ const char* onOff(bool enabled) {
 
 } // namespace
 
-CCameraController::~CCameraController() {
-    setInputProvider(nullptr);
-}
-
 void CCameraController::setCamera(std::shared_ptr<IControllableCamera> newCamera) {
     camera = std::move(newCamera);
 }
 
-void CCameraController::setInputProvider(IInputProvider* provider) {
-    if (inputProvider != nullptr) {
-        inputProvider->removeInputListener(this);
-    }
-    inputProvider = provider;
-    if (inputProvider != nullptr) {
-        inputProvider->addInputListener(this);
-    }
+const std::vector<int>& CCameraController::getPolledKeys() const {
+    return playing ? kPlaybackKeys : kManualKeys;
 }
 
-void CCameraController::update(float dt) {
-    if (!camera || inputProvider == nullptr) {
+void CCameraController::update(float dt, const CHeldKeys& keys) {
+    if (!camera) {
         return;
     }
     if (playing) {
-        playbackStep(dt);
+        playbackStep(dt, keys);
     } else {
-        manualStep(dt);
+        manualStep(dt, keys);
     }
 }
 
-void CCameraController::manualStep(float dt) {
-    const float boost = inputProvider->isKeyPressed(GLFW_KEY_SPACE) ? kBoostFactor : 1.0f;
+void CCameraController::manualStep(float dt, const CHeldKeys& keys) {
+    const float boost = keys.isHeld(GLFW_KEY_SPACE) ? kBoostFactor : 1.0f;
     const float distance = kWalkSpeed * dt * speed * boost;
     const float angle = dt * speed;
     const struct {
@@ -95,26 +88,26 @@ void CCameraController::manualStep(float dt) {
         {GLFW_KEY_LEFT, &IControllableCamera::yaw, angle},
     };
     for (const auto& binding : bindings) {
-        if (inputProvider->isKeyPressed(binding.key)) {
+        if (keys.isHeld(binding.key)) {
             ((*camera).*binding.action)(binding.amount);
         }
     }
 }
 
-void CCameraController::playbackStep(float dt) {
-    if (inputProvider->isKeyPressed(GLFW_KEY_C) || sequence.empty()) {
+void CCameraController::playbackStep(float dt, const CHeldKeys& keys) {
+    if (keys.isHeld(GLFW_KEY_C) || sequence.empty()) {
         playing = false;
         LOG_DEBUG("CCameraController::update", "Camera sequence stopped.");
         return;
     }
     float factor = 1.0f;
-    if (inputProvider->isKeyPressed(GLFW_KEY_B)) {
+    if (keys.isHeld(GLFW_KEY_B)) {
         factor = -2.0f;
     }
-    if (inputProvider->isKeyPressed(GLFW_KEY_N)) {
+    if (keys.isHeld(GLFW_KEY_N)) {
         factor = 4.0f;
     }
-    if (inputProvider->isKeyPressed(GLFW_KEY_M)) {
+    if (keys.isHeld(GLFW_KEY_M)) {
         factor = 8.0f;
     }
     playbackTime += factor * dt;
@@ -171,22 +164,7 @@ bool CCameraController::loadSequence(const std::string& path) {
         return false;
     }
     playing = readSequence(positions);
-    if (playing) {
-        discardStalePlaybackKeys();
-    }
     return playing;
-}
-
-// The playback keys are polled only during playback, so with sticky keys a press released in manual mode would
-// still be pending and act on the first playback step. Polling once consumes such a press; a key that is really
-// held reads as pressed again at the next poll.
-void CCameraController::discardStalePlaybackKeys() {
-    if (inputProvider == nullptr) {
-        return;
-    }
-    for (const int key : kPlaybackKeys) {
-        inputProvider->isKeyPressed(key);
-    }
 }
 
 bool CCameraController::readSequence(const Json::Value& positions) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+class CHeldKeys;
 class IControllableCamera;
-class IInputProvider;
 
 namespace Json {
 class Value;
@@ -24,18 +24,22 @@ struct SCameraSequencePoint {
     bool fog = false;
 };
 
-// Flies the camera from the keyboard and mouse, or along a recorded camera sequence.
+// Flies the camera from the keyboard and mouse, or along a recorded camera sequence. It receives input events as
+// a listener and, once per frame, the keys held (those it asks for).
 class CCameraController : public IInputListener, public IGlfwWindowListener {
 public:
     CCameraController() = default;
-    ~CCameraController() override;
+    ~CCameraController() override = default;
     CCameraController(const CCameraController&) = delete;
     CCameraController& operator=(const CCameraController&) = delete;
 
     void setCamera(std::shared_ptr<IControllableCamera> camera);
-    void setInputProvider(IInputProvider* provider);
 
-    void update(float dt);
+    // The keys that update reads in the current mode (flying or playback); only these are polled, so that a key
+    // read only in the other mode keeps a sticky press for it. Polling them right after a sequence started drops
+    // playback keys released before it.
+    const std::vector<int>& getPolledKeys() const;
+    void update(float dt, const CHeldKeys& keys);
     bool loadSequence(const std::string& path);
     // The next cursor event only sets where mouse look measures from. Called whenever the cursor is captured or
     // released: the window system then moves the cursor without the user's doing.
@@ -51,9 +55,8 @@ public:
     void onResize(int width, int height) override;
 
 private:
-    void manualStep(float dt);
-    void playbackStep(float dt);
-    void discardStalePlaybackKeys();
+    void manualStep(float dt, const CHeldKeys& keys);
+    void playbackStep(float dt, const CHeldKeys& keys);
     bool readSequence(const Json::Value& positions);
     bool readPoint(const Json::Value& element, SCameraSequencePoint& point);
 
@@ -62,7 +65,6 @@ private:
     std::vector<SCameraSequencePoint> sequence;
     float speed = 1.0f;
     std::shared_ptr<IControllableCamera> camera;
-    IInputProvider* inputProvider = nullptr;
     bool hasCursorBaseline = false;
     int lastCursorX = 0;
     int lastCursorY = 0;

@@ -96,6 +96,9 @@ struct OstrelDemo::SFrameState {
 OstrelDemo::OstrelDemo(SCommandLineOptions options) : options(std::move(options)) {}
 
 OstrelDemo::~OstrelDemo() {
+    if (inputProvider && cameraController) {
+        inputProvider->removeInputListener(cameraController.get());
+    }
     // The logger would otherwise keep a pointer to the destroyed overlay store.
     if (debugInfo) {
         CLogger::removeListener(debugInfo.get());
@@ -137,7 +140,7 @@ int OstrelDemo::init(const std::string& configFile) {
     cameraController = std::make_shared<CCameraController>();
     cameraController->setCamera(camera);
     inputProvider = std::make_unique<CGlfwInputProvider>(window->getGlfwWindow());
-    cameraController->setInputProvider(inputProvider.get());
+    inputProvider->addInputListener(cameraController.get());
     debugInfoDisplay = std::make_shared<CDebugInfoDisplay>(resourceManager);
     resources->setImagePrefetch(nullptr);
     window->addListener(cameraController.get());
@@ -167,7 +170,7 @@ bool OstrelDemo::initRecording() {
     cameraController->onResize(static_cast<int>(window->getWidth()), static_cast<int>(window->getHeight()));
     long frameCount = recording.frameCount.value_or(0);
     if (!recording.sequenceFile.empty()) {
-        if (!cameraController->loadSequence(recording.sequenceFile) || !cameraController->isPlaying()) {
+        if (!startCameraSequence(recording.sequenceFile.c_str())) {
             LOG_ERROR("OstrelDemo::initRecording", "Failed to load camera sequence %s for recording.",
                       recording.sequenceFile.c_str());
             return false;
@@ -384,7 +387,7 @@ int OstrelDemo::run() {
             handleHotKeys(frame);
         }
         if (!benchmark || cameraController->isPlaying()) {
-            cameraController->update(cameraStep(frame));
+            updateCamera(frame);
         }
         drawFrame(frame);
         measureFrame(frame);
@@ -558,9 +561,28 @@ void OstrelDemo::handleHotKeys(SFrameState& frame) {
 }
 
 void OstrelDemo::playCameraSequence() {
-    if (cameraController->loadSequence(kCameraSequenceFile) && cameraController->isPlaying()) {
+    if (startCameraSequence(kCameraSequenceFile)) {
         LOG_DEBUG("OstrelDemo::playCameraSequence", "Playing camera sequence %s.", kCameraSequenceFile);
     }
+}
+
+// The playback keys are polled only during playback, so with sticky keys a press released while flying would still
+// be pending and act on the first playback step. Polling them once as playback starts consumes such a press; a key
+// that is really held reads as held again at the next poll.
+bool OstrelDemo::startCameraSequence(const char* path) {
+    if (!cameraController->loadSequence(path) || !cameraController->isPlaying()) {
+        return false;
+    }
+    heldKeys.poll(*inputProvider, cameraController->getPolledKeys());
+    return true;
+}
+
+void OstrelDemo::updateCamera(const SFrameState& frame) {
+    // A benchmark's playback takes no keys either.
+    if (!benchmark) {
+        heldKeys.poll(*inputProvider, cameraController->getPolledKeys());
+    }
+    cameraController->update(cameraStep(frame), heldKeys);
 }
 
 void OstrelDemo::handleCursorKey(SFrameState& frame) {

@@ -2,6 +2,7 @@
 
 #include "demo/CCommandLine.h"
 #include "graphics/window/CWindowImageWriter.h"
+#include "input/provider/CHeldKeys.h"
 #include "io/CIniReader.h"
 
 #include <memory>
@@ -74,6 +75,9 @@ private:
     void drawOverlay(const SFrameState& frame);
     void releaseGraphics();
     void playCameraSequence();
+    // Loads and starts a camera sequence; true when it plays.
+    bool startCameraSequence(const char* path);
+    void updateCamera(const SFrameState& frame);
     void handleCursorKey(SFrameState& frame);
     void toggleCursor();
     bool keyTriggered(CHotKey& key) const;
@@ -89,9 +93,10 @@ private:
     std::shared_ptr<CForwardRenderer> forwardRenderer;
     std::shared_ptr<CScene> scene;
     std::shared_ptr<CFirstPersonCamera> camera;
-    // Declared before the controller so that it outlives it: the controller unregisters from it on destruction.
     std::unique_ptr<CGlfwInputProvider> inputProvider;
     std::shared_ptr<CCameraController> cameraController;
+    // Kept from frame to frame, so that a steady frame allocates nothing.
+    CHeldKeys heldKeys;
     std::shared_ptr<CDebugInfo> debugInfo;
     std::shared_ptr<CDebugInfoDisplay> debugInfoDisplay;
     std::vector<std::shared_ptr<IAnimationController>> animationControllers;

@@ -1,6 +1,7 @@
 #include "demo/CCameraController.h"
 
 #include "camera/CFirstPersonCamera.h"
+#include "input/provider/CHeldKeys.h"
 #include "input/provider/IInputProvider.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -53,7 +54,21 @@ protected:
         : camera(std::make_shared<CFirstPersonCamera>(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), 45.0f, 4.0f / 3.0f,
                                                       0.01f, 1000.0f)) {
         controller.setCamera(camera);
-        controller.setInputProvider(&input);
+    }
+
+    // As the demo does in every frame: the keys of the current mode, polled, then the step.
+    void update(float dt) {
+        heldKeys.poll(input, controller.getPolledKeys());
+        controller.update(dt, heldKeys);
+    }
+
+    // As the demo starts a sequence: the playback keys are polled once, dropping presses released before.
+    bool startSequence(const char* path) {
+        if (!controller.loadSequence(path)) {
+            return false;
+        }
+        heldKeys.poll(input, controller.getPolledKeys());
+        return true;
     }
 
     // Two key points ten seconds apart; the first has fog and FXAA on, the second both off.
@@ -62,11 +77,12 @@ protected:
             {"position": [0, 0, 0], "orientation": [0, 0, 2], "timestamp": 0, "fxaa": true, "fog": true},
             {"position": [4, 0, 8], "orientation": [1, 0, 0], "timestamp": 10}
         ]})");
-        ASSERT_TRUE(controller.loadSequence("cam.json"));
+        ASSERT_TRUE(startSequence("cam.json"));
     }
 
     ScopedTempDir dir;
     FakeInputProvider input;
+    CHeldKeys heldKeys;
     std::shared_ptr<CFirstPersonCamera> camera;
     CCameraController controller;
 };
@@ -84,25 +100,25 @@ TEST_F(CCameraControllerTest, ManualKeysMoveAndTurnTheCamera) {
     for (const auto& entry : cases) {
         camera->setPositionAndTarget(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
         input.pressed = entry.keys;
-        controller.update(0.5f);
+        update(0.5f);
         expectNear(camera->getPosition(), entry.position);
     }
 
     camera->setPositionAndTarget(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
     input.pressed = {GLFW_KEY_UP};
-    controller.update(0.5f);
+    update(0.5f);
     EXPECT_GT(viewDirection(*camera).y, 0.3f) << "Up looks up";
 
     camera->setPositionAndTarget(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
     input.pressed = {GLFW_KEY_LEFT};
-    controller.update(glm::half_pi<float>());
+    update(glm::half_pi<float>());
     expectNear(viewDirection(*camera), {1, 0, 0});
 }
 
 TEST_F(CCameraControllerTest, PlaybackInterpolatesWithTheEarlierPointsFlags) {
     loadTwoPointSequence();
     camera->getRenderSettings().fogType = 1;
-    controller.update(2.5f);
+    update(2.5f);
     expectNear(camera->getPosition(), {1, 0, 2});
     expectNear(viewDirection(*camera), glm::normalize(glm::vec3(0.25f, 0.0f, 0.75f)));
     EXPECT_EQ(camera->getRenderSettings().fogType, 3);
@@ -116,8 +132,8 @@ TEST_F(CCameraControllerTest, LaterSegmentInterpolatesBetweenItsOwnPoints) {
         {"position": [4, 0, 8], "orientation": [1, 0, 0], "timestamp": 10},
         {"position": [8, 0, 0], "orientation": [1, 0, 0], "timestamp": 20, "fxaa": true, "fog": true}
     ]})");
-    ASSERT_TRUE(controller.loadSequence("cam.json"));
-    controller.update(15.0f);
+    ASSERT_TRUE(startSequence("cam.json"));
+    update(15.0f);
     expectNear(camera->getPosition(), {6, 0, 4});
     EXPECT_EQ(camera->getRenderSettings().fogType, 0);
     EXPECT_FALSE(camera->getRenderSettings().fxaa);
@@ -131,30 +147,30 @@ TEST_F(CCameraControllerTest, SpeedKeysScaleTimeAndCStops) {
     for (const auto& entry : cases) {
         loadTwoPointSequence();
         input.pressed = {entry.key};
-        controller.update(1.0f);
+        update(1.0f);
         EXPECT_FLOAT_EQ(controller.getPlaybackTime(), entry.expectedTime);
         EXPECT_TRUE(controller.isPlaying());
     }
     // Rewound before the first key point, the camera does not move.
     const glm::vec3 before = camera->getPosition();
-    controller.update(1.0f);
+    update(1.0f);
     expectNear(camera->getPosition(), before);
 
     input.pressed = {GLFW_KEY_C};
-    controller.update(1.0f);
+    update(1.0f);
     EXPECT_FALSE(controller.isPlaying());
 }
 
 TEST_F(CCameraControllerTest, PlaybackEndsAfterTheLastPointKeepingThePose) {
     loadTwoPointSequence();
-    controller.update(9.0f);
+    update(9.0f);
     const glm::vec3 lastPose = camera->getPosition();
-    controller.update(2.0f);
+    update(2.0f);
     EXPECT_FALSE(controller.isPlaying());
     expectNear(camera->getPosition(), lastPose);
 
     input.pressed = {GLFW_KEY_W};
-    controller.update(0.5f);
+    update(0.5f);
     EXPECT_NE(camera->getPosition(), lastPose) << "manual control resumes";
 }
 
@@ -267,14 +283,14 @@ TEST_F(CCameraControllerTest, PlaybackKeysReleasedBeforeItStartedAreIgnored) {
         input.pressed.clear();
         input.releasedUnread = {entry.key};
         loadTwoPointSequence();
-        controller.update(1.0f);
+        update(1.0f);
         EXPECT_TRUE(controller.isPlaying());
         EXPECT_FLOAT_EQ(controller.getPlaybackTime(), 1.0f);
 
         // Held while playback starts, the key still counts.
         input.pressed = {entry.key};
         loadTwoPointSequence();
-        controller.update(1.0f);
+        update(1.0f);
         EXPECT_EQ(controller.isPlaying(), entry.key != GLFW_KEY_C);
         EXPECT_FLOAT_EQ(controller.getPlaybackTime(), entry.heldTime);
     }
@@ -296,20 +312,15 @@ TEST_F(CCameraControllerTest, ResizeChangesOnlyTheAspectRatio) {
     EXPECT_EQ(camera->getProjection(), after);
 }
 
-TEST_F(CCameraControllerTest, UnregistersFromItsProvider) {
-    ASSERT_EQ(input.listeners.size(), 1u);
-    FakeInputProvider other;
-    controller.setInputProvider(&other);
-    EXPECT_TRUE(input.listeners.empty());
-    EXPECT_EQ(other.listeners.size(), 1u);
-    {
-        CCameraController temporary;
-        temporary.setInputProvider(&other);
-        EXPECT_EQ(other.listeners.size(), 2u);
-    }
-    EXPECT_EQ(other.listeners.size(), 1u);
-    // The fixture's controller outlives this provider: hand it back the fixture's one.
-    controller.setInputProvider(&input);
+TEST_F(CCameraControllerTest, OnlyTheKeysOfTheCurrentModeArePolled) {
+    // A playback key pressed and released while flying is not consumed by the frames before playback starts.
+    input.releasedUnread = {GLFW_KEY_N, GLFW_KEY_W};
+    update(1.0f);
+    EXPECT_EQ(input.releasedUnread, std::set<int>{GLFW_KEY_N});
+    EXPECT_TRUE(heldKeys.isHeld(GLFW_KEY_W));
+    EXPECT_FALSE(heldKeys.isHeld(GLFW_KEY_N));
+    loadTwoPointSequence();
+    EXPECT_TRUE(input.releasedUnread.empty());
 }
 
 } // namespace

@@ -21,8 +21,8 @@ class MeshCounter : public IResourceListener {
 public:
     void onAttach(IResourceManager*) override {}
     void onDetach(IResourceManager*) override {}
-    void notify(EResourceType type, ResourceId, EResourceEvent, IResourceManager*) override {
-        if (type == EResourceType::Mesh) {
+    void notify(const SResourceNotice& notice) override {
+        if (notice.type == EResourceType::Mesh) {
             ++meshes;
         }
     }

@@ -15,17 +15,15 @@ T* find(const std::unordered_map<ResourceId, std::unique_ptr<T>>& objects, Resou
 // Compiles the stage source stored as string resource `id` once; later programs naming the same source share it.
 template <typename Shader>
 bool loadStage(std::unordered_map<ResourceId, std::unique_ptr<Shader>>& shaders, ResourceId id,
-               const IResourceManager& resourceManager, const char* functionName) {
+               const std::string* source, const char* functionName) {
     if (id == kInvalidResourceId || shaders.count(id) != 0) {
         return true;
     }
-    std::string source;
-    resourceManager.getString(id, source);
-    if (source.empty()) {
+    if (source == nullptr || source->empty()) {
         return false;
     }
     auto shader = std::make_unique<Shader>();
-    if (!shader->init(source)) {
+    if (!shader->init(*source)) {
         LOG_ERROR(functionName, "%s", shader->getInfoLog().c_str());
         return false;
     }
@@ -98,39 +96,52 @@ void CGraphicsResourceManager::onDetach(IResourceManager* resourceManager) {
                            resourceManagers.end());
 }
 
-void CGraphicsResourceManager::notify(EResourceType type, ResourceId id, EResourceEvent event,
-                                      IResourceManager* resourceManager) {
-    if (event != EResourceEvent::Created && event != EResourceEvent::Changed) {
+void CGraphicsResourceManager::notify(const SResourceNotice& notice) {
+    if (notice.event != EResourceEvent::Created && notice.event != EResourceEvent::Changed) {
         return;
     }
     ++revision;
-    switch (type) {
+    switch (notice.type) {
     case EResourceType::Mesh:
-        onMesh(id, *resourceManager);
+        onMesh(notice.id, notice.mesh != nullptr ? *notice.mesh : SMeshData{});
         break;
     case EResourceType::Image:
-        onImage(id, *resourceManager);
+        onImage(notice.id, notice.image != nullptr ? *notice.image : SImageData{});
         break;
     case EResourceType::String:
-        if (event == EResourceEvent::Changed) {
-            onStringChanged(id, *resourceManager);
+        if (notice.event == EResourceEvent::Changed && notice.text != nullptr) {
+            onStringChanged(notice.id, *notice.text);
         }
         break;
     case EResourceType::Shader:
-        onShader(id, resourceManager);
+        onShader(notice.id, notice.shader != nullptr ? *notice.shader : SShaderData{}, notice.stageSources);
         break;
-    case EResourceType::Material:
-        onMaterial(id, *resourceManager);
+    case EResourceType::Material: {
+        const SMaterialData data = notice.material != nullptr ? *notice.material : SMaterialData{};
+        SImageRecords images;
+        images.ids[0] = data.diffuseImage;
+        images.records[0] = notice.diffuseImage;
+        images.ids[1] = data.glowImage;
+        images.records[1] = notice.glowImage;
+        onMaterial(notice.id, data, images);
         break;
+    }
     default:
         LOG_ERROR("CGraphicsResourceManager::notify", "Unknown resource type encountered.");
         break;
     }
 }
 
-void CGraphicsResourceManager::onMesh(ResourceId id, const IResourceManager& resourceManager) {
-    SMeshData data;
-    resourceManager.getMesh(id, data.positions, data.indices, data.normals, data.texCoords, data.primitiveType);
+const SImageData* CGraphicsResourceManager::SImageRecords::find(ResourceId id) const {
+    for (int i = 0; i < 2; ++i) {
+        if (ids[i] == id && id != kInvalidResourceId) {
+            return records[i];
+        }
+    }
+    return nullptr;
+}
+
+void CGraphicsResourceManager::onMesh(ResourceId id, const SMeshData& data) {
     // A new mesh rather than a second init of the stored one: init keeps buffers whose new array is empty,
     // which would leave data of the old file behind. An undrawable new mesh does not replace a stored one.
     auto mesh = std::make_unique<CMesh>(data.positions, data.indices, data.normals, data.texCoords, data.primitiveType);
@@ -140,9 +151,7 @@ void CGraphicsResourceManager::onMesh(ResourceId id, const IResourceManager& res
     }
 }
 
-void CGraphicsResourceManager::onImage(ResourceId id, const IResourceManager& resourceManager) {
-    SImageData data;
-    resourceManager.getImage(id, data.pixels, data.width, data.height, data.colorFormat);
+void CGraphicsResourceManager::onImage(ResourceId id, const SImageData& data) {
     CTexture* stored = find(textures, id);
     if (stored == nullptr) {
         textures[id] = std::make_unique<CTexture>(data.pixels, data.width, data.height, data.colorFormat, true);
@@ -152,7 +161,10 @@ void CGraphicsResourceManager::onImage(ResourceId id, const IResourceManager& re
     }
     if (getTexture(id)->isValid()) {
         updateColorTexture(id, data);
-        refreshMaterialsUsing(EResourceType::Image, id, resourceManager);
+        SImageRecords images;
+        images.ids[0] = id;
+        images.records[0] = &data;
+        refreshMaterialsUsing(EResourceType::Image, id, images);
     }
 }
 
@@ -166,43 +178,45 @@ void CGraphicsResourceManager::updateColorTexture(ResourceId imageId, const SIma
     }
 }
 
-CTexture* CGraphicsResourceManager::getColorTexture(ResourceId imageId, const IResourceManager& resourceManager) {
+CTexture* CGraphicsResourceManager::getColorTexture(ResourceId imageId, const SImageRecords& images) {
     CTexture* texture = getTexture(imageId);
     if (texture == nullptr || !texture->isValid()) {
         return texture;
     }
-    std::unique_ptr<CTexture>& stored = colorTextures[imageId];
-    if (stored == nullptr) {
-        SImageData image;
-        resourceManager.getImage(imageId, image.pixels, image.width, image.height, image.colorFormat);
-        stored = std::make_unique<CTexture>(image.pixels, image.width, image.height, image.colorFormat, true,
-                                            ETextureColorSpace::Srgb);
+    CTexture* stored = find(colorTextures, imageId);
+    if (stored != nullptr) {
+        return stored;
     }
-    return stored.get();
+    // A valid texture without a colour texture is met only while its image or a material naming it is notified.
+    const SImageData* image = images.find(imageId);
+    if (image == nullptr) {
+        return texture;
+    }
+    auto made = std::make_unique<CTexture>(image->pixels, image->width, image->height, image->colorFormat, true,
+                                           ETextureColorSpace::Srgb);
+    stored = made.get();
+    colorTextures[imageId] = std::move(made);
+    return stored;
 }
 
-void CGraphicsResourceManager::onMaterial(ResourceId id, const IResourceManager& resourceManager) {
-    SMaterialData data;
-    resourceManager.getMaterial(id, data.diffuseImage, data.normalImage, data.specularImage, data.glowImage,
-                                data.alphaImage, data.shader);
+void CGraphicsResourceManager::onMaterial(ResourceId id, const SMaterialData& data, const SImageRecords& images) {
     materialRecords[id] = data;
     std::unique_ptr<CMaterial>& stored = materials[id];
     if (stored == nullptr) {
         stored = std::make_unique<CMaterial>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
-    initMaterial(*stored, data, resourceManager);
+    initMaterial(*stored, data, images);
 }
 
 void CGraphicsResourceManager::initMaterial(CMaterial& material, const SMaterialData& data,
-                                            const IResourceManager& resourceManager) {
+                                            const SImageRecords& images) {
     CShaderProgram* program = getShaderProgram(data.shader);
-    material.init(getColorTexture(data.diffuseImage, resourceManager), getTexture(data.normalImage),
-                  getTexture(data.specularImage), getColorTexture(data.glowImage, resourceManager),
-                  getTexture(data.alphaImage), program);
+    material.init(getColorTexture(data.diffuseImage, images), getTexture(data.normalImage),
+                  getTexture(data.specularImage), getColorTexture(data.glowImage, images), getTexture(data.alphaImage),
+                  program);
 }
 
-void CGraphicsResourceManager::refreshMaterialsUsing(EResourceType type, ResourceId id,
-                                                     const IResourceManager& resourceManager) {
+void CGraphicsResourceManager::refreshMaterialsUsing(EResourceType type, ResourceId id, const SImageRecords& images) {
     for (const auto& record : materialRecords) {
         const SMaterialData& data = record.second;
         const bool uses = type == EResourceType::Shader
@@ -211,18 +225,20 @@ void CGraphicsResourceManager::refreshMaterialsUsing(EResourceType type, Resourc
                                     data.glowImage == id || data.alphaImage == id;
         CMaterial* material = find(materials, record.first);
         if (uses && material != nullptr) {
-            initMaterial(*material, data, resourceManager);
+            initMaterial(*material, data, images);
         }
     }
 }
 
-void CGraphicsResourceManager::onShader(ResourceId id, IResourceManager* resourceManager) {
-    SShaderData data;
-    resourceManager->getShader(id, data.vertex, data.tessControl, data.tessEvaluation, data.geometry, data.fragment);
+void CGraphicsResourceManager::onShader(ResourceId id, const SShaderData& data,
+                                        const std::array<const std::string*, 5>& sources) {
     const bool stagesLoaded =
-        loadVertexShader(data.vertex, resourceManager) && loadTessControlShader(data.tessControl, resourceManager) &&
-        loadTessEvalShader(data.tessEvaluation, resourceManager) &&
-        loadGeometryShader(data.geometry, resourceManager) && loadFragmentShader(data.fragment, resourceManager);
+        loadStage(vertexShaders, data.vertex, sources[0], "CGraphicsResourceManager::loadVertexShader") &&
+        loadStage(tessControlShaders, data.tessControl, sources[1],
+                  "CGraphicsResourceManager::loadTessControlShader") &&
+        loadStage(tessEvalShaders, data.tessEvaluation, sources[2], "CGraphicsResourceManager::loadTessEvalShader") &&
+        loadStage(geometryShaders, data.geometry, sources[3], "CGraphicsResourceManager::loadGeometryShader") &&
+        loadStage(fragmentShaders, data.fragment, sources[4], "CGraphicsResourceManager::loadFragmentShader");
     if (!stagesLoaded) {
         return;
     }
@@ -246,7 +262,7 @@ void CGraphicsResourceManager::onShader(ResourceId id, IResourceManager* resourc
         logLinkFailure(id, *stored);
         return;
     }
-    refreshMaterialsUsing(EResourceType::Shader, id, *resourceManager);
+    refreshMaterialsUsing(EResourceType::Shader, id, SImageRecords{});
 }
 
 void CGraphicsResourceManager::logLinkFailure(ResourceId id, const CShaderProgram& program) {
@@ -254,32 +270,10 @@ void CGraphicsResourceManager::logLinkFailure(ResourceId id, const CShaderProgra
               static_cast<long long>(id), program.getInfoLog().c_str());
 }
 
-void CGraphicsResourceManager::onStringChanged(ResourceId id, const IResourceManager& resourceManager) {
-    std::string source;
-    resourceManager.getString(id, source);
+void CGraphicsResourceManager::onStringChanged(ResourceId id, const std::string& source) {
     recompileStage(vertexShaders, id, source, "CGraphicsResourceManager::loadVertexShader");
     recompileStage(tessControlShaders, id, source, "CGraphicsResourceManager::loadTessControlShader");
     recompileStage(tessEvalShaders, id, source, "CGraphicsResourceManager::loadTessEvalShader");
     recompileStage(geometryShaders, id, source, "CGraphicsResourceManager::loadGeometryShader");
     recompileStage(fragmentShaders, id, source, "CGraphicsResourceManager::loadFragmentShader");
-}
-
-bool CGraphicsResourceManager::loadVertexShader(ResourceId id, IResourceManager* resourceManager) {
-    return loadStage(vertexShaders, id, *resourceManager, "CGraphicsResourceManager::loadVertexShader");
-}
-
-bool CGraphicsResourceManager::loadTessControlShader(ResourceId id, IResourceManager* resourceManager) {
-    return loadStage(tessControlShaders, id, *resourceManager, "CGraphicsResourceManager::loadTessControlShader");
-}
-
-bool CGraphicsResourceManager::loadTessEvalShader(ResourceId id, IResourceManager* resourceManager) {
-    return loadStage(tessEvalShaders, id, *resourceManager, "CGraphicsResourceManager::loadTessEvalShader");
-}
-
-bool CGraphicsResourceManager::loadGeometryShader(ResourceId id, IResourceManager* resourceManager) {
-    return loadStage(geometryShaders, id, *resourceManager, "CGraphicsResourceManager::loadGeometryShader");
-}
-
-bool CGraphicsResourceManager::loadFragmentShader(ResourceId id, IResourceManager* resourceManager) {
-    return loadStage(fragmentShaders, id, *resourceManager, "CGraphicsResourceManager::loadFragmentShader");
 }

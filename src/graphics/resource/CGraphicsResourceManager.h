@@ -33,35 +33,38 @@ public:
 
     void onAttach(IResourceManager* resourceManager) override;
     void onDetach(IResourceManager* resourceManager) override;
-    void notify(EResourceType type, ResourceId id, EResourceEvent event, IResourceManager* resourceManager) override;
+    void notify(const SResourceNotice& notice) override;
 
 private:
     template <typename T>
     using ObjectMap = std::unordered_map<ResourceId, std::unique_ptr<T>>;
 
+    // The image records at hand while a notice is handled, from which colour textures can be made.
+    struct SImageRecords {
+        ResourceId ids[2] = {kInvalidResourceId, kInvalidResourceId};
+        const SImageData* records[2] = {nullptr, nullptr};
+
+        const SImageData* find(ResourceId id) const;
+    };
+
     // An event for an id that already has an object keeps that object when the new data fail. Textures, programs
     // and materials are updated in place, so that the pointers materials and renderers hold stay valid; a mesh is
     // replaced, since it is looked up by id whenever it is drawn. An id without an object gets a new one.
-    void onMesh(ResourceId id, const IResourceManager& resourceManager);
-    void onImage(ResourceId id, const IResourceManager& resourceManager);
-    void onMaterial(ResourceId id, const IResourceManager& resourceManager);
-    void onShader(ResourceId id, IResourceManager* resourceManager);
+    void onMesh(ResourceId id, const SMeshData& data);
+    void onImage(ResourceId id, const SImageData& data);
+    void onMaterial(ResourceId id, const SMaterialData& data, const SImageRecords& images);
+    void onShader(ResourceId id, const SShaderData& data, const std::array<const std::string*, 5>& sources);
     static void logLinkFailure(ResourceId id, const CShaderProgram& program);
-    // The texture that decodes an image from sRGB, for materials that use it as colour (diffuse, glow); made when
-    // the first material asks. An image that did not make a usable texture gives its (invalid) texture.
-    CTexture* getColorTexture(ResourceId imageId, const IResourceManager& resourceManager);
+    // The texture that decodes an image from sRGB, for materials that use it as colour (diffuse, glow); made from
+    // the image record when the first material asks. An image that did not make a usable texture gives its
+    // (invalid) texture.
+    CTexture* getColorTexture(ResourceId imageId, const SImageRecords& images);
     void updateColorTexture(ResourceId imageId, const SImageData& image);
     // A changed source is compiled again for every stage that uses it; a failed compile keeps the old stage.
-    void onStringChanged(ResourceId id, const IResourceManager& resourceManager);
+    void onStringChanged(ResourceId id, const std::string& source);
     // Materials built before a texture or program became usable (or was rebuilt) take it up.
-    void refreshMaterialsUsing(EResourceType type, ResourceId id, const IResourceManager& resourceManager);
-    void initMaterial(CMaterial& material, const SMaterialData& data, const IResourceManager& resourceManager);
-
-    bool loadVertexShader(ResourceId id, IResourceManager* resourceManager);
-    bool loadTessControlShader(ResourceId id, IResourceManager* resourceManager);
-    bool loadTessEvalShader(ResourceId id, IResourceManager* resourceManager);
-    bool loadGeometryShader(ResourceId id, IResourceManager* resourceManager);
-    bool loadFragmentShader(ResourceId id, IResourceManager* resourceManager);
+    void refreshMaterialsUsing(EResourceType type, ResourceId id, const SImageRecords& images);
+    void initMaterial(CMaterial& material, const SMaterialData& data, const SImageRecords& images);
 
     // Declared in this order so that destruction runs: defaults, programs, the stages from fragment to vertex,
     // then materials, textures and meshes.

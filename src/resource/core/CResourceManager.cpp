@@ -256,6 +256,12 @@ void keepPreviousVersion(const std::string& file) {
     LOG_WARNING("CResourceManager::reloadFiles", "Failed to reload %s, keeping the previous version.", file.c_str());
 }
 
+template <typename Record>
+const Record* findRecord(const std::map<ResourceId, Record>& records, ResourceId id) {
+    const auto found = records.find(id);
+    return found == records.end() ? nullptr : &found->second;
+}
+
 } // namespace
 
 ResourceId CResourceManager::createMesh(const std::vector<float>& positions, const std::vector<std::uint32_t>& indices,
@@ -686,14 +692,50 @@ void CResourceManager::rememberIncludeFiles(STextSource& source, const std::vect
 }
 
 void CResourceManager::notifyChanged(EResourceType type, ResourceId id) {
-    for (std::size_t i = 0; i < listeners.size(); ++i) {
-        listeners[i]->notify(type, id, EResourceEvent::Changed, this);
-    }
+    notifyListeners(type, id, EResourceEvent::Changed);
 }
 
 void CResourceManager::notifyCreated(EResourceType type, ResourceId id) {
-    // Indexed, because a listener may add listeners from inside notify and so grow the list.
+    notifyListeners(type, id, EResourceEvent::Created);
+}
+
+void CResourceManager::notifyListeners(EResourceType type, ResourceId id, EResourceEvent event) {
+    // Indexed, because a listener may add listeners from inside notify and so grow the list. The notice is made
+    // again for each listener: one may have stored further records meanwhile (map nodes stay where they are).
     for (std::size_t i = 0; i < listeners.size(); ++i) {
-        listeners[i]->notify(type, id, EResourceEvent::Created, this);
+        listeners[i]->notify(noticeOf(type, id, event));
     }
+}
+
+SResourceNotice CResourceManager::noticeOf(EResourceType type, ResourceId id, EResourceEvent event) {
+    SResourceNotice notice{type, id, event};
+    notice.source = this;
+    switch (type) {
+    case EResourceType::Mesh:
+        notice.mesh = findRecord(meshes, id);
+        break;
+    case EResourceType::Image:
+        notice.image = findRecord(images, id);
+        break;
+    case EResourceType::String:
+        notice.text = findRecord(strings, id);
+        break;
+    case EResourceType::Shader:
+        notice.shader = findRecord(shaders, id);
+        if (notice.shader != nullptr) {
+            const SShaderData& stages = *notice.shader;
+            notice.stageSources = {findRecord(strings, stages.vertex), findRecord(strings, stages.tessControl),
+                                   findRecord(strings, stages.tessEvaluation), findRecord(strings, stages.geometry),
+                                   findRecord(strings, stages.fragment)};
+        }
+        break;
+    case EResourceType::Material:
+        notice.material = findRecord(materials, id);
+        if (notice.material != nullptr) {
+            notice.diffuseImage = findRecord(images, notice.material->diffuseImage);
+            notice.glowImage = findRecord(images, notice.material->glowImage);
+        }
+        break;
+    }
+    return notice;
 }

@@ -64,6 +64,9 @@ public:
     // leaves its resource as it was.
     void reloadFiles(const std::vector<std::string>& files);
 
+    // What listeners hear of a record: the record under the id (none when there is none) and the records it names.
+    SResourceNotice noticeOf(EResourceType type, ResourceId id, EResourceEvent event);
+
 private:
     struct STextSource {
         std::string file;
@@ -78,6 +81,7 @@ private:
     bool readShader(const std::string& file, SShaderData& program);
     void notifyCreated(EResourceType type, ResourceId id);
     void notifyChanged(EResourceType type, ResourceId id);
+    void notifyListeners(EResourceType type, ResourceId id, EResourceEvent event);
 
     void rememberSourceFile(const std::string& file);
     void rememberIncludeFiles(STextSource& source, const std::vector<std::string>& includeFiles);

@@ -2,7 +2,31 @@
 
 #include "resource/core/ResourceTypes.h"
 
+#include <array>
+#include <string>
+
 class IResourceManager;
+
+// What a listener hears of one record: its type, id and event, the record itself and the records it names that a
+// listener needs to build it. The pointers are valid during the notification only; those that do not apply to the
+// record's type are null.
+struct SResourceNotice {
+    EResourceType type;
+    ResourceId id;
+    EResourceEvent event;
+    // The manager that sent the notice, to tell managers apart.
+    IResourceManager* source = nullptr;
+    const SMeshData* mesh = nullptr;
+    const SImageData* image = nullptr;
+    const std::string* text = nullptr;
+    const SShaderData* shader = nullptr;
+    // For a shader: the sources of its stages, in the order of SShaderData's fields; null for an absent stage.
+    std::array<const std::string*, 5> stageSources{};
+    const SMaterialData* material = nullptr;
+    // For a material: the images of its colour maps (diffuse, glow); null when it names none.
+    const SImageData* diffuseImage = nullptr;
+    const SImageData* glowImage = nullptr;
+};
 
 // Hears of every record a resource manager creates; notifications arrive before the create operation returns.
 class IResourceListener {
@@ -11,5 +35,5 @@ public:
 
     virtual void onAttach(IResourceManager* resourceManager) = 0;
     virtual void onDetach(IResourceManager* resourceManager) = 0;
-    virtual void notify(EResourceType type, ResourceId id, EResourceEvent event, IResourceManager* resourceManager) = 0;
+    virtual void notify(const SResourceNotice& notice) = 0;
 };

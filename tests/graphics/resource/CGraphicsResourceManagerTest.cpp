@@ -235,14 +235,14 @@ TEST_F(GraphicsResourceManagerTest, LookupsOfMissingObjectsAreSilent) {
 
 TEST_F(GraphicsResourceManagerTest, UnknownTypeIsLoggedOnceAndOtherEventsAreIgnored) {
     LogCapture log;
-    graphics->notify(static_cast<EResourceType>(7), 0, EResourceEvent::Created, &resources);
+    graphics->notify(resources.noticeOf(static_cast<EResourceType>(7), 0, EResourceEvent::Created));
     ASSERT_EQ(log.entries().size(), 1u) << log.dump();
     EXPECT_TRUE(log.contains("Error", "CGraphicsResourceManager::notify", "Unknown resource type encountered."));
 
     log.clear();
     // With normals, so that building the mesh has nothing to report.
     resources.createMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {0, 0, 1, 0, 0, 1, 0, 0, 1}, {}, EPrimitiveType::Triangle);
-    graphics->notify(EResourceType::Mesh, 1, static_cast<EResourceEvent>(2), &resources);
+    graphics->notify(resources.noticeOf(EResourceType::Mesh, 1, static_cast<EResourceEvent>(2)));
     EXPECT_EQ(graphics->getMesh(1), nullptr);
     resources.createString("text");
     EXPECT_TRUE(log.entries().empty()) << log.dump();
@@ -321,7 +321,7 @@ TEST_F(GraphicsResourceManagerTest, ChangedEventsRebuildInPlace) {
     for (const auto& [type, id] : {std::pair{EResourceType::Mesh, mesh}, std::pair{EResourceType::Image, image},
                                    std::pair{EResourceType::Material, material}}) {
         const std::uint64_t revision = graphics->getRevision();
-        graphics->notify(type, id, EResourceEvent::Changed, &resources);
+        graphics->notify(resources.noticeOf(type, id, EResourceEvent::Changed));
         EXPECT_GT(graphics->getRevision(), revision);
     }
     // A changed mesh is built anew, so that no buffer of the old data stays behind.
@@ -338,7 +338,7 @@ TEST_F(GraphicsResourceManagerTest, ChangedEventsRebuildInPlace) {
     const ResourceId second = resources.createMesh({0, 0, 0}, {}, {}, {}, EPrimitiveType::Point);
     CGraphicsResourceManager late;
     EXPECT_EQ(late.getMesh(second), nullptr);
-    late.notify(EResourceType::Mesh, second, EResourceEvent::Changed, &resources);
+    late.notify(resources.noticeOf(EResourceType::Mesh, second, EResourceEvent::Changed));
     EXPECT_NE(late.getMesh(second), nullptr);
 }
 

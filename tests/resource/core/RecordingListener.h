@@ -24,10 +24,10 @@ class RecordingListener : public IResourceListener {
 public:
     void onAttach(IResourceManager* resourceManager) override { attached.push_back(resourceManager); }
     void onDetach(IResourceManager* resourceManager) override { detached.push_back(resourceManager); }
-    void notify(EResourceType type, ResourceId id, EResourceEvent event, IResourceManager* resourceManager) override {
-        notifications.push_back({type, id, event, resourceManager});
+    void notify(const SResourceNotice& notice) override {
+        notifications.push_back({notice.type, notice.id, notice.event, notice.source});
         if (onNotify) {
-            onNotify(type, id, resourceManager);
+            onNotify(notice.type, notice.id, notice.source);
         }
     }
 

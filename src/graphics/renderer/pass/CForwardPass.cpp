@@ -1,0 +1,75 @@
+#include "graphics/renderer/pass/CForwardPass.h"
+
+#include "debug/CLogger.h"
+#include "graphics/renderer/CFrameScene.h"
+#include "graphics/renderer/SFrameContext.h"
+#include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/core/CFrameBuffer.h"
+#include "graphics/renderer/core/CRenderState.h"
+#include "graphics/renderer/pass/PassSetup.h"
+#include "graphics/resource/CMaterial.h"
+#include "graphics/resource/CShaderProgram.h"
+#include "graphics/resource/IGraphicsResourceManager.h"
+#include "resource/core/IResourceManager.h"
+
+namespace {
+
+const char* const kDefaultProgramFile = "data/shader/forward_test_0.ini";
+const char* const kFunction = "CForwardRenderer::draw";
+const CObjectAdmission::SPolicy kAdmission{kFunction, true, false};
+
+} // namespace
+
+bool CForwardPass::init(IResourceManager* resourceManager) {
+    defaultProgramId = resourceManager != nullptr ? resourceManager->loadShader(kDefaultProgramFile) : -1;
+    if (defaultProgramId == -1) {
+        LOG_ERROR("CForwardRenderer::initDefaultShaders", "Failed to initialize the default shader from file %s.",
+                  kDefaultProgramFile);
+        return false;
+    }
+    return true;
+}
+
+void CForwardPass::run(const SFrameContext& frame, const CFrameBuffer& target) {
+    CShaderProgram* defaultProgram = frame.resources.getShaderProgram(defaultProgramId);
+    target.bind();
+    CRenderState::apply(state());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (defaultProgram != nullptr) {
+        defaultProgram->setUniform(ShaderConstants::kView, frame.camera.view);
+        defaultProgram->setUniform(ShaderConstants::kProjection, frame.camera.projection);
+    }
+    drawer.beginPass();
+    for (const SFrameObject& object : frame.scene.getObjects()) {
+        if (!admission.admit(object, kAdmission)) {
+            continue;
+        }
+        CShaderProgram* program = programFor(*object.caster.material, defaultProgram);
+        if (program == nullptr) {
+            if (admission.isNew(kFunction, "program", object.caster.index)) {
+                LOG_ERROR(kFunction, "Scene object skipped: the default shader program is missing.");
+            }
+            continue;
+        }
+        if (object.customShader) {
+            program->setUniform(ShaderConstants::kView, frame.camera.view);
+            program->setUniform(ShaderConstants::kProjection, frame.camera.projection);
+        }
+        drawer.draw(object.caster, *program, frame.resources);
+    }
+    PassSetup::reportGLError(kFunction);
+}
+
+CShaderProgram* CForwardPass::programFor(const CMaterial& material, CShaderProgram* defaultProgram) const {
+    return material.hasCustomShader() ? material.getCustomShader() : defaultProgram;
+}
+
+const SPassState& CForwardPass::state() {
+    static const SPassState forward = [] {
+        SPassState state;
+        state.depthTest = true;
+        state.clearColor = glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
+        return state;
+    }();
+    return forward;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "graphics/renderer/CObjectAdmission.h"
+#include "graphics/renderer/CObjectDrawer.h"
+#include "graphics/renderer/core/SPassState.h"
+#include "resource/core/ResourceTypes.h"
+
+class CFrameBuffer;
+class CMaterial;
+class CShaderProgram;
+class IResourceManager;
+struct SFrameContext;
+
+// Every object lit and shaded in one go, straight into the target, with the default program or the material's own.
+class CForwardPass {
+public:
+    explicit CForwardPass(CObjectAdmission& admission) : admission(admission) {}
+
+    bool init(IResourceManager* resourceManager);
+    void run(const SFrameContext& frame, const CFrameBuffer& target);
+
+    // Depth-tested, back faces culled, cleared to grey: the whole state of the forward renderer.
+    static const SPassState& state();
+
+private:
+    // The material's own program, or the default one; null when the chosen one is missing.
+    CShaderProgram* programFor(const CMaterial& material, CShaderProgram* defaultProgram) const;
+
+    CObjectAdmission& admission;
+    CObjectDrawer drawer;
+    ResourceId defaultProgramId = kInvalidResourceId;
+};

@@ -1,0 +1,37 @@
+#include "graphics/renderer/pass/post/CFogPass.h"
+
+#include "camera/SRenderSettings.h"
+#include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/pass/post/FocusDistances.h"
+#include "graphics/resource/CShaderProgram.h"
+
+namespace sc = ShaderConstants;
+
+namespace {
+
+const char* const kProgramFile = "data/shader/post/fog_pass.ini";
+const SPassNames kNames{"CDeferredRenderer::fogPass", "Shader program for fog pass could not be retrieved.",
+                        "Mesh object for fog pass could not be retrieved."};
+
+} // namespace
+
+CFogPass::CFogPass() : quad(kNames) {}
+
+bool CFogPass::init(IResourceManager* resourceManager) {
+    const char* function = "CDeferredRenderer::initFogPass";
+    return quad.loadProgram(resourceManager, kProgramFile, function) && quad.loadScreenQuad(resourceManager, function);
+}
+
+const CTexture& CFogPass::run(const SFrameContext& frame, const CTexture& image, const CTexture& depth,
+                              const SRenderTarget& output) {
+    const int fogType = frame.settings.fogType;
+    quad.runFullScreen(frame, output.buffer, {{sc::kSceneTexture, &image}, {sc::kDepthTexture, &depth}},
+                       [&](CShaderProgram& program) {
+                           program.setUniform(sc::kFogType, (fogType >= 0 && fogType <= 3) ? fogType : 0);
+                           // Fog grows with the distance from the camera, found through the camera's projection.
+                           program.setUniform(sc::kInverseViewProjection, frame.camera.inverseViewProjection);
+                           program.setUniform(sc::kCameraPosition, frame.camera.position);
+                           setFocusDistances(program, frame.settings);
+                       });
+    return output.image;
+}

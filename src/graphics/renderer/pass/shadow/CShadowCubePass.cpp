@@ -1,0 +1,135 @@
+#include "graphics/renderer/pass/shadow/CShadowCubePass.h"
+
+#include "debug/CLogger.h"
+#include "graphics/renderer/CFrameScene.h"
+#include "graphics/renderer/CFrustum.h"
+#include "graphics/renderer/SFrameContext.h"
+#include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/core/CRenderState.h"
+#include "graphics/renderer/pass/PassSetup.h"
+#include "graphics/resource/CShaderProgram.h"
+#include "graphics/resource/CTexture.h"
+#include "graphics/resource/IGraphicsResourceManager.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <limits>
+
+namespace {
+
+const char* const kProgramFile = "data/shader/shadow_cube_pass.ini";
+const char* const kFunction = "CDeferredRenderer::shadowCubePass";
+constexpr std::uint32_t kSize = 1024;
+constexpr unsigned kFaceCount = 6;
+// Each cube face sees exactly a quarter turn, so that neighbouring faces meet without overlap or gap.
+constexpr float kFieldOfView = glm::radians(90.0f);
+constexpr float kNearPlane = 0.01f;
+constexpr float kFarFactor = 1.5f;
+// Each soft-shadow tap compares the stored distance of one texel: blending distances across a silhouette before
+// the comparison would not soften the shadow, and four texels per tap cost a software rasteriser four times as much.
+const STextureSampling kSampling{GL_NEAREST};
+
+// Directions and up vectors of the cube faces, in the order of GL's face targets (+x, -x, +y, -y, +z, -z).
+struct SCubeFace {
+    glm::vec3 direction;
+    glm::vec3 up;
+};
+
+const SCubeFace kFaces[kFaceCount] = {
+    {{1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, {{-1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}},
+    {{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},  {{0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+    {{0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f}}, {{0.0f, 0.0f, -1.0f}, {0.0f, -1.0f, 0.0f}},
+};
+
+// Faces start at the largest float: nothing drawn means nothing in the way.
+SPassState shadowCubeState() {
+    SPassState state;
+    state.depthTest = true;
+    state.cullMode = ECullMode::Front;
+    state.clearColor = glm::vec4(std::numeric_limits<float>::max());
+    return state;
+}
+
+const SPassState kState = shadowCubeState();
+const CObjectAdmission::SPolicy kAdmission{kFunction, false, false};
+
+} // namespace
+
+bool CShadowCubePass::init(IResourceManager* resourceManager) {
+    const char* function = "CDeferredRenderer::initShadowCubePass";
+    if (!PassSetup::loadProgram(resourceManager, kProgramFile, function, programId)) {
+        return false;
+    }
+    depthTexture = std::make_shared<CTexture>();
+    depthTexture->init(kSize, kSize, GL_DEPTH_COMPONENT24);
+    depthTexture->applySampling(STextureSampling{});
+    initTarget = makeTarget();
+    buffer.attach(depthTexture, GL_DEPTH_ATTACHMENT);
+    // Checked with a face in place, as every pass draws it.
+    buffer.attachCubeFace(initTarget, 0, GL_COLOR_ATTACHMENT0);
+    return !PassSetup::reportGLError(function) && PassSetup::requireComplete(buffer, "Shadow cube buffer", function);
+}
+
+std::shared_ptr<CTexture> CShadowCubePass::makeTarget() const {
+    auto texture = std::make_shared<CTexture>();
+    if (texture->initCubeMap(kSize, kFormat)) {
+        texture->applySampling(kSampling);
+    }
+    return texture;
+}
+
+void CShadowCubePass::run(const SFrameContext& frame) {
+    const std::uint64_t revision = frame.resources.getRevision();
+    const auto& lights = frame.scene.getPointLights();
+    for (std::size_t number = 0; number < lights.size(); ++number) {
+        const SFramePointLight& light = lights[number];
+        const glm::mat4 projection = glm::perspective(kFieldOfView, 1.0f, kNearPlane, kFarFactor * light.radius);
+        CShadowCache& shadow = shadowOf(number);
+        collectCasters(frame, light.position, light.radius, shadow.beginFrame());
+        update(shadow, glm::vec4(light.position, light.radius), revision,
+               [&] { return draw(frame, light.position, projection, shadow); });
+    }
+}
+
+void CShadowCubePass::collectCasters(const SFrameContext& frame, const glm::vec3& position, float radius,
+                                     std::vector<SShadowCaster>& casters) {
+    // A caster beyond the radius cannot stand between the light and a point it lights.
+    for (const SFrameObject& object : frame.scene.getObjects()) {
+        if (admission.admit(object, kAdmission) &&
+            glm::distance(object.caster.position, position) < radius + object.caster.boundingRadius) {
+            casters.push_back(object.caster);
+        }
+    }
+}
+
+bool CShadowCubePass::draw(const SFrameContext& frame, const glm::vec3& position, const glm::mat4& projection,
+                           const CShadowCache& shadow) {
+    CShaderProgram* program = frame.resources.getShaderProgram(programId);
+    if (program == nullptr) {
+        LOG_ERROR(kFunction, "Shader program for shadow cube pass could not be retrieved.");
+        return false;
+    }
+    if (!shadow.getTarget()->isValid()) {
+        LOG_ERROR(kFunction, "Shadow cube of a further point light could not be created.");
+        return false;
+    }
+    CRenderState::apply(kState);
+    program->setUniform(ShaderConstants::kLightPosition, position);
+    program->setUniform(ShaderConstants::kProjection, projection);
+    drawer.beginPass();
+    for (unsigned face = 0; face < kFaceCount; ++face) {
+        buffer.attachCubeFace(shadow.getTarget(), face, GL_COLOR_ATTACHMENT0);
+        buffer.bind();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const SCubeFace& axes = kFaces[face];
+        const glm::mat4 faceView = glm::lookAt(position, position + axes.direction, axes.up);
+        program->setUniform(ShaderConstants::kView, faceView);
+        const CFrustum faceVolume(projection * faceView);
+        for (const SShadowCaster& caster : shadow.getCasters()) {
+            if (faceVolume.intersectsSphere(caster.position, caster.boundingRadius)) {
+                drawer.draw(caster, *program, frame.resources);
+            }
+        }
+    }
+    return !PassSetup::reportGLError(kFunction);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "graphics/renderer/core/CFrameBuffer.h"
+#include "graphics/renderer/pass/shadow/AShadowPass.h"
+#include "resource/core/ResourceTypes.h"
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+class IResourceManager;
+
+// Depth of the casters as each directional light sees them, into the light's shadow map.
+class CShadowMapPass : public AShadowPass {
+public:
+    // 16 bits resolve the map's 300 units of depth to 0.005, inside its bias of 0.015, in half the bytes of 24-bit
+    // depth, so the map is made and cleared in half the time.
+    static constexpr GLenum kFormat = GL_DEPTH_COMPONENT16;
+
+    using AShadowPass::AShadowPass;
+
+    bool init(IResourceManager* resourceManager);
+    void run(const SFrameContext& frame);
+
+    // The map covers a 300-unit cube around the origin along the light direction.
+    static glm::mat4 lightProjection();
+
+private:
+    std::shared_ptr<CTexture> makeTarget() const override;
+    // The casters that can shadow the map: the objects inside the light's volume.
+    void collectCasters(const SFrameContext& frame, const glm::mat4& lightViewProjection,
+                        std::vector<SShadowCaster>& casters);
+    bool draw(const SFrameContext& frame, const glm::mat4& view, const glm::mat4& projection,
+              const CShadowCache& shadow);
+
+    ResourceId programId = kInvalidResourceId;
+    CFrameBuffer buffer;
+    // Attached again only when another directional light's map is drawn.
+    const CTexture* attached = nullptr;
+};
