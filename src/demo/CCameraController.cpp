@@ -9,6 +9,7 @@
 #include <GLFW/glfw3.h>
 #include <json/value.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -16,6 +17,11 @@ namespace {
 
 constexpr float kWalkSpeed = 2.0f;
 constexpr float kBoostFactor = 6.0f;
+// Each wheel notch multiplies or divides the flying speed by this, within the limits: from a centimetre-sized
+// model to a landscape in a few turns of the wheel.
+constexpr float kWheelStep = 1.25f;
+constexpr float kMinFlySpeedFactor = 1.0f / 256.0f;
+constexpr float kMaxFlySpeedFactor = 256.0f;
 constexpr float kMouseRadiansPerPixel = 1.0f / 1000.0f;
 const std::vector<int> kManualKeys = {GLFW_KEY_SPACE, GLFW_KEY_W,     GLFW_KEY_S,   GLFW_KEY_A,
                                       GLFW_KEY_D,     GLFW_KEY_Q,     GLFW_KEY_E,   GLFW_KEY_UP,
@@ -69,7 +75,7 @@ void CCameraController::update(float dt, const CHeldKeys& keys) {
 
 void CCameraController::manualStep(float dt, const CHeldKeys& keys) {
     const float boost = keys.isHeld(GLFW_KEY_SPACE) ? kBoostFactor : 1.0f;
-    const float distance = kWalkSpeed * dt * speed * boost;
+    const float distance = getFlySpeed() * dt * speed * boost;
     const float angle = dt * speed;
     const struct {
         int key;
@@ -266,4 +272,16 @@ void CCameraController::onResize(int width, int height) {
     }
     camera->setProjection(camera->getFieldOfView(), static_cast<float>(width) / static_cast<float>(height),
                           camera->getNearPlane(), camera->getFarPlane());
+}
+
+void CCameraController::onScroll(double offset) {
+    if (!std::isfinite(offset)) {
+        return;
+    }
+    const float factor = flySpeedFactor * std::pow(kWheelStep, static_cast<float>(offset));
+    flySpeedFactor = std::clamp(factor, kMinFlySpeedFactor, kMaxFlySpeedFactor);
+}
+
+float CCameraController::getFlySpeed() const {
+    return kWalkSpeed * flySpeedFactor;
 }

@@ -52,6 +52,10 @@ public:
     void onKeyEvent(EKeyEvent type, int key) override;
     void onCursorPosition(int x, int y) override;
     void onMouseButtonEvent(EMouseButtonEvent type, int button) override;
+    // The wheel scales the flying speed, a notch at a time.
+    void onScroll(double offset) override;
+    // Units per second when walking; Space multiplies it.
+    float getFlySpeed() const;
     void onResize(int width, int height) override;
 
 private:
@@ -64,6 +68,8 @@ private:
     float playbackTime = 0.0f;
     std::vector<SCameraSequencePoint> sequence;
     float speed = 1.0f;
+    // Scales movement only, not turning: set by the wheel.
+    float flySpeedFactor = 1.0f;
     std::shared_ptr<IControllableCamera> camera;
     bool hasCursorBaseline = false;
     int lastCursorX = 0;

@@ -501,6 +501,7 @@ void OstrelDemo::drawOverlay(const SFrameState& frame) {
     debugInfo->setValue("Camera y", std::to_string(position.y));
     debugInfo->setValue("Camera z", std::to_string(position.z));
     debugInfo->setValue("FPS", std::to_string(frame.fps));
+    debugInfo->setValue("Fly speed", std::to_string(cameraController->getFlySpeed()));
     if (!frame.timings) {
         debugInfoDisplay->draw(*debugInfo);
         return;

@@ -115,6 +115,28 @@ TEST_F(CCameraControllerTest, ManualKeysMoveAndTurnTheCamera) {
     expectNear(viewDirection(*camera), {1, 0, 0});
 }
 
+TEST_F(CCameraControllerTest, TheWheelScalesFlyingButNotTurning) {
+    EXPECT_FLOAT_EQ(controller.getFlySpeed(), 2.0f);
+    controller.onScroll(2.0);
+    EXPECT_FLOAT_EQ(controller.getFlySpeed(), 2.0f * 1.25f * 1.25f);
+    controller.onScroll(-3.0);
+    controller.onScroll(std::nan(""));
+    EXPECT_FLOAT_EQ(controller.getFlySpeed(), 2.0f / 1.25f) << "a notch down from the start; NaN changes nothing";
+
+    input.pressed = {GLFW_KEY_W};
+    update(0.5f);
+    expectNear(camera->getPosition(), {0, 0, 1.0f / 1.25f});
+    camera->setPositionAndTarget(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    input.pressed = {GLFW_KEY_LEFT};
+    update(glm::half_pi<float>());
+    expectNear(viewDirection(*camera), {1, 0, 0});
+
+    for (int notch = 0; notch < 100; ++notch) {
+        controller.onScroll(1.0);
+    }
+    EXPECT_FLOAT_EQ(controller.getFlySpeed(), 2.0f * 256.0f) << "bounded";
+}
+
 TEST_F(CCameraControllerTest, PlaybackInterpolatesWithTheEarlierPointsFlags) {
     loadTwoPointSequence();
     camera->getRenderSettings().fogType = 1;

@@ -26,6 +26,7 @@ CGlfwInputProvider::CGlfwInputProvider(GLFWwindow* window) : window(window) {
         glfwSetKeyCallback(window, &CGlfwInputProvider::glfwKeyCallback);
         glfwSetCursorPosCallback(window, &CGlfwInputProvider::glfwCursorPosCallback);
         glfwSetMouseButtonCallback(window, &CGlfwInputProvider::glfwMouseButtonCallback);
+        glfwSetScrollCallback(window, &CGlfwInputProvider::glfwScrollCallback);
     }
     registry()[window] = this;
 }
@@ -104,4 +105,12 @@ void CGlfwInputProvider::glfwMouseButtonCallback(GLFWwindow* window, int button,
         return;
     }
     provider->notify([&](IInputListener* listener) { listener->onMouseButtonEvent(type, button); });
+}
+
+void CGlfwInputProvider::glfwScrollCallback(GLFWwindow* window, double /*xOffset*/, double yOffset) {
+    CGlfwInputProvider* provider = findProvider(window);
+    if (provider == nullptr) {
+        return;
+    }
+    provider->notify([&](IInputListener* listener) { listener->onScroll(yOffset); });
 }

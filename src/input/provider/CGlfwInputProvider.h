@@ -22,6 +22,7 @@ public:
     static void glfwKeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
     static void glfwCursorPosCallback(GLFWwindow* window, double x, double y);
     static void glfwMouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
+    static void glfwScrollCallback(GLFWwindow* window, double xOffset, double yOffset);
 
 private:
     // Indexed so that a listener removing itself during a callback cannot invalidate the loop.

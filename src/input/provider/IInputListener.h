@@ -12,4 +12,6 @@ public:
     virtual void onKeyEvent(EKeyEvent type, int key) = 0;
     virtual void onCursorPosition(int x, int y) = 0;
     virtual void onMouseButtonEvent(EMouseButtonEvent type, int button) = 0;
+    // Vertical wheel motion: positive away from the user, one per notch on a common wheel.
+    virtual void onScroll(double offset) = 0;
 };

@@ -24,6 +24,7 @@ struct RecordingListener : IInputListener {
     void onMouseButtonEvent(EMouseButtonEvent type, int button) override {
         events.push_back("button " + std::to_string(type) + " " + std::to_string(button));
     }
+    void onScroll(double offset) override { events.push_back("scroll " + std::to_string(offset)); }
 };
 
 class CGlfwInputProviderTest : public testing_support::GLTest {
@@ -42,9 +43,10 @@ TEST_F(CGlfwInputProviderTest, CallbacksMapActionsAndReachListenersInOrder) {
     CGlfwInputProvider::glfwCursorPosCallback(handle(), 10.9, -0.5);
     CGlfwInputProvider::glfwMouseButtonCallback(handle(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
     CGlfwInputProvider::glfwMouseButtonCallback(handle(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+    CGlfwInputProvider::glfwScrollCallback(handle(), 3.0, -2.0);
 
-    const std::vector<std::string> expected = {"key 0 87",    "key 1 87",   "key 2 87",
-                                               "cursor 10 0", "button 0 1", "button 1 1"};
+    const std::vector<std::string> expected = {"key 0 87",   "key 1 87",   "key 2 87",        "cursor 10 0",
+                                               "button 0 1", "button 1 1", "scroll -2.000000"};
     EXPECT_EQ(listener.events, expected);
 }
 
