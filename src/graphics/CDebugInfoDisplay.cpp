@@ -67,24 +67,10 @@ SPassState afterOverlayState() {
 const SPassState kOverlayState = overlayState();
 const SPassState kAfterOverlayState = afterOverlayState();
 
-// Builds one overlay program from the vertex and fragment sources of its description file; the program
-// pointer keeps its old contents on any failure.
-bool loadShader(const std::string& path, IResourceManager& resourceManager, std::unique_ptr<CShaderProgram>& program) {
-    const ResourceId programId = resourceManager.loadShader(path);
-    ResourceId vertexId = kInvalidResourceId;
-    ResourceId tessControlId = kInvalidResourceId;
-    ResourceId tessEvaluationId = kInvalidResourceId;
-    ResourceId geometryId = kInvalidResourceId;
-    ResourceId fragmentId = kInvalidResourceId;
-    std::string vertexSource;
-    std::string fragmentSource;
-    if (!resourceManager.getShader(programId, vertexId, tessControlId, tessEvaluationId, geometryId, fragmentId) ||
-        !resourceManager.getString(vertexId, vertexSource) || !resourceManager.getString(fragmentId, fragmentSource) ||
-        vertexSource.empty() || fragmentSource.empty()) {
-        LOG_ERROR("loadShader", "Error on retrieving shader code.");
-        return false;
-    }
-
+// Compiles and links one overlay program from its two sources; the program pointer keeps its old contents on any
+// failure, so that a broken edit leaves the overlay as it was.
+bool buildProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                  std::unique_ptr<CShaderProgram>& program) {
     CVertexShader vertexShader;
     if (!vertexShader.init(vertexSource)) {
         LOG_ERROR("loadShader", "%s", vertexShader.getInfoLog().c_str());
@@ -126,22 +112,82 @@ void describePairs(GLuint attribute, const CVertexBuffer& buffer) {
 } // namespace
 
 CDebugInfoDisplay::CDebugInfoDisplay(std::shared_ptr<IResourceManager> manager) : resourceManager(std::move(manager)) {
-    loadShader("data/shader/shader_display_text.ini", *resourceManager, textProgram);
-    loadShader("data/shader/shader_display_overlay.ini", *resourceManager, overlayProgram);
+    loadShader("data/shader/shader_display_text.ini", textProgram);
+    loadShader("data/shader/shader_display_overlay.ini", overlayProgram);
     loadFont(kFontFile);
+    resourceManager->addResourceListener(this);
+}
+
+CDebugInfoDisplay::~CDebugInfoDisplay() {
+    resourceManager->removeResourceListener(this);
+}
+
+// Builds one overlay program from the vertex and fragment sources of its description file, keeping the ids and
+// sources so that an edit of either can rebuild it.
+bool CDebugInfoDisplay::loadShader(const std::string& path, SOverlayProgram& overlay) {
+    overlay.programId = resourceManager->loadShader(path);
+    ResourceId tessControlId = kInvalidResourceId;
+    ResourceId tessEvaluationId = kInvalidResourceId;
+    ResourceId geometryId = kInvalidResourceId;
+    if (!resourceManager->getShader(overlay.programId, overlay.vertexId, tessControlId, tessEvaluationId, geometryId,
+                                    overlay.fragmentId) ||
+        !resourceManager->getString(overlay.vertexId, overlay.vertexSource) ||
+        !resourceManager->getString(overlay.fragmentId, overlay.fragmentSource) || overlay.vertexSource.empty() ||
+        overlay.fragmentSource.empty()) {
+        LOG_ERROR("loadShader", "Error on retrieving shader code.");
+        return false;
+    }
+    return buildProgram(overlay.vertexSource, overlay.fragmentSource, overlay.program);
+}
+
+// Edits of the overlay's own sources, program descriptions and font, as live reload announces them.
+void CDebugInfoDisplay::notify(const SResourceNotice& notice) {
+    if (notice.event != EResourceEvent::Changed) {
+        return;
+    }
+    for (SOverlayProgram* overlay : {&textProgram, &overlayProgram}) {
+        if (takeChange(notice, *overlay)) {
+            buildProgram(overlay->vertexSource, overlay->fragmentSource, overlay->program);
+        }
+    }
+    if (notice.type == EResourceType::Image && notice.id == fontImageId && notice.image != nullptr) {
+        setFont(*notice.image);
+    }
+}
+
+// True when the notice changed one of the program's sources, which it then holds.
+bool CDebugInfoDisplay::takeChange(const SResourceNotice& notice, SOverlayProgram& overlay) {
+    if (notice.type == EResourceType::String && notice.text != nullptr &&
+        (notice.id == overlay.vertexId || notice.id == overlay.fragmentId)) {
+        (notice.id == overlay.vertexId ? overlay.vertexSource : overlay.fragmentSource) = *notice.text;
+        return true;
+    }
+    // A program is announced again after each of its sources; only a change of what it is built from counts.
+    if (notice.type == EResourceType::Shader && notice.id == overlay.programId && notice.shader != nullptr &&
+        notice.stageSources[0] != nullptr && notice.stageSources[4] != nullptr &&
+        (*notice.stageSources[0] != overlay.vertexSource || *notice.stageSources[4] != overlay.fragmentSource)) {
+        overlay.vertexId = notice.shader->vertex;
+        overlay.fragmentId = notice.shader->fragment;
+        overlay.vertexSource = *notice.stageSources[0];
+        overlay.fragmentSource = *notice.stageSources[4];
+        return true;
+    }
+    return false;
 }
 
 bool CDebugInfoDisplay::loadFont(const std::string& path) {
     const ResourceId imageId = resourceManager->loadImage(path, EColorFormat::RGBA);
-    std::vector<std::uint8_t> pixels;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    EColorFormat colorFormat = EColorFormat::Unknown;
-    if (!resourceManager->getImage(imageId, pixels, width, height, colorFormat)) {
+    SImageData image;
+    if (!resourceManager->getImage(imageId, image.pixels, image.width, image.height, image.colorFormat)) {
         LOG_ERROR("CDebugInfoDisplay::loadFont", "Error on retrieving data from image.");
         return false;
     }
-    auto texture = std::make_unique<CTexture>(pixels, width, height, colorFormat, true);
+    fontImageId = imageId;
+    return setFont(image);
+}
+
+bool CDebugInfoDisplay::setFont(const SImageData& image) {
+    auto texture = std::make_unique<CTexture>(image.pixels, image.width, image.height, image.colorFormat, true);
     // The texture has logged why it failed; keep the atlas we have rather than one that cannot be sampled.
     if (!texture->isValid()) {
         return false;
@@ -187,7 +233,7 @@ void CDebugInfoDisplay::draw(const CDebugInfo& info, const STimingPage* timings)
 }
 
 void CDebugInfoDisplay::drawBackground(const CDebugInfo& info, const STimingPage* timings) {
-    if (!usable(overlayProgram)) {
+    if (!usable(overlayProgram.program)) {
         if (repeatedLogs.isNew("CDebugInfoDisplay::draw", "overlay program")) {
             LOG_ERROR("CDebugInfoDisplay::draw", "Overlay program is not available, background boxes skipped.");
         }
@@ -208,8 +254,8 @@ void CDebugInfoDisplay::drawBackground(const CDebugInfo& info, const STimingPage
     }
     backgroundBuffer.setData(backgroundPositions);
 
-    overlayProgram->activate();
-    overlayProgram->setUniform("color", glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
+    overlayProgram.program->activate();
+    overlayProgram.program->setUniform("color", glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
     describePairs(kPositionAttribute, backgroundBuffer);
     drawTriangles(backgroundPositions.size());
     if (timings != nullptr && timings->gpu != nullptr) {
@@ -240,14 +286,14 @@ void CDebugInfoDisplay::drawTimingBar(const STimingPage& timings) {
     timingBarBuffer.setData(timingBarPositions);
     describePairs(kPositionAttribute, timingBarBuffer);
     for (std::size_t index = 0; index < passes.size(); ++index) {
-        overlayProgram->setUniform("color", kPassColors[index % kPassColorCount]);
+        overlayProgram.program->setUniform("color", kPassColors[index % kPassColorCount]);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(index) * kVerticesPerPass, kVerticesPerPass);
     }
     timingBarBuffer.unbind();
 }
 
 void CDebugInfoDisplay::drawText(const CDebugInfo& info, const STimingPage* timings) {
-    if (!usable(textProgram) || !fontTexture) {
+    if (!usable(textProgram.program) || !fontTexture) {
         if (repeatedLogs.isNew("CDebugInfoDisplay::draw", "text program or font")) {
             LOG_ERROR("CDebugInfoDisplay::draw", "Text program or font is not available, text skipped.");
         }
@@ -260,7 +306,7 @@ void CDebugInfoDisplay::drawText(const CDebugInfo& info, const STimingPage* timi
     textPositionBuffer.setData(textPositions);
     textTexCoordBuffer.setData(textTexCoords);
 
-    textProgram->activate();
+    textProgram.program->activate();
     fontTexture->setActive(0);
     describePairs(kPositionAttribute, textPositionBuffer);
     describePairs(kTexCoordAttribute, textTexCoordBuffer);

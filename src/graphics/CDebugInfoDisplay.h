@@ -7,6 +7,7 @@
 #include "graphics/renderer/core/CVertexBuffer.h"
 #include "graphics/resource/CShaderProgram.h"
 #include "graphics/resource/CTexture.h"
+#include "resource/core/IResourceListener.h"
 #include "resource/core/IResourceManager.h"
 
 #include <cstdint>
@@ -22,12 +23,14 @@ struct STimingPage {
 
 // Draws the debug overlay: translucent boxes with the values and recent log lines in a bitmap font, laid out on
 // an 800 x 600 canvas (origin lower left, y up) that the overlay programs stretch over the window.
-class CDebugInfoDisplay {
+class CDebugInfoDisplay : public IResourceListener {
 public:
     static constexpr const char* kFontFile = "data/images/font1.png";
 
     // Needs a current GL context. Missing programs or font are logged; the parts that need them are skipped.
+    // Listens to the resource manager, so that edits of its shaders and font take effect like any other data.
     explicit CDebugInfoDisplay(std::shared_ptr<IResourceManager> resourceManager);
+    ~CDebugInfoDisplay() override;
     CDebugInfoDisplay(const CDebugInfoDisplay&) = delete;
     CDebugInfoDisplay& operator=(const CDebugInfoDisplay&) = delete;
 
@@ -42,7 +45,24 @@ public:
     static void addText(const std::string& text, std::uint32_t x, std::uint32_t y, std::uint32_t size,
                         std::vector<float>& positions, std::vector<float>& texCoords);
 
+    void onAttach(IResourceManager* /*resourceManager*/) override {}
+    void onDetach(IResourceManager* /*resourceManager*/) override {}
+    void notify(const SResourceNotice& notice) override;
+
 private:
+    // One of the overlay's programs with the ids and sources it was built from.
+    struct SOverlayProgram {
+        ResourceId programId = kInvalidResourceId;
+        ResourceId vertexId = kInvalidResourceId;
+        ResourceId fragmentId = kInvalidResourceId;
+        std::string vertexSource;
+        std::string fragmentSource;
+        std::unique_ptr<CShaderProgram> program;
+    };
+
+    bool loadShader(const std::string& path, SOverlayProgram& overlay);
+    static bool takeChange(const SResourceNotice& notice, SOverlayProgram& overlay);
+    bool setFont(const SImageData& image);
     void drawBackground(const CDebugInfo& info, const STimingPage* timings);
     void drawTimingBar(const STimingPage& timings);
     void drawText(const CDebugInfo& info, const STimingPage* timings);
@@ -51,8 +71,9 @@ private:
     static void drawTriangles(std::size_t floatCount);
 
     std::shared_ptr<IResourceManager> resourceManager;
-    std::unique_ptr<CShaderProgram> textProgram;
-    std::unique_ptr<CShaderProgram> overlayProgram;
+    SOverlayProgram textProgram;
+    SOverlayProgram overlayProgram;
+    ResourceId fontImageId = kInvalidResourceId;
     std::unique_ptr<CTexture> fontTexture;
     CVertexArray vertexArray;
     CVertexBuffer textPositionBuffer{GL_STATIC_DRAW};

@@ -107,12 +107,12 @@ TEST(CDebugInfoDisplayLayoutTest, AdvanceIsSixTenthsOfTheSizeRoundedDown) {
 
 // A 16 x 16 atlas of 4 x 4 texel cells in which only the glyph of 'W' is covered (opaque white), so a drawn 'W'
 // shows as white and every other character leaves the background visible.
-std::string fontWithOnlyW() {
+std::string fontWithOnly(char covered) {
     constexpr unsigned cell = 4;
     constexpr unsigned size = 16 * cell;
     std::vector<unsigned char> pixels(size * size * 4, 0);
-    const unsigned column = 'W' % 16;
-    const unsigned row = 'W' / 16;
+    const unsigned column = static_cast<unsigned char>(covered) % 16;
+    const unsigned row = static_cast<unsigned char>(covered) / 16;
     for (unsigned y = row * cell; y < (row + 1) * cell; ++y) {
         for (unsigned x = column * cell; x < (column + 1) * cell; ++x) {
             std::fill_n(pixels.begin() + (y * size + x) * 4, 4, 255);
@@ -121,6 +121,10 @@ std::string fontWithOnlyW() {
     std::vector<unsigned char> png;
     lodepng::encode(png, pixels, size, size);
     return {png.begin(), png.end()};
+}
+
+std::string fontWithOnlyW() {
+    return fontWithOnly('W');
 }
 
 // A colour render target of the given size that the overlay draws into instead of the window.
@@ -281,6 +285,36 @@ TEST_F(CDebugInfoDisplayTest, TimingPageShowsEachPassAsAPartOfTheBarInProportion
     EXPECT_LT(target.redAt(470, 590), kUntouched) << "the page's box";
     EXPECT_NEAR(target.redAt(490, 590), kUntouched, kTolerance) << "right of the page's box";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(CDebugInfoDisplayTest, EditsOfItsSourcesAndFontTakeEffectOnReloadAndBrokenOnesKeepTheOld) {
+    installOverlayData(true);
+    const auto manager = std::static_pointer_cast<CResourceManager>(resources);
+    CDebugInfoDisplay display(resources);
+    info.onLog("Info", "File.cpp", 1, "Test::f", "WWW");
+    // Red at a canvas point of a fresh frame with the overlay drawn over it.
+    const auto drawnRed = [&](float x, float y) {
+        const RenderTarget target(800, 600);
+        display.draw(info);
+        return target.redAt(x, y);
+    };
+    EXPECT_GT(drawnRed(60, 114), 200) << "a W of the first font";
+    dir.writeFile("data/images/font1.png", fontWithOnly('X'));
+    manager->reloadFiles({"data/images/font1.png"});
+    EXPECT_NEAR(drawnRed(60, 114), kDarkened, kTolerance) << "the new font has no W";
+
+    const char* const boxSource = "data/shadersource/overlay/display_overlay.frag";
+    // Boxes of white at the same opacity: 0.5 behind white at 0.6 gives 0.8.
+    dir.writeFile(boxSource, "#version 410 core\nuniform vec4 color;\nlayout(location = 0) out vec4 fragColor;\n"
+                             "void main() { fragColor = vec4(1.0, 1.0, 1.0, color.a); }\n");
+    manager->reloadFiles({boxSource});
+    EXPECT_NEAR(drawnRed(400, 60), 204, kTolerance) << "the edited box colour";
+
+    LogCapture capture;
+    dir.writeFile(boxSource, "#version 410 core\nnot glsl\n");
+    manager->reloadFiles({boxSource});
+    EXPECT_EQ(errorCount(capture), 1) << capture.dump();
+    EXPECT_NEAR(drawnRed(400, 60), 204, kTolerance) << "a broken edit keeps the program it had";
 }
 
 TEST_F(CDebugInfoDisplayTest, RestoresBlendDepthAndVertexArrayState) {
