@@ -14,6 +14,9 @@ constexpr long kMaxWindowSide = 16384;
 constexpr double kMaxFramesPerSecond = 1000.0;
 constexpr long kMaxFrames = 10000000;
 constexpr double kMaxBenchmarkSeconds = 86400.0;
+// One shadow cube (6 faces of 1024 x 1024 half floats) up to a terabyte.
+constexpr long kMinShadowBudgetMegabytes = 12;
+constexpr long kMaxShadowBudgetMegabytes = 1048576;
 const char* const kHelpHint = " Try 'ostrel --help'.";
 
 // Everything parsed so far; recording options are collected apart because they need --record.
@@ -145,6 +148,12 @@ const std::vector<SOption>& optionTable() {
          [](const std::string&, SParseState& state) {
              state.options.fullscreen = true;
              return true;
+         }},
+        {"--shadow-budget", "MB", "a whole number of megabytes from 12 to 1048576",
+         "memory for shadow maps and cubes (default 256); lights beyond it go without a shadow", false,
+         [](const std::string& value, SParseState& state) {
+             return parseIntegerInto(value, kMinShadowBudgetMegabytes, kMaxShadowBudgetMegabytes,
+                                     state.options.shadowBudgetMegabytes);
          }},
         {"--no-watch", "", "", "do not reload data files when they change on disk", false,
          [](const std::string&, SParseState& state) {

@@ -33,6 +33,7 @@ struct SCommandLineOptions {
     std::optional<int> displayMode;
     // Interactive runs only: a recording never waits for the display.
     std::optional<bool> vsync;
+    std::optional<int> shadowBudgetMegabytes;
     bool fullscreen = false;
     std::optional<SRecordingOptions> recording;
     std::optional<SBenchmarkOptions> benchmark;

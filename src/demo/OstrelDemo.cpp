@@ -24,6 +24,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -56,6 +57,30 @@ bool watchingConfigured(const CIniReader& config) {
                     "Invalid value %s for watch in section resources, files are watched.", value.c_str());
     }
     return true;
+}
+
+// "[renderer] shadow_budget", in megabytes: a whole number from one shadow cube up; anything else is reported and
+// the default kept.
+std::uint64_t configuredShadowBudgetMegabytes(const CIniReader& config) {
+    constexpr std::uint64_t kDefault = CDeferredRenderer::kDefaultShadowBudgetMegabytes;
+    constexpr std::uint64_t kMinimum = 12;
+    constexpr std::uint64_t kMaximum = 1048576;
+    const std::string text = config.getValue("renderer", "shadow_budget", "");
+    if (text.empty()) {
+        return kDefault;
+    }
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < kMinimum || value > kMaximum) {
+        LOG_WARNING("OstrelDemo::initRenderer",
+                    "Invalid value %s for shadow_budget in section renderer: a whole number of megabytes from %llu to "
+                    "%llu is expected; the default of %llu MB is kept.",
+                    text.c_str(), static_cast<unsigned long long>(kMinimum), static_cast<unsigned long long>(kMaximum),
+                    static_cast<unsigned long long>(kDefault));
+        return kDefault;
+    }
+    return value;
 }
 
 } // namespace
@@ -299,6 +324,11 @@ bool OstrelDemo::initRenderer() {
         LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize deferred renderer.");
         return false;
     }
+    const std::uint64_t shadowBudget = options.shadowBudgetMegabytes
+                                           ? static_cast<std::uint64_t>(*options.shadowBudgetMegabytes)
+                                           : configuredShadowBudgetMegabytes(config);
+    deferredRenderer->setShadowBudget(shadowBudget * 1024 * 1024);
+    LOG_INFO("OstrelDemo::initRenderer", "Shadow budget: %llu MB.", static_cast<unsigned long long>(shadowBudget));
     LOG_INFO("OstrelDemo::initRenderer", "Initializing forward renderer.");
     forwardRenderer.reset(CForwardRenderer::create(resourceManager.get()));
     if (!forwardRenderer) {
@@ -502,6 +532,9 @@ void OstrelDemo::drawOverlay(const SFrameState& frame) {
     debugInfo->setValue("Camera z", std::to_string(position.z));
     debugInfo->setValue("FPS", std::to_string(frame.fps));
     debugInfo->setValue("Fly speed", std::to_string(cameraController->getFlySpeed()));
+    const CDeferredRenderer::SShadowStatistics& shadows = deferredRenderer->getShadowStatistics();
+    debugInfo->setValue("Shadow slots", std::to_string(shadows.slotsUsed) + "/" + std::to_string(shadows.slotCount));
+    debugInfo->setValue("Lights without shadow", std::to_string(shadows.lightsWithout));
     if (!frame.timings) {
         debugInfoDisplay->draw(*debugInfo);
         return;

@@ -20,9 +20,27 @@ TEST(CCommandLineTest, NoArgumentsRunWithTheConfiguredSettings) {
 }
 
 TEST(CCommandLineTest, GoodValuesReachTheOptions) {
-    const SParsedCommandLine parsed = CCommandLine::parse(
-        {"--config", "my.ini", "--scene", "data/scene/s.json", "--renderer", "deferred", "--size", "1280x720", "--fog",
-         "2", "--fxaa", "off", "--dof=on", "--display-mode", "4", "--no-watch", "--vsync", "off", "--fullscreen"});
+    const SParsedCommandLine parsed = CCommandLine::parse({"--config",
+                                                           "my.ini",
+                                                           "--scene",
+                                                           "data/scene/s.json",
+                                                           "--renderer",
+                                                           "deferred",
+                                                           "--size",
+                                                           "1280x720",
+                                                           "--fog",
+                                                           "2",
+                                                           "--fxaa",
+                                                           "off",
+                                                           "--dof=on",
+                                                           "--display-mode",
+                                                           "4",
+                                                           "--no-watch",
+                                                           "--vsync",
+                                                           "off",
+                                                           "--fullscreen",
+                                                           "--shadow-budget",
+                                                           "12"});
     ASSERT_EQ(parsed.action, ECommandLineAction::Run) << parsed.error;
     const SCommandLineOptions& options = parsed.options;
     EXPECT_EQ(options.configFile, "my.ini");
@@ -37,6 +55,7 @@ TEST(CCommandLineTest, GoodValuesReachTheOptions) {
     EXPECT_FALSE(options.watchFiles);
     EXPECT_EQ(options.vsync, false);
     EXPECT_TRUE(options.fullscreen);
+    EXPECT_EQ(options.shadowBudgetMegabytes, 12);
     EXPECT_FALSE(options.recording);
 }
 
@@ -94,6 +113,7 @@ TEST(CCommandLineTest, HelpAndVersion) {
                                "--display-mode 0..4",
                                "--vsync on|off",
                                "--fullscreen",
+                               "--shadow-budget MB",
                                "--no-watch",
                                "--record DIR",
                                "--fps N",
@@ -154,6 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "invalid value '1001' for --fps: expected a number above 0, at most 1000"},
         SBadCase{{"--overlay=yes"}, "option --overlay takes no value"},
         SBadCase{{"--vsync", "1"}, "invalid value '1' for --vsync: expected on or off"},
+        SBadCase{{"--shadow-budget", "11"},
+                 "invalid value '11' for --shadow-budget: expected a whole number of megabytes from 12 to 1048576"},
+        SBadCase{{"--shadow-budget", "64MB"},
+                 "invalid value '64MB' for --shadow-budget: expected a whole number of megabytes from 12 to 1048576"},
         SBadCase{{"--fullscreen=on"}, "option --fullscreen takes no value"},
         SBadCase{{"--frames", "3"}, "option --frames needs --record DIR"},
         SBadCase{{"--sequence", "cam.json", "--overlay"}, "option --overlay needs --record DIR"},

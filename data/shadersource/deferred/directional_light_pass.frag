@@ -13,6 +13,7 @@ uniform float light_intensity;
 uniform sampler2D depth_texture;
 uniform sampler2D normal_specular_texture;
 uniform sampler2DShadow shadow_map;
+uniform bool light_casts_shadow;
 
 layout(location = 0) out vec4 light;
 
@@ -99,7 +100,7 @@ void main() {
     if (normalDotLight <= 0.0) {
         discard;
     }
-    float strength = light_intensity * shadowFactor(shadowCoord, depthSlope);
+    float strength = light_intensity * (light_casts_shadow ? shadowFactor(shadowCoord, depthSlope) : 1.0);
     float specular = blinnPhongSpecular(normal, toLight, directionToEye(texCoord, worldPosition), normalSpecular.a);
     light = vec4(light_color * (normalDotLight * strength), luminance(light_color) * specular * strength);
 }

@@ -13,6 +13,7 @@ uniform float light_intensity;
 uniform sampler2D depth_texture;
 uniform sampler2D normal_specular_texture;
 uniform samplerCube shadow_cube;
+uniform bool light_casts_shadow;
 
 layout(location = 0) out vec4 light;
 
@@ -74,7 +75,8 @@ void main() {
     if (normalDotLight <= 0.0) {
         discard;
     }
-    float strength = light_intensity * attenuation(distanceToLight) * shadowFactor(fromLight, normalDotLight);
+    float shadow = light_casts_shadow ? shadowFactor(fromLight, normalDotLight) : 1.0;
+    float strength = light_intensity * attenuation(distanceToLight) * shadow;
     float specular = blinnPhongSpecular(normal, toLight, directionToEye(texCoord, worldPosition), normalSpecular.a);
     light = vec4(light_color * (normalDotLight * strength), luminance(light_color) * specular * strength);
 }

@@ -13,6 +13,8 @@ namespace {
 
 using ETarget = CRenderTargets::ETarget;
 
+constexpr std::uint64_t kMegabyte = 1024 * 1024;
+
 enum EDisplayMode { kDisplayDiffuseGlow = 1, kDisplayDepth = 2, kDisplayNormalSpecular = 3, kDisplayLight = 4 };
 
 } // namespace
@@ -63,7 +65,34 @@ bool CDeferredRenderer::init(IResourceManager* resourceManager) {
     if (!visualizeDepth.init(resourceManager)) {
         LOG_ERROR(function, "Failed to initialize depth visualization pass.");
     }
+    setShadowBudget(kDefaultShadowBudgetMegabytes * kMegabyte);
     return true;
+}
+
+void CDeferredRenderer::setShadowBudget(std::uint64_t bytes) {
+    shadowBudgetBytes = bytes;
+    const std::uint64_t maps = bytes / 4 / CShadowMapPass::kTargetBytes;
+    shadowMaps.setCapacity(maps);
+    shadowCubes.setCapacity((bytes - maps * CShadowMapPass::kTargetBytes) / CShadowCubePass::kTargetBytes);
+}
+
+void CDeferredRenderer::reportShadowSlots() {
+    const CShadowSlots& cubes = shadowCubes.getSlots();
+    const CShadowSlots& maps = shadowMaps.getSlots();
+    shadowStatistics.slotsUsed = cubes.getUsedSlots() + maps.getUsedSlots();
+    shadowStatistics.slotCount = cubes.getCapacity() + maps.getCapacity();
+    shadowStatistics.lightsWithout = cubes.getLightsWithout() + maps.getLightsWithout();
+    if (shadowStatistics.lightsWithout == reportedLightsWithout) {
+        return;
+    }
+    reportedLightsWithout = shadowStatistics.lightsWithout;
+    if (reportedLightsWithout > 0) {
+        LOG_WARNING("CDeferredRenderer::lightPass",
+                    "%zu lights in view go without a shadow: the shadow budget of %llu MB holds %zu shadow cubes and "
+                    "%zu shadow maps.",
+                    reportedLightsWithout, static_cast<unsigned long long>(shadowBudgetBytes / kMegabyte),
+                    cubes.getCapacity(), maps.getCapacity());
+    }
 }
 
 bool CDeferredRenderer::initPostProcessing(IResourceManager* resourceManager) {
@@ -136,6 +165,7 @@ void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
         shadowCubes.run(frame);
         shadowMaps.run(frame);
     }
+    reportShadowSlots();
     const CFrameBuffer& lightBuffer = targets.buffer(ETarget::Light);
     ambientLight.run(frame, targets.geometryBuffer(), lightBuffer);
     const CTexture& depth = targets.texture(ETarget::Depth);

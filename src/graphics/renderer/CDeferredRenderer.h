@@ -44,6 +44,13 @@ public:
     void draw(IScene& scene, ICamera& camera, IWindow& window,
               IGraphicsResourceManager& graphicsResourceManager) override;
 
+    // Shadow targets come from this many bytes at most, whatever the scene: a quarter for directional maps, the
+    // rest for point lights' cubes. Lights beyond it are lit without a shadow.
+    static constexpr std::uint64_t kDefaultShadowBudgetMegabytes = 256;
+    // The smallest budget: one shadow cube.
+    static constexpr std::uint64_t kMinShadowBudgetBytes = CShadowCubePass::kTargetBytes;
+    void setShadowBudget(std::uint64_t bytes);
+
     using SShadowStatistics = ::SShadowStatistics;
     // How often a light's shadow map or cube was drawn, and how often the one drawn before could be used again.
     const SShadowStatistics& getShadowStatistics() const { return shadowStatistics; }
@@ -64,6 +71,8 @@ private:
 
     void setCameraMatrices(ICamera& camera);
     void lightPasses(const SFrameContext& frame);
+    // Counts the shadow slots of the frame, and warns when the number of lights without a shadow changed.
+    void reportShadowSlots();
     // Anti-aliasing and fog, and with depth of field the blurred image that the display blends with the sharp one;
     // the sharp image is returned, the blurred one (or null) written to blurred.
     const CTexture& postProcess(const SFrameContext& frame, const CTexture& lit, const CTexture*& blurred);
@@ -76,6 +85,8 @@ private:
     CFrameScene frameScene;
     CObjectAdmission admission;
     SShadowStatistics shadowStatistics;
+    std::uint64_t shadowBudgetBytes = 0;
+    std::size_t reportedLightsWithout = 0;
     CRenderTargets targets;
     CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
 

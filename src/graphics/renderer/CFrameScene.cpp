@@ -61,8 +61,8 @@ void CFrameScene::readLights(const IScene& scene) {
     while (query->hasNextPointLight()) {
         const std::int64_t index = query->getNextPointLight();
         SFramePointLight light;
-        bool castsShadow = false;
-        if (!scene.getPointLight(index, light.position, light.radius, light.color, light.intensity, castsShadow)) {
+        if (!scene.getPointLight(index, light.position, light.radius, light.color, light.intensity,
+                                 light.castsShadow)) {
             LOG_ERROR("CDeferredRenderer::pointLightPass",
                       "Failed to retrieve point light data from point light id %i.", static_cast<int>(index));
             continue;
@@ -73,8 +73,7 @@ void CFrameScene::readLights(const IScene& scene) {
     while (query->hasNextDirectionalLight()) {
         const std::int64_t index = query->getNextDirectionalLight();
         SFrameDirectionalLight light;
-        bool castsShadow = false;
-        if (!scene.getDirectionalLight(index, light.direction, light.color, light.intensity, castsShadow)) {
+        if (!scene.getDirectionalLight(index, light.direction, light.color, light.intensity, light.castsShadow)) {
             LOG_ERROR("CDeferredRenderer::directionalLightPass",
                       "Failed to retrieve directional light data from point light id %i.", static_cast<int>(index));
             continue;

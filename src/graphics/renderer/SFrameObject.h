@@ -19,11 +19,13 @@ struct SFramePointLight {
     float radius = 0.0f;
     glm::vec3 color{0.0f};
     float intensity = 0.0f;
+    bool castsShadow = false;
 };
 
 struct SFrameDirectionalLight {
     glm::vec3 direction{0.0f};
     glm::vec3 color{0.0f};
     float intensity = 0.0f;
+    bool castsShadow = false;
     glm::mat4 view{1.0f}; // the light's view, shared by its shadow map and its light
 };

@@ -49,6 +49,8 @@ inline constexpr const char* kDiffuseGlowTexture = "diffuse_glow_texture";
 inline constexpr const char* kLightTexture = "light_texture";
 inline constexpr const char* kShadowMap = "shadow_map";
 inline constexpr const char* kShadowCube = "shadow_cube";
+// Whether the light's shadow target holds its shadow; a light without one samples no shadow.
+inline constexpr const char* kLightCastsShadow = "light_casts_shadow";
 inline constexpr const char* kSceneTexture = "scene_texture";
 inline constexpr const char* kBlurTexture = "blur_texture";
 inline constexpr const char* kBlurAmountTexture = "blur_amount_texture";

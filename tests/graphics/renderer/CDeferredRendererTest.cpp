@@ -271,7 +271,7 @@ TEST_F(DeferredShadowTest, LightStraightDownShadowsTheGroundRightUnderTheBox) {
     EXPECT_GT(readWorld(glm::vec3(-2.5f, 0.0f, 0.0f)).luminance(), 150);
 }
 
-TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderAPointLightWhateverItsShadowFlag) {
+TEST_F(DeferredShadowTest, OnlyLightsWhoseFlagAsksForItCastShadowsAndTheOthersDrawNone) {
     for (bool castsShadow : {true, false}) {
         SCOPED_TRACE(castsShadow ? "shadow flag on" : "shadow flag off");
         ASSERT_TRUE(startBoxOverGround(0.01f));
@@ -279,10 +279,25 @@ TEST_F(DeferredShadowTest, BoxShadowsTheGroundUnderAPointLightWhateverItsShadowF
         scene.addPointLight(glm::vec3(-3.0f, 4.0f, 0.0f), 15.0f, glm::vec3(1.0f), 1.0f, castsShadow);
         drawFrame();
 
-        const int shadowed = readWorld(glm::vec3(1.8f, 0.0f, 0.0f)).luminance();
+        const int behindTheBox = readWorld(glm::vec3(1.8f, 0.0f, 0.0f)).luminance();
         const int litBeside = readWorld(glm::vec3(1.8f, 0.0f, 3.5f)).luminance();
-        EXPECT_LT(shadowed, 40);
-        EXPECT_GT(litBeside, shadowed + 50);
+        if (castsShadow) {
+            EXPECT_LT(behindTheBox, 40);
+            EXPECT_GT(litBeside, behindTheBox + 50);
+        } else {
+            EXPECT_GT(behindTheBox, 100) << "the light reaches the ground the box would shadow";
+        }
+        EXPECT_EQ(renderer->getShadowStatistics().drawn, castsShadow ? 1u : 0u);
+    }
+    for (bool castsShadow : {true, false}) {
+        SCOPED_TRACE(castsShadow ? "directional, shadow flag on" : "directional, shadow flag off");
+        ASSERT_TRUE(startBoxOverGround(0.01f));
+        scene.addDirectionalLight(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(1.0f), 1.0f, castsShadow);
+        setCamera(glm::vec3(8.0f, 10.0f, 0.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        drawFrame();
+        const int underTheBox = readWorld(glm::vec3(0.7f, 0.0f, 0.0f)).luminance();
+        EXPECT_TRUE(castsShadow ? underTheBox < 40 : underTheBox > 150) << underTheBox;
+        EXPECT_EQ(renderer->getShadowStatistics().drawn, castsShadow ? 1u : 0u);
     }
 }
 

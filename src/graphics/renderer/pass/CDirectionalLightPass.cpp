@@ -52,6 +52,7 @@ void CDirectionalLightPass::run(const SFrameContext& frame, const SInputs& input
         program.setUniform(sc::kLightDirection, light.direction);
         program.setUniform(sc::kLightColor, light.color);
         program.setUniform(sc::kLightIntensity, light.intensity);
+        program.setUniform(sc::kLightCastsShadow, static_cast<GLint>(inputs.shadows.isShadowed(number)));
         quad.drawMesh();
     }
     quad.reportGLError();

@@ -70,6 +70,7 @@ void CPointLightPass::run(const SFrameContext& frame, const SInputs& inputs, con
         program.setUniform(sc::kLightRadius, light.radius);
         program.setUniform(sc::kLightColor, light.color);
         program.setUniform(sc::kLightIntensity, light.intensity);
+        program.setUniform(sc::kLightCastsShadow, static_cast<GLint>(inputs.shadows.isShadowed(number)));
         sphere.drawMesh();
     }
     sphere.reportGLError();

@@ -1,9 +1,30 @@
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 
-CShadowCache& AShadowPass::shadowOf(std::size_t light) {
-    while (shadows.size() <= light) {
-        shadows.emplace_back();
-        shadows.back().setTarget(shadows.size() == 1 ? initTarget : makeTarget());
+#include "graphics/resource/CTexture.h"
+
+const CTexture& AShadowPass::getTarget(std::size_t light) const {
+    const std::size_t slot = slots.slotOf(light);
+    return slot == CShadowSlots::kNoSlot ? *standIn : *shadows[slot].getTarget();
+}
+
+void AShadowPass::setCapacity(std::size_t targets) {
+    slots.setCapacity(targets);
+    shadows.resize(targets);
+}
+
+bool AShadowPass::initStandIn() {
+    standIn = makeTarget(1);
+    return standIn->isValid();
+}
+
+CShadowCache* AShadowPass::shadowOf(std::size_t light) {
+    const std::size_t slot = slots.slotOf(light);
+    if (slot == CShadowSlots::kNoSlot) {
+        return nullptr;
     }
-    return shadows[light];
+    CShadowCache& shadow = shadows[slot];
+    if (!shadow.getTarget()) {
+        shadow.setTarget(slot == 0 ? initTarget : makeTarget(getTargetSize()));
+    }
+    return &shadow;
 }

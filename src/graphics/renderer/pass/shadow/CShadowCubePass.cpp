@@ -13,13 +13,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
 const char* const kProgramFile = "data/shader/shadow_cube_pass.ini";
 const char* const kFunction = "CDeferredRenderer::shadowCubePass";
-constexpr std::uint32_t kSize = 1024;
 constexpr unsigned kFaceCount = 6;
 // Each cube face sees exactly a quarter turn, so that neighbouring faces meet without overlap or gap.
 constexpr float kFieldOfView = glm::radians(90.0f);
@@ -63,32 +63,50 @@ bool CShadowCubePass::init(IResourceManager* resourceManager) {
     depthTexture = std::make_shared<CTexture>();
     depthTexture->init(kSize, kSize, GL_DEPTH_COMPONENT24);
     depthTexture->applySampling(STextureSampling{});
-    initTarget = makeTarget();
+    initTarget = makeTarget(kSize);
     buffer.attach(depthTexture, GL_DEPTH_ATTACHMENT);
     // Checked with a face in place, as every pass draws it.
     buffer.attachCubeFace(initTarget, 0, GL_COLOR_ATTACHMENT0);
-    return !PassSetup::reportGLError(function) && PassSetup::requireComplete(buffer, "Shadow cube buffer", function);
+    return initStandIn() && !PassSetup::reportGLError(function) &&
+           PassSetup::requireComplete(buffer, "Shadow cube buffer", function);
 }
 
-std::shared_ptr<CTexture> CShadowCubePass::makeTarget() const {
+std::shared_ptr<CTexture> CShadowCubePass::makeTarget(std::uint32_t size) const {
     auto texture = std::make_shared<CTexture>();
-    if (texture->initCubeMap(kSize, kFormat)) {
+    if (texture->initCubeMap(size, kFormat)) {
         texture->applySampling(kSampling);
     }
     return texture;
 }
 
 void CShadowCubePass::run(const SFrameContext& frame) {
+    rankLights(frame);
     const std::uint64_t revision = frame.resources.getRevision();
     const auto& lights = frame.scene.getPointLights();
     for (std::size_t number = 0; number < lights.size(); ++number) {
+        CShadowCache* shadow = shadowOf(number);
+        if (shadow == nullptr) {
+            continue;
+        }
         const SFramePointLight& light = lights[number];
         const glm::mat4 projection = glm::perspective(kFieldOfView, 1.0f, kNearPlane, kFarFactor * light.radius);
-        CShadowCache& shadow = shadowOf(number);
-        collectCasters(frame, light.position, light.radius, shadow.beginFrame());
-        update(shadow, glm::vec4(light.position, light.radius), revision,
-               [&] { return draw(frame, light.position, projection, shadow); });
+        collectCasters(frame, light.position, light.radius, shadow->beginFrame());
+        update(*shadow, glm::vec4(light.position, light.radius), revision,
+               [&] { return draw(frame, light.position, projection, *shadow); });
     }
+}
+
+void CShadowCubePass::rankLights(const SFrameContext& frame) {
+    const CFrustum view(frame.camera.projection * frame.camera.view);
+    importance.clear();
+    for (const SFramePointLight& light : frame.scene.getPointLights()) {
+        const bool asks = light.castsShadow && light.radius > 0.0f && light.intensity > 0.0f &&
+                          view.intersectsSphere(light.position, light.radius);
+        const float distance = std::max(glm::distance(light.position, frame.camera.position), 0.1f * light.radius);
+        const float brightness = light.intensity * std::max({light.color.r, light.color.g, light.color.b});
+        importance.push_back(asks ? brightness * light.radius / distance : 0.0f);
+    }
+    assignSlots(importance);
 }
 
 void CShadowCubePass::collectCasters(const SFrameContext& frame, const glm::vec3& position, float radius,

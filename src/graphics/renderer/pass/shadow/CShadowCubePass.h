@@ -19,11 +19,18 @@ public:
 
     using AShadowPass::AShadowPass;
 
+    static constexpr std::uint32_t kSize = 1024;
+    // Six faces of half floats.
+    static constexpr std::uint64_t kTargetBytes = 6ull * kSize * kSize * 2ull;
+
     bool init(IResourceManager* resourceManager);
     void run(const SFrameContext& frame);
 
 private:
-    std::shared_ptr<CTexture> makeTarget() const override;
+    std::shared_ptr<CTexture> makeTarget(std::uint32_t size) const override;
+    std::uint32_t getTargetSize() const override { return kSize; }
+    // Lights in view that ask for a shadow matter by how bright they are and how large they look.
+    void rankLights(const SFrameContext& frame);
     // The casters that can shadow a point light: the objects within its radius.
     void collectCasters(const SFrameContext& frame, const glm::vec3& position, float radius,
                         std::vector<SShadowCaster>& casters);
@@ -33,4 +40,5 @@ private:
     ResourceId programId = kInvalidResourceId;
     CFrameBuffer buffer;
     std::shared_ptr<CTexture> depthTexture;
+    std::vector<float> importance;
 };

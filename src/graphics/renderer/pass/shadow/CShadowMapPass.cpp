@@ -11,11 +11,12 @@
 #include "graphics/resource/CTexture.h"
 #include "graphics/resource/IGraphicsResourceManager.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kProgramFile = "data/shader/shadow_map_pass.ini";
 const char* const kFunction = "CDeferredRenderer::shadowMapPass";
-constexpr std::uint32_t kSize = 4000;
 constexpr float kHalfExtent = 150.0f;
 // The directional light's filter reads every tap at a texel centre and compares it there itself.
 const STextureSampling kSampling{GL_NEAREST, GL_CLAMP_TO_EDGE, true};
@@ -36,16 +37,17 @@ bool CShadowMapPass::init(IResourceManager* resourceManager) {
     if (!PassSetup::loadProgram(resourceManager, kProgramFile, function, programId)) {
         return false;
     }
-    initTarget = makeTarget();
+    initTarget = makeTarget(kSize);
     // Depth only: with no colour attachment the frame buffer draws to no colour buffer.
     buffer.attach(initTarget, GL_DEPTH_ATTACHMENT);
     attached = initTarget.get();
-    return !PassSetup::reportGLError(function) && PassSetup::requireComplete(buffer, "Shadow map buffer", function);
+    return initStandIn() && !PassSetup::reportGLError(function) &&
+           PassSetup::requireComplete(buffer, "Shadow map buffer", function);
 }
 
-std::shared_ptr<CTexture> CShadowMapPass::makeTarget() const {
+std::shared_ptr<CTexture> CShadowMapPass::makeTarget(std::uint32_t size) const {
     auto texture = std::make_shared<CTexture>();
-    if (texture->init(kSize, kSize, kFormat)) {
+    if (texture->init(size, size, kFormat)) {
         texture->applySampling(kSampling);
     }
     return texture;
@@ -63,13 +65,26 @@ void CShadowMapPass::run(const SFrameContext& frame) {
     const glm::mat4 projection = lightProjection();
     const std::uint64_t revision = frame.resources.getRevision();
     const auto& lights = frame.scene.getDirectionalLights();
+    rankLights(frame);
     for (std::size_t number = 0; number < lights.size(); ++number) {
+        CShadowCache* shadow = shadowOf(number);
+        if (shadow == nullptr) {
+            continue;
+        }
         const SFrameDirectionalLight& light = lights[number];
-        CShadowCache& shadow = shadowOf(number);
-        collectCasters(frame, projection * light.view, shadow.beginFrame());
-        update(shadow, glm::vec4(light.direction, 0.0f), revision,
-               [&] { return draw(frame, light.view, projection, shadow); });
+        collectCasters(frame, projection * light.view, shadow->beginFrame());
+        update(*shadow, glm::vec4(light.direction, 0.0f), revision,
+               [&] { return draw(frame, light.view, projection, *shadow); });
     }
+}
+
+void CShadowMapPass::rankLights(const SFrameContext& frame) {
+    importance.clear();
+    for (const SFrameDirectionalLight& light : frame.scene.getDirectionalLights()) {
+        const float brightness = light.intensity * std::max({light.color.r, light.color.g, light.color.b});
+        importance.push_back(light.castsShadow && brightness > 0.0f ? brightness : 0.0f);
+    }
+    assignSlots(importance);
 }
 
 void CShadowMapPass::collectCasters(const SFrameContext& frame, const glm::mat4& lightViewProjection,

@@ -16,6 +16,9 @@ public:
     // depth, so the map is made and cleared in half the time.
     static constexpr GLenum kFormat = GL_DEPTH_COMPONENT16;
 
+    static constexpr std::uint32_t kSize = 4000;
+    static constexpr std::uint64_t kTargetBytes = 2ull * kSize * kSize;
+
     using AShadowPass::AShadowPass;
 
     bool init(IResourceManager* resourceManager);
@@ -25,7 +28,10 @@ public:
     static glm::mat4 lightProjection();
 
 private:
-    std::shared_ptr<CTexture> makeTarget() const override;
+    std::shared_ptr<CTexture> makeTarget(std::uint32_t size) const override;
+    std::uint32_t getTargetSize() const override { return kSize; }
+    // Every directional light that asks for a shadow reaches the whole view; the brighter matters more.
+    void rankLights(const SFrameContext& frame);
     // The casters that can shadow the map: the objects inside the light's volume.
     void collectCasters(const SFrameContext& frame, const glm::mat4& lightViewProjection,
                         std::vector<SShadowCaster>& casters);
@@ -36,4 +42,5 @@ private:
     CFrameBuffer buffer;
     // Attached again only when another directional light's map is drawn.
     const CTexture* attached = nullptr;
+    std::vector<float> importance;
 };
