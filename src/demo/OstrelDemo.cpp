@@ -535,6 +535,8 @@ void OstrelDemo::drawOverlay(const SFrameState& frame) {
     const CDeferredRenderer::SShadowStatistics& shadows = deferredRenderer->getShadowStatistics();
     debugInfo->setValue("Shadow slots", std::to_string(shadows.slotsUsed) + "/" + std::to_string(shadows.slotCount));
     debugInfo->setValue("Lights without shadow", std::to_string(shadows.lightsWithout));
+    debugInfo->setValue("Point lights drawn", std::to_string(deferredRenderer->getDrawnPointLights()) + ", " +
+                                                  std::to_string(deferredRenderer->getCulledPointLights()) + " culled");
     if (!frame.timings) {
         debugInfoDisplay->draw(*debugInfo);
         return;

@@ -301,6 +301,20 @@ TEST_F(DeferredShadowTest, OnlyLightsWhoseFlagAsksForItCastShadowsAndTheOthersDr
     }
 }
 
+TEST_F(DeferredShadowTest, LightsOutOfViewOrLightingNothingAreNotDrawn) {
+    ASSERT_TRUE(startBoxOverGround(0.1f));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    scene.addPointLight(glm::vec3(-3.0f, 4.0f, 0.0f), 15.0f, glm::vec3(1.0f), 1.0f, false);
+    scene.addPointLight(glm::vec3(0.0f, 4.0f, 500.0f), 15.0f, glm::vec3(1.0f), 1.0f, false);
+    scene.addPointLight(glm::vec3(0.0f, 1.0f, 0.0f), nan, glm::vec3(1.0f), 1.0f, false);
+    scene.addPointLight(glm::vec3(0.0f, 1.0f, 0.0f), 5.0f, glm::vec3(1.0f), -3.0f, false);
+    scene.addPointLight(glm::vec3(0.0f, 1.0f, 0.0f), 0.0f, glm::vec3(1.0f), 1.0f, false);
+    drawFrame();
+    EXPECT_EQ(renderer->getDrawnPointLights(), 1u);
+    EXPECT_EQ(renderer->getCulledPointLights(), 4u);
+    EXPECT_GT(readWorld(glm::vec3(-3.0f, 0.0f, 2.0f)).luminance(), 100) << "the one light still lights the ground";
+}
+
 TEST_F(DeferredShadowTest, PointLightShadowFallsAwayFromTheLightOnEverySide) {
     // The light stands three units to one side of the box and four up; its shadow through the box centre meets
     // the ground 1.8 units to the other side, and the ground beside the shadow lies in the same cube face.

@@ -2,9 +2,12 @@
 
 #include "debug/CLogger.h"
 #include "graphics/renderer/CFrameScene.h"
+#include "graphics/renderer/CFrustum.h"
 #include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/resource/CShaderProgram.h"
+
+#include <cmath>
 
 namespace sc = ShaderConstants;
 
@@ -32,6 +35,16 @@ SPassState pointLightState() {
 
 const SPassState kState = pointLightState();
 
+bool isFinite(const glm::vec3& value) {
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+}
+
+bool canLight(const SFramePointLight& light) {
+    const bool finite = isFinite(light.position) && isFinite(light.color) && std::isfinite(light.radius) &&
+                        std::isfinite(light.intensity);
+    return finite && light.radius > 0.0f && light.intensity > 0.0f;
+}
+
 } // namespace
 
 CPointLightPass::CPointLightPass() : sphere(kNames) {}
@@ -54,9 +67,17 @@ void CPointLightPass::run(const SFrameContext& frame, const SInputs& inputs, con
     }
     transform.setView(frame.camera.view);
     transform.setProjection(frame.camera.projection);
+    const CFrustum view(frame.camera.projection * frame.camera.view);
     const auto& lights = frame.scene.getPointLights();
+    drawnLights = 0;
+    culledLights = 0;
     for (std::size_t number = 0; number < lights.size(); ++number) {
         const SFramePointLight& light = lights[number];
+        if (!canLight(light) || !view.intersectsSphere(light.position, light.radius)) {
+            ++culledLights;
+            continue;
+        }
+        ++drawnLights;
         transform.setTranslation(light.position);
         transform.setScale(glm::vec3(light.radius));
         transform.setRotation(glm::vec3(0.0f));

@@ -6,7 +6,9 @@
 class AShadowPass;
 class IResourceManager;
 
-// Each point light's volume, a sphere of its radius, adds the light to the pixels it covers.
+// Each point light's volume, a sphere of its radius, adds the light to the pixels it covers. A light whose sphere
+// lies outside the camera's view, or that cannot light anything (no radius, no intensity, values that are not
+// finite), is not drawn.
 class CPointLightPass {
 public:
     struct SInputs {
@@ -21,7 +23,13 @@ public:
     bool init(IResourceManager* resourceManager);
     void run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer);
 
+    // Lights drawn and left out in the last frame.
+    std::size_t getDrawnLights() const { return drawnLights; }
+    std::size_t getCulledLights() const { return culledLights; }
+
 private:
     CPassProgram sphere;
     CTransformCache transform;
+    std::size_t drawnLights = 0;
+    std::size_t culledLights = 0;
 };
