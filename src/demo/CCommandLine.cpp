@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #ifndef OSTREL_VERSION
 #define OSTREL_VERSION "unknown"
@@ -59,16 +60,15 @@ bool parseWindowSize(const std::string& text, SCommandLineOptions& options) {
     return true;
 }
 
-bool parseFramesPerSecond(const std::string& text, SRecordingOptions& recording) {
+// A finite number above 0 and at most high, as from_chars reads it (no blanks, no trailing text).
+std::optional<double> parsePositive(const std::string& text, double high) {
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0.0 ||
-        value > kMaxFramesPerSecond) {
-        return false;
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0.0 || value > high) {
+        return std::nullopt;
     }
-    recording.framesPerSecond = value;
-    return true;
+    return value;
 }
 
 bool parseIntegerInto(const std::string& text, long low, long high, std::optional<int>& target) {
@@ -125,10 +125,24 @@ const std::vector<SOption>& optionTable() {
          [](const std::string& value, SParseState& state) {
              return parseSwitchInto(value, state.options.depthOfField);
          }},
-        {"--display-mode", "0..4", "0, 1, 2, 3 or 4",
-         "displayed image at start: final, diffuse/glow, depth, normal/specular, light", false,
+        {"--display-mode", "0..5", "0, 1, 2, 3, 4 or 5",
+         "displayed image at start: final, diffuse/glow, depth, normal/specular, light, ambient occlusion", false,
          [](const std::string& value, SParseState& state) {
-             return parseIntegerInto(value, 0, 4, state.options.displayMode);
+             return parseIntegerInto(value, 0, 5, state.options.displayMode);
+         }},
+        {"--ssao", "on|off", "on or off", "screen-space ambient occlusion at start (default on)", false,
+         [](const std::string& value, SParseState& state) {
+             return parseSwitchInto(value, state.options.ambientOcclusion);
+         }},
+        {"--bloom", "on|off", "on or off", "bloom at start (default off)", false,
+         [](const std::string& value, SParseState& state) { return parseSwitchInto(value, state.options.bloom); }},
+        {"--exposure", "X", "a finite number above 0", "exposure, instead of [renderer] exposure (default 1)", false,
+         [](const std::string& value, SParseState& state) {
+             const auto exposure = parsePositive(value, std::numeric_limits<float>::max());
+             if (exposure) {
+                 state.options.exposure = static_cast<float>(*exposure);
+             }
+             return exposure.has_value();
          }},
         {"--no-watch", "", "", "do not reload data files when they change on disk", false,
          [](const std::string&, SParseState& state) {
@@ -144,7 +158,13 @@ const std::vector<SOption>& optionTable() {
          }},
         {"--fps", "N", "a number above 0, at most 1000", "recording: time step 1/N seconds per frame (default 30)",
          true,
-         [](const std::string& value, SParseState& state) { return parseFramesPerSecond(value, state.recording); }},
+         [](const std::string& value, SParseState& state) {
+             const auto framesPerSecond = parsePositive(value, kMaxFramesPerSecond);
+             if (framesPerSecond) {
+                 state.recording.framesPerSecond = *framesPerSecond;
+             }
+             return framesPerSecond.has_value();
+         }},
         {"--frames", "N", "a whole number from 1 to 10000000",
          "recording: number of frames (required without --sequence; caps a sequence)", true,
          [](const std::string& value, SParseState& state) {

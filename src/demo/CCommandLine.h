@@ -24,6 +24,9 @@ struct SCommandLineOptions {
     std::optional<bool> fxaa;
     std::optional<bool> depthOfField;
     std::optional<int> displayMode;
+    std::optional<bool> ambientOcclusion;
+    std::optional<bool> bloom;
+    std::optional<float> exposure;
     std::optional<SRecordingOptions> recording;
     bool watchFiles = true;
 };
