@@ -1,5 +1,7 @@
 #include "demo/OstrelDemo.h"
 
+#include "demo/ConfiguredExposure.h"
+
 #include "camera/CFirstPersonCamera.h"
 #include "camera/IAnimationController.h"
 #include "debug/CLogger.h"
@@ -22,8 +24,6 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -56,24 +56,6 @@ bool watchingConfigured(const CIniReader& config) {
                     "Invalid value %s for watch in section resources, files are watched.", value.c_str());
     }
     return true;
-}
-
-// "[renderer] exposure": a finite number above 0; anything else is reported and the default kept.
-float configuredExposure(const CIniReader& config, float defaultExposure) {
-    const std::string value = config.getValue("renderer", "exposure", "");
-    if (value.empty()) {
-        return defaultExposure;
-    }
-    float exposure = 0.0f;
-    const char* end = value.data() + value.size();
-    const auto [stop, error] = std::from_chars(value.data(), end, exposure);
-    if (error != std::errc() || stop != end || !std::isfinite(exposure) || exposure <= 0.0f) {
-        LOG_WARNING("OstrelDemo::applyStartSettings",
-                    "Invalid value %s for exposure in section renderer, the default %.1f is used.", value.c_str(),
-                    static_cast<double>(defaultExposure));
-        return defaultExposure;
-    }
-    return exposure;
 }
 
 } // namespace
@@ -173,7 +155,7 @@ void OstrelDemo::applyStartSettings() {
     settings.displayMode = options.displayMode.value_or(settings.displayMode);
     settings.ambientOcclusion = options.ambientOcclusion.value_or(settings.ambientOcclusion);
     settings.bloom = options.bloom.value_or(settings.bloom);
-    settings.exposure = options.exposure ? *options.exposure : configuredExposure(config, settings.exposure);
+    settings.exposure = options.exposure ? *options.exposure : readConfiguredExposure(config, settings.exposure);
 }
 
 bool OstrelDemo::initRecording() {

@@ -17,14 +17,14 @@ layout(location = 0) out vec4 occlusion;
 
 #include "deferred_gbuffer.glsl"
 
-const float kRadius = 0.6;
+const float kRadius = 0.8;
 // How far in front of a point the surface must lie to block it: keeps a flat surface from shadowing itself.
 const float kBias = 0.02;
 const int kSamples = 8;
+// Spread over the hemisphere about +z, nearer points first, so that creases as well as corners are found.
 const vec3 kKernel[kSamples] = vec3[](
-    vec3(0.208, 0.000, 0.043), vec3(-0.175, 0.161, 0.077), vec3(0.025, -0.283, 0.130), vec3(0.208, 0.271, 0.209),
-    vec3(-0.393, -0.069, 0.322), vec3(0.372, -0.237, 0.477), vec3(-0.114, 0.425, 0.683),
-    vec3(-0.148, -0.285, 0.947));
+    vec3(0.470, 0.000, 0.068), vec3(-0.395, 0.361, 0.127), vec3(0.052, -0.590, 0.199), vec3(0.389, 0.508, 0.284),
+    vec3(-0.664, -0.117, 0.383), vec3(0.584, -0.371, 0.494), vec3(-0.179, 0.664, 0.619), vec3(-0.302, -0.581, 0.756));
 
 // Distance in front of the camera of a depth buffer value, for a perspective projection.
 float viewDepth(float depth) {
