@@ -29,14 +29,16 @@ bool CAmbientOcclusionPass::init(IResourceManager* resourceManager, CRenderTarge
 }
 
 const CTexture& CAmbientOcclusionPass::run(const SFrameContext& frame, const SInputs& inputs, const SOutputs& outputs) {
-    occlusion.runFullScreen(frame, outputs.raw.buffer,
-                            {{sc::kDepthTexture, &inputs.depth}, {sc::kNormalSpecularTexture, &inputs.normalSpecular}},
-                            [&](CShaderProgram& program) {
-                                program.setUniform(sc::kInverseViewProjection, frame.camera.inverseViewProjection);
-                                program.setUniform(sc::kViewProjection, frame.camera.viewProjection);
-                                program.setUniform(sc::kProjection, frame.camera.projection);
-                            });
-    blur.runFullScreen(frame, outputs.blurred.buffer, {{sc::kSceneTexture, &outputs.raw.image}},
-                       [](CShaderProgram&) {});
+    occlusion.drawFullScreen(frame, outputs.raw.buffer,
+                             {{sc::kDepthTexture, &inputs.depth}, {sc::kNormalSpecularTexture, &inputs.normalSpecular}},
+                             [&](CShaderProgram& program) {
+                                 program.setUniform(sc::kInverseViewProjection, frame.camera.inverseViewProjection);
+                                 program.setUniform(sc::kViewProjection, frame.camera.viewProjection);
+                                 program.setUniform(sc::kProjection, frame.camera.projection);
+                             });
+    blur.drawFullScreen(frame, outputs.blurred.buffer, {{sc::kSceneTexture, &outputs.raw.image}},
+                        [](CShaderProgram&) {});
+    // One check for the pass, under the name its steps share.
+    blur.reportGLError();
     return outputs.blurred.image;
 }

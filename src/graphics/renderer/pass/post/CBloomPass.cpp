@@ -35,18 +35,20 @@ bool CBloomPass::init(IResourceManager* resourceManager, CRenderTargets& targets
 }
 
 const CTexture& CBloomPass::run(const SFrameContext& frame, const SInputs& inputs, const SOutputs& outputs) {
-    bright.runFullScreen(frame, outputs.bright.buffer,
-                         {{sc::kLightTexture, &inputs.light},
-                          {sc::kDiffuseGlowTexture, &inputs.diffuseGlow},
-                          {sc::kDepthTexture, &inputs.depth}},
-                         [&](CShaderProgram& program) {
-                             program.setUniform(sc::kExposure, frame.settings.exposure);
-                             program.setUniform(sc::kBloomThreshold, kThreshold);
-                         });
+    bright.drawFullScreen(frame, outputs.bright.buffer,
+                          {{sc::kLightTexture, &inputs.light},
+                           {sc::kDiffuseGlowTexture, &inputs.diffuseGlow},
+                           {sc::kDepthTexture, &inputs.depth}},
+                          [&](CShaderProgram& program) {
+                              program.setUniform(sc::kExposure, frame.settings.exposure);
+                              program.setUniform(sc::kBloomThreshold, kThreshold);
+                          });
     const glm::vec2 texel = texelOf(outputs.bright.buffer);
-    blur.runFullScreen(frame, outputs.blurredVertically.buffer, {{sc::kSceneTexture, &outputs.bright.image}},
-                       [&](CShaderProgram& program) { program.setUniform(sc::kBlurStep, glm::vec2(0.0f, texel.y)); });
-    blur.runFullScreen(frame, outputs.bloom.buffer, {{sc::kSceneTexture, &outputs.blurredVertically.image}},
-                       [&](CShaderProgram& program) { program.setUniform(sc::kBlurStep, glm::vec2(texel.x, 0.0f)); });
+    blur.drawFullScreen(frame, outputs.blurredVertically.buffer, {{sc::kSceneTexture, &outputs.bright.image}},
+                        [&](CShaderProgram& program) { program.setUniform(sc::kBlurStep, glm::vec2(0.0f, texel.y)); });
+    blur.drawFullScreen(frame, outputs.bloom.buffer, {{sc::kSceneTexture, &outputs.blurredVertically.image}},
+                        [&](CShaderProgram& program) { program.setUniform(sc::kBlurStep, glm::vec2(texel.x, 0.0f)); });
+    // One check for the pass, under the name its steps share.
+    blur.reportGLError();
     return outputs.bloom.image;
 }
