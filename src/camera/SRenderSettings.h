@@ -10,4 +10,10 @@ struct SRenderSettings {
     float focusFar = 50.0f;
     float blurFar = 80.0f;
     bool fxaa = true;
+    // Screen-space ambient occlusion darkens the ambient light in creases and corners.
+    bool ambientOcclusion = true;
+    // The bright parts of the image bleed into their surroundings.
+    bool bloom = false;
+    // Linear light is multiplied by this before the filmic curve; 2 is one stop brighter.
+    float exposure = 1.0f;
 };

@@ -32,7 +32,13 @@ int nextFogType(int fogType) {
     return fogType >= 0 && fogType < 3 ? fogType + 1 : 0;
 }
 
-// Display modes cycle 0, 1, 2, 4, 3 so that the light buffer comes before the normals.
+// A quarter of a stop per press, within six stops either way.
+constexpr float kExposureStep = 1.189207f;
+constexpr float kLowestExposure = 1.0f / 64.0f;
+constexpr float kHighestExposure = 64.0f;
+
+// Display modes cycle 0, 1, 2, 4, 3, 5 so that the light buffer comes before the normals, and ambient occlusion
+// last.
 int nextDisplayMode(int displayMode) {
     switch (displayMode) {
     case 0:
@@ -43,6 +49,8 @@ int nextDisplayMode(int displayMode) {
         return 4;
     case 4:
         return 3;
+    case 3:
+        return 5;
     default:
         return 0;
     }
@@ -243,6 +251,21 @@ void CCameraController::onKeyEvent(EKeyEvent type, int key) {
     case GLFW_KEY_G:
         settings.depthOfField = !settings.depthOfField;
         LOG_DEBUG("CCameraController::onKeyEvent", "Depth of field switched %s.", onOff(settings.depthOfField));
+        break;
+    case GLFW_KEY_O:
+        settings.ambientOcclusion = !settings.ambientOcclusion;
+        LOG_DEBUG("CCameraController::onKeyEvent", "Ambient occlusion switched %s.", onOff(settings.ambientOcclusion));
+        break;
+    case GLFW_KEY_L:
+        settings.bloom = !settings.bloom;
+        LOG_DEBUG("CCameraController::onKeyEvent", "Bloom switched %s.", onOff(settings.bloom));
+        break;
+    case GLFW_KEY_MINUS:
+    case GLFW_KEY_EQUAL:
+        settings.exposure =
+            std::clamp(key == GLFW_KEY_EQUAL ? settings.exposure * kExposureStep : settings.exposure / kExposureStep,
+                       kLowestExposure, kHighestExposure);
+        LOG_DEBUG("CCameraController::onKeyEvent", "Exposure set to %.2f.", static_cast<double>(settings.exposure));
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #ifndef OSTREL_VERSION
 #define OSTREL_VERSION "unknown"
@@ -66,8 +67,8 @@ bool parseWindowSize(const std::string& text, SCommandLineOptions& options) {
     return true;
 }
 
-// A finite number above 0 and at most high, nothing else in the text.
-std::optional<double> parsePositiveNumber(const std::string& text, double high) {
+// A finite number above 0 and at most high, as from_chars reads it (no blanks, no trailing text).
+std::optional<double> parsePositive(const std::string& text, double high) {
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -75,12 +76,6 @@ std::optional<double> parsePositiveNumber(const std::string& text, double high) 
         return std::nullopt;
     }
     return value;
-}
-
-bool parseFramesPerSecond(const std::string& text, SRecordingOptions& recording) {
-    const auto value = parsePositiveNumber(text, kMaxFramesPerSecond);
-    recording.framesPerSecond = value.value_or(recording.framesPerSecond);
-    return value.has_value();
 }
 
 bool parseIntegerInto(const std::string& text, long low, long high, std::optional<int>& target) {
@@ -137,10 +132,24 @@ const std::vector<SOption>& optionTable() {
          [](const std::string& value, SParseState& state) {
              return parseSwitchInto(value, state.options.depthOfField);
          }},
-        {"--display-mode", "0..4", "0, 1, 2, 3 or 4",
-         "displayed image at start: final, diffuse/glow, depth, normal/specular, light", false,
+        {"--display-mode", "0..5", "0, 1, 2, 3, 4 or 5",
+         "displayed image at start: final, diffuse/glow, depth, normal/specular, light, ambient occlusion", false,
          [](const std::string& value, SParseState& state) {
-             return parseIntegerInto(value, 0, 4, state.options.displayMode);
+             return parseIntegerInto(value, 0, 5, state.options.displayMode);
+         }},
+        {"--ssao", "on|off", "on or off", "screen-space ambient occlusion at start (default on)", false,
+         [](const std::string& value, SParseState& state) {
+             return parseSwitchInto(value, state.options.ambientOcclusion);
+         }},
+        {"--bloom", "on|off", "on or off", "bloom at start (default off)", false,
+         [](const std::string& value, SParseState& state) { return parseSwitchInto(value, state.options.bloom); }},
+        {"--exposure", "X", "a finite number above 0", "exposure, instead of [renderer] exposure (default 1)", false,
+         [](const std::string& value, SParseState& state) {
+             const auto exposure = parsePositive(value, std::numeric_limits<float>::max());
+             if (exposure) {
+                 state.options.exposure = static_cast<float>(*exposure);
+             }
+             return exposure.has_value();
          }},
         {"--vsync", "on|off", "on or off", "wait for the display's refresh at each frame (default on)", false,
          [](const std::string& value, SParseState& state) { return parseSwitchInto(value, state.options.vsync); }},
@@ -169,7 +178,13 @@ const std::vector<SOption>& optionTable() {
          }},
         {"--fps", "N", "a number above 0, at most 1000", "recording: time step 1/N seconds per frame (default 30)",
          true,
-         [](const std::string& value, SParseState& state) { return parseFramesPerSecond(value, state.recording); }},
+         [](const std::string& value, SParseState& state) {
+             const auto framesPerSecond = parsePositive(value, kMaxFramesPerSecond);
+             if (framesPerSecond) {
+                 state.recording.framesPerSecond = *framesPerSecond;
+             }
+             return framesPerSecond.has_value();
+         }},
         {"--frames", "N", "a whole number from 1 to 10000000",
          "recording: number of frames (required without --sequence; caps a sequence)", true,
          [](const std::string& value, SParseState& state) {
@@ -191,7 +206,7 @@ const std::vector<SOption>& optionTable() {
         {"--benchmark", "SECONDS", "a number of seconds above 0, at most 86400",
          "measure every frame for SECONDS without input, write them to a CSV file and print a summary", false,
          [](const std::string& value, SParseState& state) {
-             const auto seconds = parsePositiveNumber(value, kMaxBenchmarkSeconds);
+             const auto seconds = parsePositive(value, kMaxBenchmarkSeconds);
              state.benchmark.seconds = seconds.value_or(0.0);
              state.benchmarkGiven = true;
              return seconds.has_value();

@@ -35,6 +35,9 @@ struct SCommandLineOptions {
     std::optional<bool> vsync;
     std::optional<int> shadowBudgetMegabytes;
     bool fullscreen = false;
+    std::optional<bool> ambientOcclusion;
+    std::optional<bool> bloom;
+    std::optional<float> exposure;
     std::optional<SRecordingOptions> recording;
     std::optional<SBenchmarkOptions> benchmark;
     bool watchFiles = true;

@@ -1,5 +1,7 @@
 #include "demo/OstrelDemo.h"
 
+#include "demo/ConfiguredExposure.h"
+
 #include "camera/CFirstPersonCamera.h"
 #include "camera/IAnimationController.h"
 #include "debug/CLogger.h"
@@ -187,6 +189,9 @@ void OstrelDemo::applyStartSettings() {
     settings.fxaa = options.fxaa.value_or(settings.fxaa);
     settings.depthOfField = options.depthOfField.value_or(settings.depthOfField);
     settings.displayMode = options.displayMode.value_or(settings.displayMode);
+    settings.ambientOcclusion = options.ambientOcclusion.value_or(settings.ambientOcclusion);
+    settings.bloom = options.bloom.value_or(settings.bloom);
+    settings.exposure = options.exposure ? *options.exposure : readConfiguredExposure(config, settings.exposure);
 }
 
 bool OstrelDemo::initRecording() {

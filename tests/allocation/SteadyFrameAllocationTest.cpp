@@ -131,6 +131,8 @@ protected:
         settings.fxaa = true;
         settings.fogType = 3;
         settings.depthOfField = GetParam().depthOfField;
+        settings.ambientOcclusion = true;
+        settings.bloom = true;
     }
 
     void drawFrame() {

@@ -255,15 +255,15 @@ TEST_F(CCameraControllerTest, RenderSettingKeysCycle) {
     SRenderSettings& settings = camera->getRenderSettings();
     std::vector<int> fogTypes;
     std::vector<int> displayModes;
-    for (int press = 0; press < 5; ++press) {
+    for (int press = 0; press < 6; ++press) {
         controller.onKeyEvent(KeyPressed, GLFW_KEY_F);
         controller.onKeyEvent(KeyPressed, GLFW_KEY_R);
         controller.onKeyEvent(KeyReleased, GLFW_KEY_R);
         fogTypes.push_back(settings.fogType);
         displayModes.push_back(settings.displayMode);
     }
-    EXPECT_EQ(fogTypes, (std::vector<int>{1, 2, 3, 0, 1}));
-    EXPECT_EQ(displayModes, (std::vector<int>{1, 2, 4, 3, 0}));
+    EXPECT_EQ(fogTypes, (std::vector<int>{1, 2, 3, 0, 1, 2}));
+    EXPECT_EQ(displayModes, (std::vector<int>{1, 2, 4, 3, 5, 0}));
 
     settings.fogType = 9;
     controller.onKeyEvent(KeyPressed, GLFW_KEY_F);
@@ -274,6 +274,31 @@ TEST_F(CCameraControllerTest, RenderSettingKeysCycle) {
     controller.onKeyEvent(KeyRepeated, GLFW_KEY_G);
     EXPECT_FALSE(settings.fxaa);
     EXPECT_FALSE(settings.depthOfField);
+
+    controller.onKeyEvent(KeyPressed, GLFW_KEY_O);
+    controller.onKeyEvent(KeyPressed, GLFW_KEY_L);
+    EXPECT_FALSE(settings.ambientOcclusion);
+    EXPECT_TRUE(settings.bloom);
+}
+
+TEST_F(CCameraControllerTest, ExposureKeysStepByQuarterStopsWithinSixStops) {
+    SRenderSettings& settings = camera->getRenderSettings();
+    for (int press = 0; press < 4; ++press) {
+        controller.onKeyEvent(KeyPressed, GLFW_KEY_EQUAL);
+    }
+    EXPECT_NEAR(settings.exposure, 2.0f, 1e-4f);
+    for (int press = 0; press < 8; ++press) {
+        controller.onKeyEvent(KeyPressed, GLFW_KEY_MINUS);
+    }
+    EXPECT_NEAR(settings.exposure, 0.5f, 1e-4f);
+    for (int press = 0; press < 100; ++press) {
+        controller.onKeyEvent(KeyPressed, GLFW_KEY_MINUS);
+    }
+    EXPECT_FLOAT_EQ(settings.exposure, 1.0f / 64.0f);
+    for (int press = 0; press < 100; ++press) {
+        controller.onKeyEvent(KeyPressed, GLFW_KEY_EQUAL);
+    }
+    EXPECT_FLOAT_EQ(settings.exposure, 64.0f);
 }
 
 TEST_F(CCameraControllerTest, FirstCursorEventAfterStartOrResetOnlySetsTheBaseline) {

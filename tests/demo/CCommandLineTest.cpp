@@ -34,8 +34,13 @@ TEST(CCommandLineTest, GoodValuesReachTheOptions) {
                                                            "off",
                                                            "--dof=on",
                                                            "--display-mode",
-                                                           "4",
+                                                           "5",
                                                            "--no-watch",
+                                                           "--ssao",
+                                                           "off",
+                                                           "--bloom=on",
+                                                           "--exposure",
+                                                           "1.5",
                                                            "--vsync",
                                                            "off",
                                                            "--fullscreen",
@@ -51,7 +56,10 @@ TEST(CCommandLineTest, GoodValuesReachTheOptions) {
     EXPECT_EQ(options.fogType, 2);
     EXPECT_EQ(options.fxaa, false);
     EXPECT_EQ(options.depthOfField, true);
-    EXPECT_EQ(options.displayMode, 4);
+    EXPECT_EQ(options.displayMode, 5);
+    EXPECT_EQ(options.ambientOcclusion, false);
+    EXPECT_EQ(options.bloom, true);
+    EXPECT_EQ(options.exposure, 1.5f);
     EXPECT_FALSE(options.watchFiles);
     EXPECT_EQ(options.vsync, false);
     EXPECT_TRUE(options.fullscreen);
@@ -110,16 +118,19 @@ TEST(CCommandLineTest, HelpAndVersion) {
                                "--fog 0|1|2|3",
                                "--fxaa on|off",
                                "--dof on|off",
-                               "--display-mode 0..4",
-                               "--vsync on|off",
-                               "--fullscreen",
-                               "--shadow-budget MB",
+                               "--display-mode 0..5",
+                               "--ssao on|off",
+                               "--bloom on|off",
+                               "--exposure X",
                                "--no-watch",
                                "--record DIR",
                                "--fps N",
                                "--frames N",
                                "--sequence FILE",
                                "--overlay",
+                               "--vsync on|off",
+                               "--fullscreen",
+                               "--shadow-budget MB",
                                "--benchmark SECONDS",
                                "--benchmark-file FILE",
                                "--help",
@@ -160,8 +171,15 @@ INSTANTIATE_TEST_SUITE_P(
         SBadCase{{"--fog", "1a"}, "invalid value '1a' for --fog: expected 0, 1, 2 or 3"},
         SBadCase{{"--fxaa", "yes"}, "invalid value 'yes' for --fxaa: expected on or off"},
         SBadCase{{"--dof", "ON"}, "invalid value 'ON' for --dof: expected on or off"},
-        SBadCase{{"--display-mode", "5"}, "invalid value '5' for --display-mode: expected 0, 1, 2, 3 or 4"},
-        SBadCase{{"--display-mode", " 1"}, "invalid value ' 1' for --display-mode: expected 0, 1, 2, 3 or 4"},
+        SBadCase{{"--display-mode", "6"}, "invalid value '6' for --display-mode: expected 0, 1, 2, 3, 4 or 5"},
+        SBadCase{{"--display-mode", " 1"}, "invalid value ' 1' for --display-mode: expected 0, 1, 2, 3, 4 or 5"},
+        SBadCase{{"--ssao", "1"}, "invalid value '1' for --ssao: expected on or off"},
+        SBadCase{{"--bloom", "On"}, "invalid value 'On' for --bloom: expected on or off"},
+        SBadCase{{"--exposure", "0"}, "invalid value '0' for --exposure: expected a finite number above 0"},
+        SBadCase{{"--exposure", "-1"}, "invalid value '-1' for --exposure: expected a finite number above 0"},
+        SBadCase{{"--exposure", "nan"}, "invalid value 'nan' for --exposure: expected a finite number above 0"},
+        SBadCase{{"--exposure", "1e99"}, "invalid value '1e99' for --exposure: expected a finite number above 0"},
+        SBadCase{{"--exposure", "2x"}, "invalid value '2x' for --exposure: expected a finite number above 0"},
         SBadCase{{"--record", "d", "--frames", "0"},
                  "invalid value '0' for --frames: expected a whole number from 1 to 10000000"},
         SBadCase{{"--record", "d", "--frames", "2.5"},

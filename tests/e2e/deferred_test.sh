@@ -66,7 +66,7 @@ check "configured type announced" has_line "$WORK_DIR/console.txt" "Info: Initia
 check "no fallback warning" bash -c "! grep -q '^Warning: Invalid renderer type' '$WORK_DIR/console.txt'"
 f12_shot "$(image final)"
 check "the program shows the recorded final image" images_match "$(image final)" "$(frame mode-0)"
-for mode in 1 2 4 3 0; do
+for mode in 1 2 4 3 5 0; do
     check "R steps to display mode $mode" press_and_wait r "Debug: Display mode set to $mode."
 done
 for fog in 1 2 3 0; do

@@ -15,7 +15,13 @@ using ETarget = CRenderTargets::ETarget;
 
 constexpr std::uint64_t kMegabyte = 1024 * 1024;
 
-enum EDisplayMode { kDisplayDiffuseGlow = 1, kDisplayDepth = 2, kDisplayNormalSpecular = 3, kDisplayLight = 4 };
+enum EDisplayMode {
+    kDisplayDiffuseGlow = 1,
+    kDisplayDepth = 2,
+    kDisplayNormalSpecular = 3,
+    kDisplayLight = 4,
+    kDisplayOcclusion = 5
+};
 
 } // namespace
 
@@ -44,12 +50,16 @@ bool CDeferredRenderer::init(IResourceManager* resourceManager) {
             {[&] { return geometry.init(resourceManager, targets); }, "Failed to intialize geometry pass."},
             {[&] { return shadowMaps.init(resourceManager); }, "Failed to intialize shadow map pass."},
             {[&] { return shadowCubes.init(resourceManager); }, "Failed to initialize shadow cube pass."},
+            {[&] { return ambientOcclusion.init(resourceManager, targets); },
+             "Failed to initialize ambient occlusion pass."},
+            {[&] { return ambientLight.init(resourceManager); }, "Failed to initialize ambient light pass."},
             {[&] {
                  return pointLights.init(resourceManager) &&
                         targets.initLightBuffer("CDeferredRenderer::initPointLightPass");
              },
              "Failed to initialize point light pass."},
             {[&] { return directionalLights.init(resourceManager); }, "Failed to initialize directional light pass."},
+            {[&] { return bloom.init(resourceManager, targets); }, "Failed to initialize bloom pass."},
             {[&] { return illumination.init(resourceManager, targets); }, "Failed to initialize illumination pass."},
             {[&] { return initPostProcessing(resourceManager); }, "Failed to initialize post processing pass."},
             {[&] { return displayImagePass.init(resourceManager); }, "Failed to initialize display pass."},
@@ -137,29 +147,44 @@ void CDeferredRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
         geometry.run(frame, targets.geometryBuffer());
     }
     frameScene.readLights(scene);
-    lightPasses(frame);
-    const CTexture* lit = nullptr;
-    {
-        const CProfiledPass profiled = profilePass("illumination");
-        lit = &illumination.run(
-            frame,
-            {targets.texture(ETarget::Light), targets.texture(ETarget::DiffuseGlow), targets.texture(ETarget::Depth)},
-            targets.target(ETarget::Lit));
-    }
+    const CTexture* occlusion = occlusionImage(frame);
+    lightPasses(frame, frame.settings.ambientOcclusion ? occlusion : nullptr);
+    const CTexture& lit = illuminate(frame, bloomImage(frame));
     const CTexture* blurred = nullptr;
     const CTexture* image = nullptr;
     {
         const CProfiledPass profiled = profilePass("post-processing");
-        image = &postProcess(frame, *lit, blurred);
+        image = &postProcess(frame, lit, blurred);
     }
     const CProfiledPass profiled = profilePass("display");
     display(frame, *image, blurred);
 }
 
+const CTexture* CDeferredRenderer::occlusionImage(const SFrameContext& frame) {
+    if (!frame.settings.ambientOcclusion && frame.settings.displayMode != kDisplayOcclusion) {
+        return nullptr;
+    }
+    const CProfiledPass profiled = profilePass("ambient occlusion");
+    return &ambientOcclusion.run(frame, {targets.texture(ETarget::Depth), targets.texture(ETarget::NormalSpecular)},
+                                 {targets.target(ETarget::Occlusion), targets.target(ETarget::OcclusionBlurred)});
+}
+
+const CTexture* CDeferredRenderer::bloomImage(const SFrameContext& frame) {
+    if (!frame.settings.bloom) {
+        return nullptr;
+    }
+    const CProfiledPass profiled = profilePass("bloom");
+    return &bloom.run(
+        frame,
+        {targets.texture(ETarget::Light), targets.texture(ETarget::DiffuseGlow), targets.texture(ETarget::Depth)},
+        {targets.target(ETarget::BloomBright), targets.target(ETarget::BloomBlurredVertically),
+         targets.target(ETarget::Bloom)});
+}
+
 // Shadows come first: the depth copy waits until the geometry pass is drawn, and a light waits until the shadow
 // target it samples is drawn, so each target is drawn while the passes before it are still being rasterised and no
 // light waits for more than the last shadow.
-void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
+void CDeferredRenderer::lightPasses(const SFrameContext& frame, const CTexture* occlusion) {
     {
         const CProfiledPass profiled = profilePass("shadows");
         shadowCubes.run(frame);
@@ -167,7 +192,7 @@ void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
     }
     reportShadowSlots();
     const CFrameBuffer& lightBuffer = targets.buffer(ETarget::Light);
-    ambientLight.run(frame, targets.geometryBuffer(), lightBuffer);
+    ambientLight.run(frame, targets.geometryBuffer(), lightBuffer, occlusion);
     const CTexture& depth = targets.texture(ETarget::Depth);
     const CTexture& normalSpecular = targets.texture(ETarget::NormalSpecular);
     {
@@ -178,6 +203,14 @@ void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
         const CProfiledPass profiled = profilePass("directional lights");
         directionalLights.run(frame, {depth, normalSpecular, shadowMaps}, lightBuffer);
     }
+}
+
+const CTexture& CDeferredRenderer::illuminate(const SFrameContext& frame, const CTexture* bloomed) {
+    const CProfiledPass profiled = profilePass("illumination");
+    return illumination.run(frame,
+                            {targets.texture(ETarget::Light), targets.texture(ETarget::DiffuseGlow),
+                             targets.texture(ETarget::Depth), bloomed},
+                            targets.target(ETarget::Lit));
 }
 
 const CTexture& CDeferredRenderer::postProcess(const SFrameContext& frame, const CTexture& lit,
@@ -218,6 +251,8 @@ bool CDeferredRenderer::displayImage(const SFrameContext& frame, const CTexture&
         return displayImagePass.run(frame, targets.texture(ETarget::NormalSpecular), windowBuffer);
     case kDisplayLight:
         return displayImagePass.run(frame, targets.texture(ETarget::Light), windowBuffer);
+    case kDisplayOcclusion:
+        return displayImagePass.run(frame, targets.texture(ETarget::OcclusionBlurred), windowBuffer);
     default:
         break;
     }
@@ -235,6 +270,7 @@ void CDeferredRenderer::setCameraMatrices(ICamera& camera) {
     transform.setProjection(camera.getProjection());
     cameraMatrices.view = transform.getViewMatrix();
     cameraMatrices.projection = transform.getProjectionMatrix();
+    cameraMatrices.viewProjection = transform.getViewProjectionMatrix();
     cameraMatrices.inverseViewProjection = transform.getInverseViewProjectionMatrix();
     cameraMatrices.position = camera.getPosition();
 }

@@ -8,11 +8,13 @@
 #include "graphics/renderer/SCameraMatrices.h"
 #include "graphics/renderer/core/CFrameBuffer.h"
 #include "graphics/renderer/pass/CAmbientLightPass.h"
+#include "graphics/renderer/pass/CAmbientOcclusionPass.h"
 #include "graphics/renderer/pass/CDirectionalLightPass.h"
 #include "graphics/renderer/pass/CGeometryPass.h"
 #include "graphics/renderer/pass/CIlluminationPass.h"
 #include "graphics/renderer/pass/CPointLightPass.h"
 #include "graphics/renderer/pass/CScreenQuadPass.h"
+#include "graphics/renderer/pass/post/CBloomPass.h"
 #include "graphics/renderer/pass/post/CBlurPass.h"
 #include "graphics/renderer/pass/post/CDepthOfFieldPass.h"
 #include "graphics/renderer/pass/post/CDisplayPass.h"
@@ -27,8 +29,9 @@
 
 class IResourceManager;
 
-// Renders in stages: a geometry buffer of all objects, light accumulation with a shadow map per directional light
-// and a shadow cube per point light, the lit image, then FXAA, fog and optionally blur with depth of field. The
+// Renders in stages: a geometry buffer of all objects, ambient occlusion, light accumulation with a shadow map per
+// directional light and a shadow cube per point light, bloom, the lit image, then FXAA, fog and optionally blur with
+// depth of field. The
 // camera's render settings choose the post-processing steps and the image shown. Each stage is a pass of its own
 // (src/graphics/renderer/pass) that states its raster state, its inputs and its output; draw lists them in order.
 class CDeferredRenderer : public ARenderer {
@@ -73,7 +76,14 @@ private:
     static bool runInitSteps(std::initializer_list<SInitStep> steps, const char* function);
 
     void setCameraMatrices(ICamera& camera);
-    void lightPasses(const SFrameContext& frame);
+    // Ambient occlusion when it is on or shown; null otherwise.
+    const CTexture* occlusionImage(const SFrameContext& frame);
+    // The ambient light (occluded when occlusion is given), every shadow, then every light into the light buffer.
+    void lightPasses(const SFrameContext& frame, const CTexture* occlusion);
+    // The bloom image when bloom is on; null otherwise.
+    const CTexture* bloomImage(const SFrameContext& frame);
+    // The lit image, with bloom when it is given.
+    const CTexture& illuminate(const SFrameContext& frame, const CTexture* bloomed);
     // Counts the shadow slots of the frame, and warns when the number of lights without a shadow changed.
     void reportShadowSlots();
     // Anti-aliasing and fog, and with depth of field the blurred image that the display blends with the sharp one;
@@ -96,9 +106,11 @@ private:
     CGeometryPass geometry{admission};
     CShadowCubePass shadowCubes{admission, shadowStatistics};
     CShadowMapPass shadowMaps{admission, shadowStatistics};
+    CAmbientOcclusionPass ambientOcclusion;
     CAmbientLightPass ambientLight;
     CPointLightPass pointLights;
     CDirectionalLightPass directionalLights;
+    CBloomPass bloom;
     CIlluminationPass illumination;
     CFxaaPass fxaa;
     CFogPass fog;

@@ -5,6 +5,8 @@
 #include "graphics/renderer/pass/PassSetup.h"
 #include "graphics/resource/CTexture.h"
 
+#include <algorithm>
+
 namespace {
 
 // Window-sized targets start at this size and follow the window from the first frame on.
@@ -18,6 +20,11 @@ struct STargetFormat {
     // Passes read most targets texel for texel, at pixel centres, where nearest sampling gives what filtering would
     // for a quarter of a software rasteriser's work; a target read between its texels asks for GL_LINEAR.
     GLenum filter;
+    // The window's size is divided by this.
+    std::uint32_t reduction = 1;
+    // A single-channel target is shown grey rather than red.
+    bool grey = false;
+    const char* name = nullptr;
 };
 
 // In the order of CRenderTargets::ETarget.
@@ -34,6 +41,14 @@ const STargetFormat kTargetFormats[] = {
     {GL_RGBA, GL_NEAREST},
     // Made at a reduced size and scaled up when it is read.
     {GL_RGBA, GL_LINEAR},
+    // Ambient occlusion at half size; the raw image is read between texels by its blur, the blurred one when it is
+    // scaled up.
+    {GL_R8, GL_LINEAR, 2, true, "Occlusion buffer"},
+    {GL_R8, GL_LINEAR, 2, true, "Blurred occlusion buffer"},
+    // Bloom at a quarter size, in linear light above 1.
+    {GL_RGB16F, GL_LINEAR, 4, false, "Bloom buffer"},
+    {GL_RGB16F, GL_LINEAR, 4, false, "Vertical bloom buffer"},
+    {GL_RGB16F, GL_LINEAR, 4, false, "Blurred bloom buffer"},
 };
 static_assert(sizeof(kTargetFormats) / sizeof(kTargetFormats[0]) ==
                   static_cast<std::size_t>(CRenderTargets::ETarget::Count),
@@ -46,9 +61,13 @@ using ETarget = CRenderTargets::ETarget;
 bool CRenderTargets::createTarget(ETarget target) {
     const STargetFormat& format = kTargetFormats[index(target)];
     auto texture = std::make_shared<CTexture>();
-    const bool created = texture->init(kInitialWidth, kInitialHeight, format.internalFormat);
+    const bool created = texture->init(std::max(kInitialWidth / format.reduction, 1u),
+                                       std::max(kInitialHeight / format.reduction, 1u), format.internalFormat);
     if (created) {
         texture->applySampling(STextureSampling{format.filter});
+    }
+    if (created && format.grey) {
+        texture->showRedAsGrey();
     }
     textures[index(target)] = texture;
     return created;
@@ -113,8 +132,31 @@ bool CRenderTargets::initPostProcessImages(const char* function) {
     return true;
 }
 
+bool CRenderTargets::initOcclusionImages(const char* function) {
+    return initColorTargets({ETarget::Occlusion, ETarget::OcclusionBlurred}, function);
+}
+
+bool CRenderTargets::initBloomImages(const char* function) {
+    return initColorTargets({ETarget::BloomBright, ETarget::BloomBlurredVertically, ETarget::Bloom}, function);
+}
+
+bool CRenderTargets::initColorTargets(std::initializer_list<ETarget> targets, const char* function) {
+    for (const ETarget target : targets) {
+        const char* name = kTargetFormats[index(target)].name;
+        if (!attachColorTarget(target)) {
+            LOG_ERROR(function, "Failed to create the texture of %s.", name);
+            return false;
+        }
+        if (!PassSetup::requireComplete(buffers[index(target)], name, function)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CRenderTargets::resize(std::uint32_t width, std::uint32_t height) {
-    for (CFrameBuffer& buffer : buffers) {
-        buffer.resize(width, height);
+    for (std::size_t target = 0; target < buffers.size(); ++target) {
+        const std::uint32_t reduction = kTargetFormats[target].reduction;
+        buffers[target].resize(std::max(width / reduction, 1u), std::max(height / reduction, 1u));
     }
 }

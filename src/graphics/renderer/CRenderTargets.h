@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class CTexture;
@@ -17,9 +18,9 @@ struct SRenderTarget {
     const CTexture& image;
 };
 
-// The window-sized images of the deferred renderer, each with its format and filtering in one table, resized
-// together once per frame. Every image has a frame buffer of its own to draw into, except the geometry buffer's
-// three, which share one.
+// The window-sized images of the deferred renderer (some at a fraction of the window's size), each with its format,
+// filtering and size in one table, resized together once per frame. Every image has a frame buffer of its own to
+// draw into, except the geometry buffer's three, which share one.
 class CRenderTargets {
 public:
     enum class ETarget {
@@ -32,6 +33,11 @@ public:
         Fogged,
         BlurredVertically,
         Blurred,
+        Occlusion,
+        OcclusionBlurred,
+        BloomBright,
+        BloomBlurredVertically,
+        Bloom,
         Count
     };
 
@@ -41,6 +47,8 @@ public:
     bool initLightBuffer(const char* function);
     bool initLitImage(const char* function);
     bool initPostProcessImages(const char* function);
+    bool initOcclusionImages(const char* function);
+    bool initBloomImages(const char* function);
 
     // Storage is made again only when the size changed.
     void resize(std::uint32_t width, std::uint32_t height);
@@ -57,6 +65,8 @@ private:
     // Makes the target's texture and attaches it to its own frame buffer as colour 0.
     bool createTarget(ETarget target);
     bool attachColorTarget(ETarget target);
+    // Makes each target with its own frame buffer, checking that it is complete.
+    bool initColorTargets(std::initializer_list<ETarget> targets, const char* function);
 
     std::array<std::shared_ptr<CTexture>, static_cast<std::size_t>(ETarget::Count)> textures;
     std::array<CFrameBuffer, static_cast<std::size_t>(ETarget::Count)> buffers;

@@ -6,6 +6,7 @@
 struct SCameraMatrices {
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
+    glm::mat4 viewProjection{1.0f};
     glm::mat4 inverseViewProjection{1.0f};
     glm::vec3 position{0.0f};
 };

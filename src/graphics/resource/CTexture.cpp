@@ -208,6 +208,13 @@ void CTexture::applySampling(const STextureSampling& sampling) const {
     glBindTexture(target, 0);
 }
 
+void CTexture::showRedAsGrey() const {
+    glBindTexture(target, id);
+    glTexParameteri(target, GL_TEXTURE_SWIZZLE_G, GL_RED);
+    glTexParameteri(target, GL_TEXTURE_SWIZZLE_B, GL_RED);
+    glBindTexture(target, 0);
+}
+
 bool CTexture::setImage(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
                         EColorFormat colorFormat, bool mipmaps, ETextureColorSpace colorSpace) {
     GLenum mappedFormat = 0;

@@ -49,6 +49,8 @@ public:
     // Creates a cube map of six empty square faces and replaces the previous texture on success only.
     bool initCubeMap(std::uint32_t size, GLenum internalFormat);
     void applySampling(const STextureSampling& sampling) const;
+    // A single-channel texture then reads (r, r, r, 1) instead of (r, 0, 0, 1), so it shows grey.
+    void showRedAsGrey() const;
     // A grey image read as sRGB is stored as RGB, since GL has no single-channel sRGB format.
     bool setImage(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height,
                   EColorFormat colorFormat, bool mipmaps, ETextureColorSpace colorSpace = ETextureColorSpace::Linear);

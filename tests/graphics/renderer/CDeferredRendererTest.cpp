@@ -493,10 +493,10 @@ TEST_F(DeferredRendererTest, ResizeRespecifiesWindowSizedTargetsOnceAndDrawsCorr
         unsigned int height;
         int respecified;
     };
-    // G-buffer (3), light, illumination and four post-processing targets (anti-aliased, fogged, blurred vertically,
-    // blurred) follow the window; the shadow map and cube keep their size. Textures keep their GL names; the light
-    // buffer's depth storage is made anew.
-    const Frame frames[] = {{128, 128, 9}, {128, 128, 0}, {200, 100, 9}};
+    // G-buffer (3), light, illumination, four post-processing targets (anti-aliased, fogged, blurred vertically,
+    // blurred), two of ambient occlusion and three of bloom follow the window; the shadow map and cube keep their size.
+    // Textures keep their GL names; the light buffer's depth storage is made anew.
+    const Frame frames[] = {{128, 128, 14}, {128, 128, 0}, {200, 100, 14}};
     for (const Frame& frame : frames) {
         SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
         window.width = frame.width;

@@ -41,12 +41,20 @@ struct Pixel {
     int luminance() const { return (r * 2126 + g * 7152 + b * 722) / 10000; }
 };
 
-// The 8-bit colour the screen shows for linear light: Reinhard's curve on the brightest channel at exposure 1,
-// then the sRGB transfer function.
-inline Pixel displayed(const glm::vec3& radiance) {
-    const float peak = std::max(radiance.r, std::max(radiance.g, radiance.b));
-    const auto encode = [peak](float channel) {
-        const float toneMapped = channel / (1.0f + peak);
+// The filmic curve of the programs: linear up to 0.25, then a shoulder towards 1.
+inline float filmicCurve(float x) {
+    const float shoulderStart = 0.25f;
+    const float above = x - shoulderStart;
+    return x <= shoulderStart ? x : shoulderStart + above / (1.0f + above / (1.0f - shoulderStart));
+}
+
+// The 8-bit colour the screen shows for linear light: the filmic curve on the brightest channel after exposure,
+// the colour scaled alike, then the sRGB transfer function.
+inline Pixel displayed(const glm::vec3& radiance, float exposure = 1.0f) {
+    const glm::vec3 exposed = radiance * exposure;
+    const float peak = std::max(exposed.r, std::max(exposed.g, exposed.b));
+    const auto encode = [&](float channel) {
+        const float toneMapped = peak > 0.0f ? channel * exposure * filmicCurve(peak) / peak : 0.0f;
         const float encoded =
             toneMapped <= 0.0031308f ? 12.92f * toneMapped : 1.055f * std::pow(toneMapped, 1.0f / 2.4f) - 0.055f;
         return static_cast<int>(std::lround(encoded * 255.0f));
@@ -96,6 +104,8 @@ protected:
         settings.fxaa = false;
         settings.depthOfField = false;
         settings.fogType = 0;
+        settings.ambientOcclusion = false;
+        settings.bloom = false;
         return settings;
     }
 

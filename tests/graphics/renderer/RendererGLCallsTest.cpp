@@ -109,6 +109,42 @@ protected:
     }
 };
 
+TEST_F(RendererGLCallsTest, OcclusionAndBloomAddSixFullScreenStepsAndCreateNothing) {
+    drawFrame();
+    int drawsWithout = 0;
+    long callsWithout = 0;
+    long errorChecksWithout = 0;
+    // Every box turns in each counted frame, so that both draw every shadow again.
+    turnEveryBox(0.1f);
+    {
+        const FrameCalls without;
+        drawFrame();
+        drawsWithout = without.draws();
+        callsWithout = without.total();
+        errorChecksWithout = without.glGetErrorCalls.count();
+    }
+    settings().ambientOcclusion = true;
+    settings().bloom = true;
+    drawFrame();
+    turnEveryBox(0.1f);
+    FrameCalls calls;
+    drawFrame();
+    // Occlusion, its blur and the ambient light; the bright parts and two blurs of bloom.
+    EXPECT_EQ(calls.draws(), drawsWithout + 6);
+    // A full-screen step costs about ten calls (target, program, inputs, uniforms, mesh); the frame stays within
+    // eight per draw.
+    EXPECT_LE(calls.total() - callsWithout, 12 * 6) << calls.total() - callsWithout << " calls for 6 draws";
+    EXPECT_LE(calls.total(), 8 * calls.draws()) << calls.total() << " calls for " << calls.draws() << " draws";
+    // One check for each of the three passes.
+    EXPECT_EQ(calls.glGetErrorCalls.count(), errorChecksWithout + 3);
+    EXPECT_EQ(calls.glGenTexturesCalls.count() + calls.glGenFramebuffersCalls.count() + calls.glGenBuffersCalls.count(),
+              0);
+    EXPECT_EQ(calls.glTexImage2DCalls.count(), 0);
+    EXPECT_EQ(calls.glUniform1iCalls.count(), 0);
+    EXPECT_EQ(calls.glGetUniformLocationCalls.count(), 0);
+    EXPECT_FALSE(log.containsMessage("GL Error: ")) << log.dump();
+}
+
 TEST_F(RendererGLCallsTest, SteadyDeferredFrameCostsAtMostEightCallsPerDrawAndCreatesNothing) {
     drawFrame();
     // Every box turns a little in every frame, so both shadows are drawn again.

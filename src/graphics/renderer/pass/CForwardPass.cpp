@@ -1,5 +1,6 @@
 #include "graphics/renderer/pass/CForwardPass.h"
 
+#include "camera/SRenderSettings.h"
 #include "debug/CLogger.h"
 #include "graphics/renderer/CFrameScene.h"
 #include "graphics/renderer/SFrameContext.h"
@@ -36,8 +37,7 @@ void CForwardPass::run(const SFrameContext& frame, const CFrameBuffer& target) {
     CRenderState::apply(state());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (defaultProgram != nullptr) {
-        defaultProgram->setUniform(ShaderConstants::kView, frame.camera.view);
-        defaultProgram->setUniform(ShaderConstants::kProjection, frame.camera.projection);
+        setCamera(*defaultProgram, frame);
     }
     drawer.beginPass();
     for (const SFrameObject& object : frame.scene.getObjects()) {
@@ -52,12 +52,17 @@ void CForwardPass::run(const SFrameContext& frame, const CFrameBuffer& target) {
             continue;
         }
         if (object.customShader) {
-            program->setUniform(ShaderConstants::kView, frame.camera.view);
-            program->setUniform(ShaderConstants::kProjection, frame.camera.projection);
+            setCamera(*program, frame);
         }
         drawer.draw(object.caster, *program, frame.resources);
     }
     PassSetup::reportGLError(kFunction);
+}
+
+void CForwardPass::setCamera(CShaderProgram& program, const SFrameContext& frame) {
+    program.setUniform(ShaderConstants::kView, frame.camera.view);
+    program.setUniform(ShaderConstants::kProjection, frame.camera.projection);
+    program.setUniform(ShaderConstants::kExposure, frame.settings.exposure);
 }
 
 CShaderProgram* CForwardPass::programFor(const CMaterial& material, CShaderProgram* defaultProgram) const {

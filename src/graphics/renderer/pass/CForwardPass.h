@@ -23,6 +23,8 @@ public:
     static const SPassState& state();
 
 private:
+    // The camera's matrices and exposure, for the default program once per frame and a material's own per object.
+    static void setCamera(CShaderProgram& program, const SFrameContext& frame);
     // The material's own program, or the default one; null when the chosen one is missing.
     CShaderProgram* programFor(const CMaterial& material, CShaderProgram* defaultProgram) const;
 

@@ -1,7 +1,10 @@
 #include "graphics/renderer/pass/CIlluminationPass.h"
 
+#include "camera/SRenderSettings.h"
 #include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/pass/PassSetup.h"
+#include "graphics/renderer/pass/post/CBloomPass.h"
+#include "graphics/resource/CShaderProgram.h"
 
 namespace sc = ShaderConstants;
 
@@ -24,10 +27,17 @@ bool CIlluminationPass::init(IResourceManager* resourceManager, CRenderTargets& 
 }
 
 const CTexture& CIlluminationPass::run(const SFrameContext& frame, const SInputs& inputs, const SRenderTarget& lit) {
+    // Without bloom its sampler still needs a texture; the program does not read it then.
+    const CTexture& bloom = inputs.bloom != nullptr ? *inputs.bloom : inputs.light;
     quad.runFullScreen(frame, lit.buffer,
                        {{sc::kLightTexture, &inputs.light},
                         {sc::kDiffuseGlowTexture, &inputs.diffuseGlow},
-                        {sc::kDepthTexture, &inputs.depth}},
-                       [](CShaderProgram&) {});
+                        {sc::kDepthTexture, &inputs.depth},
+                        {sc::kBloomTexture, &bloom}},
+                       [&](CShaderProgram& program) {
+                           program.setUniform(sc::kExposure, frame.settings.exposure);
+                           program.setUniform(sc::kBloomStrength,
+                                              inputs.bloom != nullptr ? CBloomPass::kStrength : 0.0f);
+                       });
     return lit.image;
 }

@@ -12,6 +12,8 @@ public:
         const CTexture& light;
         const CTexture& diffuseGlow;
         const CTexture& depth;
+        // Null when bloom is off.
+        const CTexture* bloom;
     };
 
     CIlluminationPass();

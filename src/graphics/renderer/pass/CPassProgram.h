@@ -44,16 +44,26 @@ public:
     // Checks for a GL error once, under the pass's name.
     void reportGLError() const;
 
-    // A whole full-screen pass: lookup, drawing with the pass's own uniforms, one error check. A pass that cannot
-    // run leaves its target as it was and returns false.
+    // One full-screen step: lookup and drawing with the pass's own uniforms. A step that cannot run leaves its
+    // target as it was and returns false.
     template <typename SetUniforms>
-    bool runFullScreen(const SFrameContext& frame, const CFrameBuffer& target, TextureInputs inputs,
-                       SetUniforms&& setUniforms) {
+    bool drawFullScreen(const SFrameContext& frame, const CFrameBuffer& target, TextureInputs inputs,
+                        SetUniforms&& setUniforms) {
         if (!find(frame.resources)) {
             return false;
         }
         setUniforms(begin(frame, SPassState{}, target, inputs));
         drawMesh();
+        return true;
+    }
+
+    // A whole full-screen pass of one step: the step and one error check.
+    template <typename SetUniforms>
+    bool runFullScreen(const SFrameContext& frame, const CFrameBuffer& target, TextureInputs inputs,
+                       SetUniforms&& setUniforms) {
+        if (!drawFullScreen(frame, target, inputs, setUniforms)) {
+            return false;
+        }
         reportGLError();
         return true;
     }
