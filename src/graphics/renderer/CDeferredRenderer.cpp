@@ -75,6 +75,9 @@ bool CDeferredRenderer::init(IResourceManager* resourceManager) {
     if (!visualizeDepth.init(resourceManager)) {
         LOG_ERROR(function, "Failed to initialize depth visualization pass.");
     }
+    if (!lightDisplay.init(resourceManager)) {
+        LOG_ERROR(function, "Failed to initialize light display pass.");
+    }
     setShadowBudget(kDefaultShadowBudgetMegabytes * kMegabyte);
     return true;
 }
@@ -250,7 +253,7 @@ bool CDeferredRenderer::displayImage(const SFrameContext& frame, const CTexture&
     case kDisplayNormalSpecular:
         return displayImagePass.run(frame, targets.texture(ETarget::NormalSpecular), windowBuffer);
     case kDisplayLight:
-        return displayImagePass.run(frame, targets.texture(ETarget::Light), windowBuffer);
+        return lightDisplay.run(frame, targets.texture(ETarget::Light), windowBuffer);
     case kDisplayOcclusion:
         return displayImagePass.run(frame, targets.texture(ETarget::OcclusionBlurred), windowBuffer);
     default:

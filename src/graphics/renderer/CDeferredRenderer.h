@@ -20,6 +20,7 @@
 #include "graphics/renderer/pass/post/CDisplayPass.h"
 #include "graphics/renderer/pass/post/CFogPass.h"
 #include "graphics/renderer/pass/post/CFxaaPass.h"
+#include "graphics/renderer/pass/post/CLightDisplayPass.h"
 #include "graphics/renderer/pass/post/CVisualizeDepthPass.h"
 #include "graphics/renderer/pass/shadow/CShadowCubePass.h"
 #include "graphics/renderer/pass/shadow/CShadowMapPass.h"
@@ -118,5 +119,6 @@ private:
     CDepthOfFieldPass depthOfField;
     CDisplayPass displayImagePass;
     CVisualizeDepthPass visualizeDepth;
+    CLightDisplayPass lightDisplay;
     CScreenQuadPass screenQuadPass;
 };

@@ -316,12 +316,12 @@ TEST_F(DeferredPostProcessTest, DisplayModesShowTheBuffers) {
     EXPECT_NEAR(upNormal.g, 255, 1);
     EXPECT_NEAR(upNormal.b, 128, 1);
 
+    // The light buffer as the screen shows light: exposed, tone-mapped and encoded, as the final image of white.
     settings().displayMode = 4;
     drawFrame();
     const Pixel light = readWorld(ground);
-    EXPECT_NEAR(light.r, 51, 1);
-    EXPECT_NEAR(light.g, 102, 1);
-    EXPECT_NEAR(light.b, 153, 1);
+    EXPECT_LE(distance(light, deferred_testing::displayed(glm::vec3(0.2f, 0.4f, 0.6f))), 3)
+        << light.r << ", " << light.g << ", " << light.b;
 
     settings().displayMode = 2;
     drawFrame();
@@ -336,6 +336,17 @@ TEST_F(DeferredPostProcessTest, DisplayModesShowTheBuffers) {
     // White lit by the ambient light alone: the light buffer's linear light, tone-mapped and encoded.
     EXPECT_LE(distance(final, deferred_testing::displayed(glm::vec3(0.2f, 0.4f, 0.6f))), 3)
         << final.r << ", " << final.g << ", " << final.b;
+}
+
+TEST_F(DeferredPostProcessTest, TheLightBufferShowsLightAboveOneWithoutClipping) {
+    addGround(white);
+    scene.setAmbientLight(glm::vec3(1.0f, 2.0f, 3.0f), 1.0f);
+    settings().displayMode = 4;
+    drawFrame();
+    const Pixel light = readWorld(glm::vec3(6.0f, 0.0f, 6.0f));
+    EXPECT_LT(light.r, light.g);
+    EXPECT_LT(light.g, light.b);
+    EXPECT_LT(light.b, 255);
 }
 
 TEST_F(DeferredPostProcessTest, DepthVisualizationAlwaysReceivesTheFixedPlanes) {

@@ -21,8 +21,12 @@ TEST_F(DeferredRendererTest, EmptySceneLeavesBuffersAtTheirClearValues) {
         int displayMode;
         Pixel expected;
     };
-    // Diffuse/glow black, normal/specular (0.5, 0.5, 1), depth 1 (the far end of the ramp), light = ambient.
-    const Case cases[] = {{1, {0, 0, 0}}, {3, {128, 128, 255}}, {2, {255, 255, 255}}, {4, {51, 25, 102}}};
+    // Diffuse/glow black, normal/specular (0.5, 0.5, 1), depth 1 (the far end of the ramp), light = ambient as the
+    // screen shows light.
+    const Case cases[] = {{1, {0, 0, 0}},
+                          {3, {128, 128, 255}},
+                          {2, {255, 255, 255}},
+                          {4, deferred_testing::displayed(glm::vec3(0.2f, 0.1f, 0.4f))}};
     for (const Case& displayed : cases) {
         settings().displayMode = displayed.displayMode;
         drawFrame();
