@@ -49,13 +49,13 @@ bool parseWindowSize(const std::string& text, SCommandLineOptions& options) {
     if (separator == std::string::npos) {
         return false;
     }
-    const auto width = parseInteger(text.substr(0, separator), 1, kMaxWindowSide);
-    const auto height = parseInteger(text.substr(separator + 1), 1, kMaxWindowSide);
+    const auto width = parseWindowSide(text.substr(0, separator));
+    const auto height = parseWindowSide(text.substr(separator + 1));
     if (!width || !height) {
         return false;
     }
-    options.windowWidth = static_cast<int>(*width);
-    options.windowHeight = static_cast<int>(*height);
+    options.windowWidth = width;
+    options.windowHeight = height;
     return true;
 }
 
@@ -100,6 +100,7 @@ const std::vector<SOption>& optionTable() {
         {"--config", "FILE", "a file name", "configuration file (default data/demo.ini)", false,
          [](const std::string& value, SParseState& state) {
              state.options.configFile = value;
+             state.options.configFileNamed = true;
              return !value.empty();
          }},
         {"--scene", "FILE", "a file name", "scene file, instead of the configured [scene] file", false,
@@ -157,6 +158,11 @@ const std::vector<SOption>& optionTable() {
              state.recording.sequenceFile = value;
              return !value.empty();
          }},
+        {"--overwrite", "", "", "recording: replace the frames of an earlier recording in DIR", true,
+         [](const std::string&, SParseState& state) {
+             state.recording.overwrite = true;
+             return true;
+         }},
         {"--overlay", "", "", "recording: draw the overlay into the frames", true,
          [](const std::string&, SParseState& state) {
              state.recording.overlay = true;
@@ -198,6 +204,11 @@ SParsedCommandLine finish(SParseState& state) {
 }
 
 } // namespace
+
+std::optional<int> parseWindowSide(const std::string& text) {
+    const auto side = parseInteger(text, 1, kMaxWindowSide);
+    return side ? std::optional<int>(static_cast<int>(*side)) : std::nullopt;
+}
 
 SParsedCommandLine CCommandLine::parse(const std::vector<std::string>& arguments) {
     SParseState state;

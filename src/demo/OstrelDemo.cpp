@@ -32,6 +32,8 @@ namespace {
 constexpr double kHotKeyCooldown = 0.3;
 constexpr double kCursorKeyCooldown = 0.5;
 constexpr double kFpsWindow = 1.0;
+constexpr int kDefaultWindowWidth = 800;
+constexpr int kDefaultWindowHeight = 600;
 
 // The field of view is handed to the projection as radians, exactly as given.
 const glm::vec3 kCameraPosition(0.5f, 0.0f, 0.5f);
@@ -102,9 +104,8 @@ int OstrelDemo::init(const std::string& configFile) {
     }
     debugInfo = std::make_shared<CDebugInfo>();
     CLogger::addListener(debugInfo.get());
-    if (!config.load(configFile)) {
-        LOG_WARNING("OstrelDemo::init", "Failed to load config file %s, starting with default settings.",
-                    configFile.c_str());
+    if (!loadConfiguration(configFile)) {
+        return 1;
     }
     if (!initWindow()) {
         LOG_ERROR("OstrelDemo::init", "Failed to initialize window.");
@@ -142,6 +143,23 @@ int OstrelDemo::init(const std::string& configFile) {
     return 0;
 }
 
+// The default configuration may be missing; one named on the command line must load.
+bool OstrelDemo::loadConfiguration(const std::string& configFile) {
+    if (config.load(configFile, EDataFileKind::Configuration)) {
+        return true;
+    }
+    if (!config.getRefusal().empty()) {
+        LOG_ERROR("OstrelDemo::init", "%s", config.getRefusal().c_str());
+    }
+    if (options.configFileNamed) {
+        LOG_ERROR("OstrelDemo::init", "Failed to load config file %s.", configFile.c_str());
+        return false;
+    }
+    LOG_WARNING("OstrelDemo::init", "Failed to load config file %s, starting with default settings.",
+                configFile.c_str());
+    return true;
+}
+
 void OstrelDemo::applyStartSettings() {
     SRenderSettings& settings = camera->getRenderSettings();
     settings.fogType = options.fogType.value_or(settings.fogType);
@@ -167,7 +185,7 @@ bool OstrelDemo::initRecording() {
         showSequenceStart();
     }
     recorder = std::make_unique<CFrameRecorder>(recording.directory, recording.framesPerSecond, frameCount);
-    if (!recorder->prepare()) {
+    if (!recorder->prepare(recording.overwrite)) {
         return false;
     }
     LOG_INFO("OstrelDemo::initRecording", "Recording %ld frames at %g frames per second to %s.", frameCount,
@@ -205,10 +223,9 @@ bool OstrelDemo::initWindow() {
         return true;
     }
     LOG_INFO("OstrelDemo::initWindow", "Initializing application window.");
-    const int width = options.windowWidth.value_or(config.getIntValue("window", "width", 800));
-    const int height = options.windowHeight.value_or(config.getIntValue("window", "height", 600));
+    const int width = options.windowWidth.value_or(configuredWindowSide("width", kDefaultWindowWidth));
+    const int height = options.windowHeight.value_or(configuredWindowSide("height", kDefaultWindowHeight));
     const std::string title = config.getValue("window", "title", "Demo");
-    // The size is printed as the unsigned value it was read as, so a negative width shows as a large number.
     LOG_INFO("OstrelDemo::initWindow", "Window width: %u.", static_cast<unsigned int>(width));
     LOG_INFO("OstrelDemo::initWindow", "Window height: %u.", static_cast<unsigned int>(height));
     LOG_INFO("OstrelDemo::initWindow", "Window title: %s.", title.c_str());
@@ -220,6 +237,21 @@ bool OstrelDemo::initWindow() {
     }
     window = created;
     return true;
+}
+
+// The configuration's sizes take the checks of --size: a bad value is reported and the default used instead.
+int OstrelDemo::configuredWindowSide(const char* key, int defaultSide) const {
+    if (!config.hasValue("window", key)) {
+        return defaultSide;
+    }
+    const std::string& value = config.getValue("window", key, "");
+    const std::optional<int> side = parseWindowSide(value);
+    if (!side) {
+        LOG_WARNING("OstrelDemo::initWindow", "Invalid value %s for %s in section window, using %d.", value.c_str(),
+                    key, defaultSide);
+        return defaultSide;
+    }
+    return *side;
 }
 
 bool OstrelDemo::initRenderer() {

@@ -52,6 +52,8 @@ public:
 private:
     struct SFrameState;
 
+    bool loadConfiguration(const std::string& configFile);
+    int configuredWindowSide(const char* key, int defaultSide) const;
     std::string sceneFile() const;
     static std::shared_ptr<CImagePrefetch> prefetchImages(const std::string& sceneFile);
     void applyStartSettings();

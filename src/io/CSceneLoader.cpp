@@ -8,8 +8,6 @@
 #include "resource/core/IResourceManager.h"
 #include "scene/IScene.h"
 
-#include <fstream>
-
 namespace {
 
 // Looks the member up only in an object: the JSON library throws on member access of anything else.
@@ -33,15 +31,19 @@ const Json::Value& memberOf(const Json::Value& node, const char* name) {
 CSceneLoader::CSceneLoader(IResourceManager* resourceManager) : resourceManager(resourceManager) {}
 
 bool CSceneLoader::load(const std::string& file, IScene& scene, AnimationControllers& controllers) const {
-    std::ifstream stream(file);
-    if (!stream.is_open()) {
+    Json::Value root;
+    std::string message;
+    switch (readJsonDocument(file, EDataFileKind::Scene, root, message)) {
+    case EJsonDocumentRead::Parsed:
+        break;
+    case EJsonDocumentRead::Missing:
         LOG_ERROR("CSceneLoader::load", "Failed to open json file %s.", file.c_str());
         return false;
-    }
-    Json::Value root;
-    std::string errors;
-    if (!parseJsonDocument(stream, root, errors)) {
-        LOG_ERROR("CSceneLoader::load", "Failed to load scene file %s with error %s.", file.c_str(), errors.c_str());
+    case EJsonDocumentRead::Refused:
+        LOG_ERROR("CSceneLoader::load", "%s", message.c_str());
+        return false;
+    case EJsonDocumentRead::Invalid:
+        LOG_ERROR("CSceneLoader::load", "Failed to load scene file %s with error %s.", file.c_str(), message.c_str());
         return false;
     }
     if (!root.isObject()) {
@@ -53,10 +55,9 @@ bool CSceneLoader::load(const std::string& file, IScene& scene, AnimationControl
 
 std::vector<std::string> CSceneLoader::materialFiles(const std::string& file) {
     std::vector<std::string> files;
-    std::ifstream stream(file);
     Json::Value root;
-    std::string errors;
-    if (!stream.is_open() || !parseJsonDocument(stream, root, errors)) {
+    std::string message;
+    if (readJsonDocument(file, EDataFileKind::Scene, root, message) != EJsonDocumentRead::Parsed) {
         return files;
     }
     const Json::Value& objects = memberOf(root, "scene_objects");

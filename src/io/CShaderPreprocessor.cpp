@@ -1,7 +1,7 @@
 #include "io/CShaderPreprocessor.h"
 
 #include "debug/CLogger.h"
-#include "io/TextFile.h"
+#include "io/DataFile.h"
 
 #include <utility>
 
@@ -80,8 +80,24 @@ bool CShaderPreprocessor::appendInclude(const std::string& name, std::string& ex
         includeFiles.push_back(path);
     }
     std::string content;
-    if (!confined || !readTextFile(path, content)) {
+    std::string refusal;
+    const EDataFileCheck read =
+        confined ? readDataFile(path, EDataFileKind::ShaderSource, content, refusal) : EDataFileCheck::Missing;
+    if (read == EDataFileCheck::Refused) {
+        LOG_ERROR("CShaderPreprocessor::preprocess", "%s", refusal.c_str());
+        return false;
+    }
+    if (read != EDataFileCheck::Readable) {
         LOG_ERROR("CShaderPreprocessor::preprocess", "Failed to open include file %s.", path.c_str());
+        return false;
+    }
+    // A small source that includes a large file many times would otherwise expand without bound.
+    const std::uintmax_t limit = dataFileLimit(EDataFileKind::ExpandedShaderSource).maxBytes;
+    if (expansion.size() + content.size() > limit) {
+        LOG_ERROR("CShaderPreprocessor::preprocess",
+                  "Including %s makes the expanded shader source larger than the limit of %s for an expanded "
+                  "shader source.",
+                  path.c_str(), formatByteCount(limit).c_str());
         return false;
     }
     expansion += content;

@@ -2,6 +2,9 @@
 
 #include "debug/CLogger.h"
 #include "graphics/resource/CGLDebugOutput.h"
+#include "io/DataFile.h"
+
+#include <epoxy/gl.h>
 
 #include <GLFW/glfw3.h>
 
@@ -75,6 +78,10 @@ bool CGlfwWindow::init(int requestedWidth, int requestedHeight, const std::strin
         return false;
     }
     CGLDebugOutput::enable();
+    // Images are checked against it before they are decoded; none is loaded before the context exists.
+    GLint maxTextureSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide);
+    setMaxTextureSize(static_cast<std::uint64_t>(maxTextureSide));
     registry()[window] = this;
     glfwSetFramebufferSizeCallback(window, &CGlfwWindow::framebufferSizeCallback);
     return true;

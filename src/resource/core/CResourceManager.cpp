@@ -4,13 +4,15 @@
 #include "io/CIniReader.h"
 #include "io/CObjModelLoader.h"
 #include "io/CShaderPreprocessor.h"
-#include "io/TextFile.h"
+#include "io/DataFile.h"
 #include "resource/core/ImageFile.h"
 
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <istream>
 #include <iterator>
 #include <unordered_map>
 #include <utility>
@@ -106,13 +108,68 @@ std::string withoutTrailingLineBreaks(std::string text) {
     return text;
 }
 
+bool isFiniteEntry(const std::vector<tinyobj::real_t>& source, int index, std::size_t width) {
+    for (std::size_t i = 0; index >= 0 && i < width; ++i) {
+        const std::size_t entry = static_cast<std::size_t>(index) * width + i;
+        if (entry < source.size() && !std::isfinite(source[entry])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isFiniteCorner(const tinyobj::attrib_t& attrib, const tinyobj::index_t& corner) {
+    return isFiniteEntry(attrib.vertices, corner.vertex_index, 3) &&
+           isFiniteEntry(attrib.normals, corner.normal_index, 3) &&
+           isFiniteEntry(attrib.texcoords, corner.texcoord_index, 2);
+}
+
+// One vertex with a value such as nan would spoil every triangle drawn with it, and the bounds of the whole mesh;
+// its triangles are dropped, the rest is drawn. Answers how many were dropped.
+std::size_t dropNonFiniteTriangles(const tinyobj::attrib_t& attrib, std::vector<tinyobj::index_t>& corners) {
+    std::vector<tinyobj::index_t> kept;
+    kept.reserve(corners.size());
+    for (std::size_t first = 0; first + 3 <= corners.size(); first += 3) {
+        const auto triangle = corners.begin() + static_cast<std::ptrdiff_t>(first);
+        if (std::all_of(triangle, triangle + 3,
+                        [&](const tinyobj::index_t& corner) { return isFiniteCorner(attrib, corner); })) {
+            kept.insert(kept.end(), triangle, triangle + 3);
+        }
+    }
+    const std::size_t dropped = (corners.size() - kept.size()) / 3;
+    corners = std::move(kept);
+    return dropped;
+}
+
+// Lets the library read a file that is already in memory, without a copy.
+class CTextStreamBuffer : public std::streambuf {
+public:
+    explicit CTextStreamBuffer(std::string& text) { setg(text.data(), text.data(), text.data() + text.size()); }
+};
+
+// The file is read under the mesh limit and handed to the library as a stream without a material reader: the
+// materials of a mesh entry are not used, and the library would read any file an mtllib line names, whole.
 bool readObjMesh(const std::string& file, SMeshData& mesh) {
+    std::string content;
+    std::string refusal;
+    switch (readDataFile(file, EDataFileKind::Mesh, content, refusal)) {
+    case EDataFileCheck::Readable:
+        break;
+    case EDataFileCheck::Missing:
+        LOG_ERROR("CResourceManager::loadMesh", "Cannot open file [%s].", file.c_str());
+        return false;
+    case EDataFileCheck::Refused:
+        LOG_ERROR("CResourceManager::loadMesh", "%s", refusal.c_str());
+        return false;
+    }
+    CTextStreamBuffer buffer(content);
+    std::istream stream(&buffer);
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
     std::string warning;
     std::string error;
-    const bool loaded = tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, file.c_str(), nullptr, true);
+    const bool loaded = tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, &stream, nullptr, true);
     if (!loaded || !error.empty()) {
         const std::string text = error.empty() ? "Failed to read the mesh file " + file : error;
         LOG_ERROR("CResourceManager::loadMesh", "%s.", withoutTrailingLineBreaks(text).c_str());
@@ -124,6 +181,11 @@ bool readObjMesh(const std::string& file, SMeshData& mesh) {
     if (shapes.empty()) {
         LOG_ERROR("CResourceManager::loadMesh", "No mesh data loaded from file %s.", file.c_str());
         return false;
+    }
+    const std::size_t dropped = dropNonFiniteTriangles(attrib, shapes.front().mesh.indices);
+    if (dropped != 0) {
+        LOG_WARNING("CResourceManager::loadMesh", "Dropped %zu triangles with non-finite values from mesh file %s.",
+                    dropped, file.c_str());
     }
     if (!mergeCorners(attrib, shapes.front().mesh, mesh)) {
         LOG_ERROR("CResourceManager::loadMesh", "The mesh file %s has a face index out of range.", file.c_str());
@@ -171,6 +233,9 @@ bool readImage(const std::string& file, EColorFormat colorFormat, SImageData& im
         LOG_ERROR("CResourceManager::loadImage", "Unknown color format encountered while loading image file %s.",
                   file.c_str());
         return false;
+    case EImageFileResult::Refused:
+        LOG_ERROR("CResourceManager::loadImage", "%s", error.c_str());
+        return false;
     case EImageFileResult::DecodeFailed:
         break;
     }
@@ -183,8 +248,15 @@ bool readImage(const std::string& file, EColorFormat colorFormat, SImageData& im
 bool readText(const std::string& file, bool preprocess, std::string& text, std::vector<std::string>& includeFiles) {
     LOG_DEBUG("CResourceManager::loadString", "Loading text from file %s.", file.c_str());
     std::string read;
-    if (!readTextFile(file, read)) {
+    std::string refusal;
+    switch (readDataFile(file, EDataFileKind::ShaderSource, read, refusal)) {
+    case EDataFileCheck::Readable:
+        break;
+    case EDataFileCheck::Missing:
         LOG_ERROR("CResourceManager::loadString", "Failed to open the text file %s.", file.c_str());
+        return false;
+    case EDataFileCheck::Refused:
+        LOG_ERROR("CResourceManager::loadString", "%s", refusal.c_str());
         return false;
     }
     if (preprocess && !CShaderPreprocessor(kShaderIncludePath).preprocess(read, read, includeFiles)) {
@@ -193,6 +265,13 @@ bool readText(const std::string& file, bool preprocess, std::string& text, std::
     }
     text = std::move(read);
     return true;
+}
+
+// A file that is there but refused says why before the caller's own message.
+void logRefusal(const char* function, const CIniReader& reader) {
+    if (!reader.getRefusal().empty()) {
+        LOG_ERROR(function, "%s", reader.getRefusal().c_str());
+    }
 }
 
 struct SMaterialTexture {
@@ -381,7 +460,8 @@ ResourceId CResourceManager::loadMaterial(const std::string& file) {
 bool CResourceManager::readMaterial(const std::string& file, SMaterialData& material) {
     LOG_DEBUG("CResourceManager::loadMaterial", "Loading material from file %s.", file.c_str());
     CIniReader reader;
-    if (!reader.load(file)) {
+    if (!reader.load(file, EDataFileKind::Material)) {
+        logRefusal("CResourceManager::loadMaterial", reader);
         LOG_ERROR("CResourceManager::loadMaterial", "Failed to load material file %s as ini file.", file.c_str());
         return false;
     }
@@ -416,7 +496,7 @@ bool CResourceManager::readMaterial(const std::string& file, SMaterialData& mate
 CImagePrefetch::Requests CResourceManager::imagesNamedBy(const std::string& materialFile) {
     CImagePrefetch::Requests requests;
     CIniReader reader;
-    if (!reader.load(materialFile)) {
+    if (!reader.load(materialFile, EDataFileKind::Material)) {
         return requests;
     }
     for (const SMaterialTexture& texture : kMaterialTextures) {
@@ -519,7 +599,8 @@ ResourceId CResourceManager::loadShader(const std::string& file) {
 bool CResourceManager::readShader(const std::string& file, SShaderData& program) {
     LOG_DEBUG("CResourceManager::loadShader", "Loading shader from file %s.", file.c_str());
     CIniReader reader;
-    if (!reader.load(file)) {
+    if (!reader.load(file, EDataFileKind::ShaderProgram)) {
+        logRefusal("CResourceManager::loadShader", reader);
         LOG_ERROR("CResourceManager::loadShader", "Failed to load shader program file %s", file.c_str());
         return false;
     }
