@@ -11,6 +11,9 @@
 namespace {
 
 constexpr long kMaxWindowSide = 16384;
+// Below 0.01 a frame's time step (100 s) runs animations and camera sequences out of any sensible range; near 0 it
+// is no longer a finite float.
+constexpr double kMinFramesPerSecond = 0.01;
 constexpr double kMaxFramesPerSecond = 1000.0;
 constexpr long kMaxFrames = 10000000;
 const char* const kHelpHint = " Try 'ostrel --help'.";
@@ -63,7 +66,7 @@ bool parseFramesPerSecond(const std::string& text, SRecordingOptions& recording)
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0.0 ||
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < kMinFramesPerSecond ||
         value > kMaxFramesPerSecond) {
         return false;
     }
@@ -143,8 +146,8 @@ const std::vector<SOption>& optionTable() {
              state.recordGiven = true;
              return !value.empty();
          }},
-        {"--fps", "N", "a number above 0, at most 1000", "recording: time step 1/N seconds per frame (default 30)",
-         true,
+        {"--fps", "N", "a number from 0.01 to 1000",
+         "recording: time step 1/N seconds per frame, N from 0.01 to 1000 (default 30)", true,
          [](const std::string& value, SParseState& state) { return parseFramesPerSecond(value, state.recording); }},
         {"--frames", "N", "a whole number from 1 to 10000000",
          "recording: number of frames (required without --sequence; caps a sequence)", true,

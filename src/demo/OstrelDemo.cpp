@@ -13,6 +13,7 @@
 #include "graphics/renderer/CForwardRenderer.h"
 #include "graphics/resource/CGraphicsResourceManager.h"
 #include "graphics/window/CGlfwWindow.h"
+#include "graphics/window/TargetMemory.h"
 #include "input/provider/CGlfwInputProvider.h"
 #include "io/CSceneLoader.h"
 #include "resource/core/CResourceManager.h"
@@ -229,6 +230,12 @@ bool OstrelDemo::initWindow() {
     LOG_INFO("OstrelDemo::initWindow", "Window width: %u.", static_cast<unsigned int>(width));
     LOG_INFO("OstrelDemo::initWindow", "Window height: %u.", static_cast<unsigned int>(height));
     LOG_INFO("OstrelDemo::initWindow", "Window title: %s.", title.c_str());
+    std::string refusal;
+    if (!checkTargetMemory(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
+                           availableMemoryBytes(), refusal)) {
+        LOG_ERROR("OstrelDemo::initWindow", "%s", refusal.c_str());
+        return false;
+    }
 
     auto created = std::make_shared<CGlfwWindow>();
     if (!created->init(width, height, title, !options.recording)) {

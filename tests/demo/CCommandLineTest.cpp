@@ -20,9 +20,9 @@ TEST(CCommandLineTest, NoArgumentsRunWithTheConfiguredSettings) {
 }
 
 TEST(CCommandLineTest, GoodValuesReachTheOptions) {
-    const SParsedCommandLine parsed =
-        CCommandLine::parse({"--config", "my.ini", "--scene", "data/scene/s.json", "--renderer", "deferred", "--size",
-                             "1280x720", "--fog", "2", "--fxaa", "off", "--dof=on", "--display-mode", "4", "--no-watch"});
+    const SParsedCommandLine parsed = CCommandLine::parse(
+        {"--config", "my.ini", "--scene", "data/scene/s.json", "--renderer", "deferred", "--size", "1280x720", "--fog",
+         "2", "--fxaa", "off", "--dof=on", "--display-mode", "4", "--no-watch"});
     ASSERT_EQ(parsed.action, ECommandLineAction::Run) << parsed.error;
     const SCommandLineOptions& options = parsed.options;
     EXPECT_EQ(options.configFile, "my.ini");
@@ -65,9 +65,10 @@ TEST(CCommandLineTest, HelpAndVersion) {
     EXPECT_EQ(CCommandLine::version().rfind("ostrel ", 0), 0u);
 
     const std::string usage = CCommandLine::usage();
-    for (const char* option : {"--config FILE", "--scene FILE", "--renderer deferred|forward", "--size WIDTHxHEIGHT",
-                               "--fog 0|1|2|3", "--fxaa on|off", "--dof on|off", "--display-mode 0..4", "--no-watch", "--record DIR",
-                               "--fps N", "--frames N", "--sequence FILE", "--overlay", "--help", "--version"}) {
+    for (const char* option :
+         {"--config FILE", "--scene FILE", "--renderer deferred|forward", "--size WIDTHxHEIGHT", "--fog 0|1|2|3",
+          "--fxaa on|off", "--dof on|off", "--display-mode 0..4", "--no-watch", "--record DIR", "--fps N", "--frames N",
+          "--sequence FILE", "--overlay", "--help", "--version"}) {
         EXPECT_NE(usage.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     }
 }
@@ -111,11 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
         SBadCase{{"--record", "d", "--frames", "2.5"},
                  "invalid value '2.5' for --frames: expected a whole number from 1 to 10000000"},
         SBadCase{{"--record", "d", "--frames", "3", "--fps", "0"},
-                 "invalid value '0' for --fps: expected a number above 0, at most 1000"},
+                 "invalid value '0' for --fps: expected a number from 0.01 to 1000"},
+        SBadCase{{"--record", "d", "--frames", "3", "--fps", "1e-300"},
+                 "invalid value '1e-300' for --fps: expected a number from 0.01 to 1000"},
         SBadCase{{"--record", "d", "--frames", "3", "--fps", "inf"},
-                 "invalid value 'inf' for --fps: expected a number above 0, at most 1000"},
+                 "invalid value 'inf' for --fps: expected a number from 0.01 to 1000"},
         SBadCase{{"--record", "d", "--frames", "3", "--fps", "1001"},
-                 "invalid value '1001' for --fps: expected a number above 0, at most 1000"},
+                 "invalid value '1001' for --fps: expected a number from 0.01 to 1000"},
         SBadCase{{"--overlay=yes"}, "option --overlay takes no value"},
         SBadCase{{"--frames", "3"}, "option --frames needs --record DIR"},
         SBadCase{{"--sequence", "cam.json", "--overlay"}, "option --sequence needs --record DIR"},

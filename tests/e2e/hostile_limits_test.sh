@@ -126,6 +126,30 @@ for size in 60000 20000; do
     check "${size}x$size PNG: the scene fails" grep -qxF "Error: Failed to initialize scene." "$WORK_DIR/console.txt"
 done
 
+echo "== window sizes that cannot be held"
+fresh_workdir
+available_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
+if [ "$available_mb" -lt $((16384 * 16384 * 96 * 2 / 1048576)) ]; then
+    run_capped --size 16384x16384 --record frames --frames 1
+    check "--size 16384x16384: exit code 1 (got $OSTREL_STATUS)" test "$OSTREL_STATUS" -eq 1
+    check "--size 16384x16384: refused before the window, saying why" has_matches_in_order -E "$WORK_DIR/console.txt" \
+        "^Error: A window of 16384x16384 pixels needs about 24576 MB for its render targets, more than half of the .*" \
+        "^Error: Failed to initialize window\.$"
+else
+    echo "note: this machine has $available_mb MB available, enough for a 16384x16384 window; not checked"
+fi
+set_config '[window]\nwidth=-1\nheight=12abc\n'
+run_capped --record frames --frames 1
+check "configured sizes -1 and 12abc: the recording runs (exit code $OSTREL_STATUS)" test "$OSTREL_STATUS" -eq 0
+check "with a Warning for each and the defaults" has_matches_in_order -F "$WORK_DIR/console.txt" \
+    "Warning: Invalid value -1 for width in section window, using 800." \
+    "Warning: Invalid value 12abc for height in section window, using 600." \
+    "Info: Window width: 800." "Info: Window height: 600."
+set_config '[window]\nwidth=20000\n'
+run_capped --record frames --frames 1
+check "configured width 20000: a Warning and the default" \
+    grep -qxF "Warning: Invalid value 20000 for width in section window, using 800." "$WORK_DIR/console.txt"
+
 echo "== recording onto a full disk"
 fresh_workdir
 mkdir "$WORK_DIR/full"
