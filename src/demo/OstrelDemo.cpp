@@ -266,6 +266,7 @@ bool OstrelDemo::initRenderer() {
         LOG_INFO("OstrelDemo::initRenderer", "Renderer already initialized and re-initialization is not supported.");
         return true;
     }
+    const std::size_t failedBefore = graphicsResourceManager->getFailedProgramCount();
     LOG_INFO("OstrelDemo::initRenderer", "Initializing deferred renderer.");
     deferredRenderer.reset(CDeferredRenderer::create(resourceManager.get()));
     if (!deferredRenderer) {
@@ -276,6 +277,9 @@ bool OstrelDemo::initRenderer() {
     forwardRenderer.reset(CForwardRenderer::create(resourceManager.get()));
     if (!forwardRenderer) {
         LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize forward renderer.");
+        return false;
+    }
+    if (!acceptBuiltInProgramFailures(graphicsResourceManager->getFailedProgramCount() - failedBefore)) {
         return false;
     }
     const std::string type = options.rendererType.value_or(config.getValue("renderer", "type", "forward"));
@@ -293,6 +297,25 @@ bool OstrelDemo::initRenderer() {
         LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize renderer.");
         return false;
     }
+    return true;
+}
+
+// A renderer's own program that does not build leaves its passes undrawn. A recording would write frames without
+// them, so it ends here; an interactive run goes on, so that a fix saved to the source takes effect, and shows the
+// compiler's message in the overlay.
+bool OstrelDemo::acceptBuiltInProgramFailures(std::size_t failed) {
+    if (failed == 0) {
+        return true;
+    }
+    if (options.recording) {
+        LOG_ERROR("OstrelDemo::initRenderer", "%zu of the renderers' shader programs could not be built.", failed);
+        return false;
+    }
+    LOG_WARNING("OstrelDemo::initRenderer",
+                "%zu of the renderers' shader programs could not be built; their passes are skipped until a fix is "
+                "saved.",
+                failed);
+    overlayAtStart = true;
     return true;
 }
 
@@ -341,6 +364,7 @@ int OstrelDemo::run() {
     if (recorder) {
         frame.overlay = options.recording->overlay;
     } else {
+        frame.overlay = overlayAtStart;
         toggleCursor();
     }
     int result = 0;

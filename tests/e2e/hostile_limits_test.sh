@@ -126,6 +126,18 @@ for size in 60000 20000; do
     check "${size}x$size PNG: the scene fails" grep -qxF "Error: Failed to initialize scene." "$WORK_DIR/console.txt"
 done
 
+echo "== a renderer's own shader that does not compile ends a recording"
+fresh_workdir
+illumination="$WORK_DIR/data/shadersource/deferred/illumination_pass.frag"
+main_line=$(grep -n '^void main() {' "$illumination" | cut -d: -f1)
+sed -i 's/^void main() {/void main() { undeclared_thing();/' "$illumination"
+run_capped "${small[@]}"
+check "exit code 1 (got $OSTREL_STATUS)" test "$OSTREL_STATUS" -eq 1
+check "the compiler's message names the file and its own line, then the recording ends" \
+    has_matches_in_order -E "$WORK_DIR/console.txt" \
+    "Error: data/shadersource/deferred/illumination_pass\.frag:$main_line\([0-9]+\): error: .*undeclared_thing.*" \
+    "Error: 1 of the renderers' shader programs could not be built\." "Error: Failed to initialize renderer\."
+
 echo "== window sizes that cannot be held"
 fresh_workdir
 available_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)

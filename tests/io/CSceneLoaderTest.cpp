@@ -21,10 +21,11 @@ class MeshCounter : public IResourceListener {
 public:
     void onAttach(IResourceManager*) override {}
     void onDetach(IResourceManager*) override {}
-    void notify(EResourceType type, ResourceId, EResourceEvent, IResourceManager*) override {
+    bool notify(EResourceType type, ResourceId, EResourceEvent, IResourceManager*) override {
         if (type == EResourceType::Mesh) {
             ++meshes;
         }
+        return true;
     }
     int meshes = 0;
 };

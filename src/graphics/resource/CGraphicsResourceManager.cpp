@@ -1,6 +1,7 @@
 #include "graphics/resource/CGraphicsResourceManager.h"
 
 #include "debug/CLogger.h"
+#include "graphics/resource/ShaderCompileLog.h"
 
 #include <algorithm>
 
@@ -10,6 +11,15 @@ template <typename T>
 T* find(const std::unordered_map<ResourceId, std::unique_ptr<T>>& objects, ResourceId id) {
     const auto found = objects.find(id);
     return found == objects.end() ? nullptr : found->second.get();
+}
+
+// The compiler's message with the file and its own line in place of the source number and the expanded line.
+template <typename Shader>
+void logCompileFailure(const char* functionName, const Shader& shader, ResourceId id,
+                       const IResourceManager& resourceManager) {
+    std::vector<std::string> files;
+    resourceManager.getStringFiles(id, files);
+    LOG_ERROR(functionName, "%s", nameSourcesInCompileLog(shader.getInfoLog(), files).c_str());
 }
 
 // Compiles the stage source stored as string resource `id` once; later programs naming the same source share it.
@@ -26,20 +36,23 @@ bool loadStage(std::unordered_map<ResourceId, std::unique_ptr<Shader>>& shaders,
     }
     auto shader = std::make_unique<Shader>();
     if (!shader->init(source)) {
-        LOG_ERROR(functionName, "%s", shader->getInfoLog().c_str());
+        logCompileFailure(functionName, *shader, id, resourceManager);
         return false;
     }
     shaders.emplace(id, std::move(shader));
     return true;
 }
 
+// Answers false when the stage exists and keeps its previous version because the source does not compile.
 template <typename Shader>
-void recompileStage(std::unordered_map<ResourceId, std::unique_ptr<Shader>>& shaders, ResourceId id,
-                    const std::string& source, const char* functionName) {
+bool recompileStage(std::unordered_map<ResourceId, std::unique_ptr<Shader>>& shaders, ResourceId id,
+                    const std::string& source, const IResourceManager& resourceManager, const char* functionName) {
     const auto found = shaders.find(id);
-    if (found != shaders.end() && !found->second->init(source)) {
-        LOG_ERROR(functionName, "%s", found->second->getInfoLog().c_str());
+    if (found == shaders.end() || found->second->init(source)) {
+        return true;
     }
+    logCompileFailure(functionName, *found->second, id, resourceManager);
+    return false;
 }
 
 bool isDrawable(const CMesh& mesh) {
@@ -80,7 +93,8 @@ CShaderProgram* CGraphicsResourceManager::getShaderProgram(ResourceId id) {
         return nullptr;
     }
     CShaderProgram* program = find(shaderPrograms, id);
-    if (program == nullptr) {
+    // Passes ask every frame; once per program is enough, until it is built.
+    if (program == nullptr && reportedMissingPrograms.insert(id).second) {
         LOG_ERROR("CGraphicsResourceManager::getShaderProgram",
                   "The requested shader program id %lli has not been loaded.", static_cast<long long>(id));
     }
@@ -98,49 +112,44 @@ void CGraphicsResourceManager::onDetach(IResourceManager* resourceManager) {
                            resourceManagers.end());
 }
 
-void CGraphicsResourceManager::notify(EResourceType type, ResourceId id, EResourceEvent event,
+bool CGraphicsResourceManager::notify(EResourceType type, ResourceId id, EResourceEvent event,
                                       IResourceManager* resourceManager) {
     if (event != EResourceEvent::Created && event != EResourceEvent::Changed) {
-        return;
+        return true;
     }
     ++revision;
     switch (type) {
     case EResourceType::Mesh:
-        onMesh(id, *resourceManager);
-        break;
+        return onMesh(id, *resourceManager);
     case EResourceType::Image:
-        onImage(id, *resourceManager);
-        break;
+        return onImage(id, *resourceManager);
     case EResourceType::String:
-        if (event == EResourceEvent::Changed) {
-            onStringChanged(id, *resourceManager);
-        }
-        break;
+        return event != EResourceEvent::Changed || onStringChanged(id, *resourceManager);
     case EResourceType::Shader:
-        onShader(id, resourceManager);
-        break;
+        return onShader(id, resourceManager);
     case EResourceType::Material:
-        onMaterial(id, *resourceManager);
-        break;
+        return onMaterial(id, *resourceManager);
     default:
         LOG_ERROR("CGraphicsResourceManager::notify", "Unknown resource type encountered.");
-        break;
+        return true;
     }
 }
 
-void CGraphicsResourceManager::onMesh(ResourceId id, const IResourceManager& resourceManager) {
+bool CGraphicsResourceManager::onMesh(ResourceId id, const IResourceManager& resourceManager) {
     SMeshData data;
     resourceManager.getMesh(id, data.positions, data.indices, data.normals, data.texCoords, data.primitiveType);
     // A new mesh rather than a second init of the stored one: init keeps buffers whose new array is empty,
     // which would leave data of the old file behind. An undrawable new mesh does not replace a stored one.
     auto mesh = std::make_unique<CMesh>(data.positions, data.indices, data.normals, data.texCoords, data.primitiveType);
     std::unique_ptr<CMesh>& stored = meshes[id];
-    if (stored == nullptr || isDrawable(*mesh)) {
-        stored = std::move(mesh);
+    if (stored != nullptr && !isDrawable(*mesh)) {
+        return false;
     }
+    stored = std::move(mesh);
+    return true;
 }
 
-void CGraphicsResourceManager::onImage(ResourceId id, const IResourceManager& resourceManager) {
+bool CGraphicsResourceManager::onImage(ResourceId id, const IResourceManager& resourceManager) {
     SImageData data;
     resourceManager.getImage(id, data.pixels, data.width, data.height, data.colorFormat);
     CTexture* stored = find(textures, id);
@@ -149,21 +158,26 @@ void CGraphicsResourceManager::onImage(ResourceId id, const IResourceManager& re
     } else if (!stored->setImage(data.pixels, data.width, data.height, data.colorFormat, true)) {
         LOG_ERROR("CGraphicsResourceManager::onImage",
                   "Texture of image %lld could not be updated; it stays as it was.", static_cast<long long>(id));
+        return false;
     }
-    if (getTexture(id)->isValid()) {
-        updateColorTexture(id, data);
-        refreshMaterialsUsing(EResourceType::Image, id, resourceManager);
+    if (!getTexture(id)->isValid()) {
+        return false;
     }
+    const bool colorUpdated = updateColorTexture(id, data);
+    refreshMaterialsUsing(EResourceType::Image, id, resourceManager);
+    return colorUpdated;
 }
 
-void CGraphicsResourceManager::updateColorTexture(ResourceId imageId, const SImageData& image) {
+bool CGraphicsResourceManager::updateColorTexture(ResourceId imageId, const SImageData& image) {
     CTexture* stored = find(colorTextures, imageId);
     if (stored != nullptr &&
         !stored->setImage(image.pixels, image.width, image.height, image.colorFormat, true, ETextureColorSpace::Srgb)) {
         LOG_ERROR("CGraphicsResourceManager::onImage",
                   "Colour texture of image %lld could not be updated; it stays as it was.",
                   static_cast<long long>(imageId));
+        return false;
     }
+    return true;
 }
 
 CTexture* CGraphicsResourceManager::getColorTexture(ResourceId imageId, const IResourceManager& resourceManager) {
@@ -181,7 +195,7 @@ CTexture* CGraphicsResourceManager::getColorTexture(ResourceId imageId, const IR
     return stored.get();
 }
 
-void CGraphicsResourceManager::onMaterial(ResourceId id, const IResourceManager& resourceManager) {
+bool CGraphicsResourceManager::onMaterial(ResourceId id, const IResourceManager& resourceManager) {
     SMaterialData data;
     resourceManager.getMaterial(id, data.diffuseImage, data.normalImage, data.specularImage, data.glowImage,
                                 data.alphaImage, data.shader);
@@ -191,6 +205,7 @@ void CGraphicsResourceManager::onMaterial(ResourceId id, const IResourceManager&
         stored = std::make_unique<CMaterial>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
     initMaterial(*stored, data, resourceManager);
+    return true;
 }
 
 void CGraphicsResourceManager::initMaterial(CMaterial& material, const SMaterialData& data,
@@ -216,7 +231,7 @@ void CGraphicsResourceManager::refreshMaterialsUsing(EResourceType type, Resourc
     }
 }
 
-void CGraphicsResourceManager::onShader(ResourceId id, IResourceManager* resourceManager) {
+bool CGraphicsResourceManager::onShader(ResourceId id, IResourceManager* resourceManager) {
     SShaderData data;
     resourceManager->getShader(id, data.vertex, data.tessControl, data.tessEvaluation, data.geometry, data.fragment);
     const bool stagesLoaded =
@@ -224,7 +239,8 @@ void CGraphicsResourceManager::onShader(ResourceId id, IResourceManager* resourc
         loadTessEvalShader(data.tessEvaluation, resourceManager) &&
         loadGeometryShader(data.geometry, resourceManager) && loadFragmentShader(data.fragment, resourceManager);
     if (!stagesLoaded) {
-        return;
+        failedPrograms.insert(id);
+        return false;
     }
     const CVertexShader* vertex = find(vertexShaders, data.vertex);
     const CTessControlShader* tessControl = find(tessControlShaders, data.tessControl);
@@ -237,16 +253,20 @@ void CGraphicsResourceManager::onShader(ResourceId id, IResourceManager* resourc
         // Stages that compile can still fail to link together; such a program would draw nothing, so users of the
         // id take their missing-program path instead.
         if (!program->isValid()) {
+            failedPrograms.insert(id);
             logLinkFailure(id, *program);
-            return;
+            return false;
         }
         shaderPrograms[id] = std::move(program);
     } else if (!stored->init(vertex, tessControl, tessEval, geometry, fragment)) {
         // The program linked before keeps working.
         logLinkFailure(id, *stored);
-        return;
+        return false;
     }
+    failedPrograms.erase(id);
+    reportedMissingPrograms.erase(id);
     refreshMaterialsUsing(EResourceType::Shader, id, *resourceManager);
+    return true;
 }
 
 void CGraphicsResourceManager::logLinkFailure(ResourceId id, const CShaderProgram& program) {
@@ -254,14 +274,24 @@ void CGraphicsResourceManager::logLinkFailure(ResourceId id, const CShaderProgra
               static_cast<long long>(id), program.getInfoLog().c_str());
 }
 
-void CGraphicsResourceManager::onStringChanged(ResourceId id, const IResourceManager& resourceManager) {
+bool CGraphicsResourceManager::onStringChanged(ResourceId id, const IResourceManager& resourceManager) {
     std::string source;
     resourceManager.getString(id, source);
-    recompileStage(vertexShaders, id, source, "CGraphicsResourceManager::loadVertexShader");
-    recompileStage(tessControlShaders, id, source, "CGraphicsResourceManager::loadTessControlShader");
-    recompileStage(tessEvalShaders, id, source, "CGraphicsResourceManager::loadTessEvalShader");
-    recompileStage(geometryShaders, id, source, "CGraphicsResourceManager::loadGeometryShader");
-    recompileStage(fragmentShaders, id, source, "CGraphicsResourceManager::loadFragmentShader");
+    // Every stage that uses the source is compiled, also after one failed, so that each says what is wrong.
+    bool compiled =
+        recompileStage(vertexShaders, id, source, resourceManager, "CGraphicsResourceManager::loadVertexShader");
+    compiled = recompileStage(tessControlShaders, id, source, resourceManager,
+                              "CGraphicsResourceManager::loadTessControlShader") &&
+               compiled;
+    compiled =
+        recompileStage(tessEvalShaders, id, source, resourceManager, "CGraphicsResourceManager::loadTessEvalShader") &&
+        compiled;
+    compiled =
+        recompileStage(geometryShaders, id, source, resourceManager, "CGraphicsResourceManager::loadGeometryShader") &&
+        compiled;
+    return recompileStage(fragmentShaders, id, source, resourceManager,
+                          "CGraphicsResourceManager::loadFragmentShader") &&
+           compiled;
 }
 
 bool CGraphicsResourceManager::loadVertexShader(ResourceId id, IResourceManager* resourceManager) {

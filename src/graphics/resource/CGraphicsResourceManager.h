@@ -6,6 +6,7 @@
 #include "resource/core/IResourceManager.h"
 
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     CMesh* getMesh(ResourceId id) override;
     CMaterial* getMaterial(ResourceId id) override;
     CTexture* getTexture(ResourceId id) override;
+    // Logs an Error for an id without a program once, and again only after the program was built in between.
     CShaderProgram* getShaderProgram(ResourceId id) override;
 
     CTexture* getDefaultDiffuseTexture() override { return &defaultDiffuseTexture; }
@@ -30,10 +32,15 @@ public:
     CTexture* getDefaultGlowTexture() override { return &defaultGlowTexture; }
     CTexture* getDefaultAlphaTexture() override { return &defaultAlphaTexture; }
     std::uint64_t getRevision() const override { return revision; }
+    // Shader programs that could not be built (a stage does not compile or they do not link) and have not been built
+    // since, by a live fix.
+    std::size_t getFailedProgramCount() const { return failedPrograms.size(); }
 
     void onAttach(IResourceManager* resourceManager) override;
     void onDetach(IResourceManager* resourceManager) override;
-    void notify(EResourceType type, ResourceId id, EResourceEvent event, IResourceManager* resourceManager) override;
+    // False when a changed record could not be taken into use: a mesh that cannot be drawn, an image that makes no
+    // texture, a source that does not compile, a program that does not link. The previous object stays then.
+    bool notify(EResourceType type, ResourceId id, EResourceEvent event, IResourceManager* resourceManager) override;
 
 private:
     template <typename T>
@@ -42,17 +49,17 @@ private:
     // An event for an id that already has an object keeps that object when the new data fail. Textures, programs
     // and materials are updated in place, so that the pointers materials and renderers hold stay valid; a mesh is
     // replaced, since it is looked up by id whenever it is drawn. An id without an object gets a new one.
-    void onMesh(ResourceId id, const IResourceManager& resourceManager);
-    void onImage(ResourceId id, const IResourceManager& resourceManager);
-    void onMaterial(ResourceId id, const IResourceManager& resourceManager);
-    void onShader(ResourceId id, IResourceManager* resourceManager);
+    bool onMesh(ResourceId id, const IResourceManager& resourceManager);
+    bool onImage(ResourceId id, const IResourceManager& resourceManager);
+    bool onMaterial(ResourceId id, const IResourceManager& resourceManager);
+    bool onShader(ResourceId id, IResourceManager* resourceManager);
     static void logLinkFailure(ResourceId id, const CShaderProgram& program);
     // The texture that decodes an image from sRGB, for materials that use it as colour (diffuse, glow); made when
     // the first material asks. An image that did not make a usable texture gives its (invalid) texture.
     CTexture* getColorTexture(ResourceId imageId, const IResourceManager& resourceManager);
-    void updateColorTexture(ResourceId imageId, const SImageData& image);
+    bool updateColorTexture(ResourceId imageId, const SImageData& image);
     // A changed source is compiled again for every stage that uses it; a failed compile keeps the old stage.
-    void onStringChanged(ResourceId id, const IResourceManager& resourceManager);
+    bool onStringChanged(ResourceId id, const IResourceManager& resourceManager);
     // Materials built before a texture or program became usable (or was rebuilt) take it up.
     void refreshMaterialsUsing(EResourceType type, ResourceId id, const IResourceManager& resourceManager);
     void initMaterial(CMaterial& material, const SMaterialData& data, const IResourceManager& resourceManager);
@@ -81,6 +88,8 @@ private:
     CTexture defaultSpecularTexture;
     CTexture defaultGlowTexture;
     CTexture defaultAlphaTexture;
+    std::set<ResourceId> failedPrograms;
+    std::set<ResourceId> reportedMissingPrograms;
     std::vector<IResourceManager*> resourceManagers;
     std::uint64_t revision = 0;
 };

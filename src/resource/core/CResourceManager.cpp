@@ -319,18 +319,6 @@ bool usesAnyOf(const SShaderData& program, const std::set<ResourceId>& strings) 
     return false;
 }
 
-// Stores the record read again unless it equals the stored one; a save that changed nothing costs no rebuild.
-template <typename Record>
-bool storeIfChanged(std::map<ResourceId, Record>& records, ResourceId id, Record record, const std::string& file) {
-    Record& stored = records[id];
-    if (stored == record) {
-        return false;
-    }
-    stored = std::move(record);
-    LOG_INFO("CResourceManager::reloadFiles", "Reloaded %s.", file.c_str());
-    return true;
-}
-
 void keepPreviousVersion(const std::string& file) {
     LOG_WARNING("CResourceManager::reloadFiles", "Failed to reload %s, keeping the previous version.", file.c_str());
 }
@@ -556,7 +544,27 @@ ResourceId CResourceManager::loadString(const std::string& file, bool preprocess
     source.file = file;
     source.preprocessed = preprocess;
     rememberIncludeFiles(source, includeFiles);
+    numberFiles(source, includeFiles);
     return id;
+}
+
+bool CResourceManager::getStringFiles(ResourceId id, std::vector<std::string>& files) const {
+    const auto found = textSources.find(id);
+    if (found == textSources.end()) {
+        return false;
+    }
+    files = found->second.numberedFiles;
+    return true;
+}
+
+void CResourceManager::numberFiles(STextSource& source, const std::vector<std::string>& includeFiles) {
+    source.numberedFiles = {source.file};
+    for (const std::string& file : includeFiles) {
+        if (std::find(source.numberedFiles.begin() + 1, source.numberedFiles.end(), file) ==
+            source.numberedFiles.end()) {
+            source.numberedFiles.push_back(file);
+        }
+    }
 }
 
 bool CResourceManager::getString(ResourceId id, std::string& text) const {
@@ -690,9 +698,15 @@ std::set<ResourceId> CResourceManager::reloadTexts(const std::vector<std::string
         rememberIncludeFiles(source, includeFiles);
         if (!read) {
             keepPreviousVersion(source.file);
-        } else if (storeIfChanged(strings, id, std::move(text), source.file)) {
-            notifyChanged(EResourceType::String, id);
+            continue;
+        }
+        // Compilers number lines by the new text, so its files are numbered before listeners compile it.
+        const std::vector<std::string> previousNumbers = source.numberedFiles;
+        numberFiles(source, includeFiles);
+        if (replaceIfChanged(strings, EResourceType::String, id, std::move(text), source.file)) {
             changed.insert(id);
+        } else {
+            source.numberedFiles = previousNumbers;
         }
     }
     return changed;
@@ -709,17 +723,15 @@ void CResourceManager::reloadShaders(const std::vector<std::string>& files,
         SShaderData program;
         if (!readShader(file, program)) {
             keepPreviousVersion(file);
-        } else if (storeIfChanged(shaders, id, program, file)) {
+        } else if (replaceIfChanged(shaders, EResourceType::Shader, id, program, file)) {
             rebuilt.insert(id);
         }
     }
+    // Programs whose sources changed are linked again once, after all their sources were compiled.
     for (const auto& program : shaders) {
-        if (usesAnyOf(program.second, changedStrings)) {
-            rebuilt.insert(program.first);
+        if (rebuilt.count(program.first) == 0 && usesAnyOf(program.second, changedStrings)) {
+            notifyChanged(EResourceType::Shader, program.first);
         }
-    }
-    for (const ResourceId id : rebuilt) {
-        notifyChanged(EResourceType::Shader, id);
     }
 }
 
@@ -728,8 +740,8 @@ void CResourceManager::reloadImage(const std::string& file, ResourceId id) {
     // The format asked for by the first load stays, as for a repeated load of the same name.
     if (!readImage(file, images[id].colorFormat, image)) {
         keepPreviousVersion(file);
-    } else if (storeIfChanged(images, id, std::move(image), file)) {
-        notifyChanged(EResourceType::Image, id);
+    } else {
+        replaceIfChanged(images, EResourceType::Image, id, std::move(image), file);
     }
 }
 
@@ -737,8 +749,8 @@ void CResourceManager::reloadMesh(const std::string& file, ResourceId id) {
     SMeshData mesh;
     if (!readMesh(file, mesh)) {
         keepPreviousVersion(file);
-    } else if (storeIfChanged(meshes, id, std::move(mesh), file)) {
-        notifyChanged(EResourceType::Mesh, id);
+    } else {
+        replaceIfChanged(meshes, EResourceType::Mesh, id, std::move(mesh), file);
     }
 }
 
@@ -746,8 +758,8 @@ void CResourceManager::reloadMaterial(const std::string& file, ResourceId id) {
     SMaterialData material;
     if (!readMaterial(file, material)) {
         keepPreviousVersion(file);
-    } else if (storeIfChanged(materials, id, material, file)) {
-        notifyChanged(EResourceType::Material, id);
+    } else {
+        replaceIfChanged(materials, EResourceType::Material, id, material, file);
     }
 }
 
@@ -766,10 +778,31 @@ void CResourceManager::rememberIncludeFiles(STextSource& source, const std::vect
     }
 }
 
-void CResourceManager::notifyChanged(EResourceType type, ResourceId id) {
+bool CResourceManager::notifyChanged(EResourceType type, ResourceId id) {
+    bool taken = true;
     for (std::size_t i = 0; i < listeners.size(); ++i) {
-        listeners[i]->notify(type, id, EResourceEvent::Changed, this);
+        taken = listeners[i]->notify(type, id, EResourceEvent::Changed, this) && taken;
     }
+    return taken;
+}
+
+// A save that changed nothing costs no rebuild. "Reloaded" is said only once every listener uses the new version;
+// when one cannot, the previous record comes back (and the new one, with its pixels or vertices, is freed).
+template <typename Record>
+bool CResourceManager::replaceIfChanged(std::map<ResourceId, Record>& records, EResourceType type, ResourceId id,
+                                        Record record, const std::string& file) {
+    Record& stored = records[id];
+    if (stored == record) {
+        return false;
+    }
+    std::swap(stored, record);
+    if (!notifyChanged(type, id)) {
+        std::swap(stored, record);
+        keepPreviousVersion(file);
+        return false;
+    }
+    LOG_INFO("CResourceManager::reloadFiles", "Reloaded %s.", file.c_str());
+    return true;
 }
 
 void CResourceManager::notifyCreated(EResourceType type, ResourceId id) {

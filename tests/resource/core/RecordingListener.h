@@ -24,11 +24,12 @@ class RecordingListener : public IResourceListener {
 public:
     void onAttach(IResourceManager* resourceManager) override { attached.push_back(resourceManager); }
     void onDetach(IResourceManager* resourceManager) override { detached.push_back(resourceManager); }
-    void notify(EResourceType type, ResourceId id, EResourceEvent event, IResourceManager* resourceManager) override {
+    bool notify(EResourceType type, ResourceId id, EResourceEvent event, IResourceManager* resourceManager) override {
         notifications.push_back({type, id, event, resourceManager});
         if (onNotify) {
             onNotify(type, id, resourceManager);
         }
+        return true;
     }
 
     std::vector<IResourceManager*> attached;
