@@ -22,6 +22,8 @@ bool readParameter(const Json::Value& entry, const char* name, T& value) {
     return false;
 }
 
+constexpr std::size_t kDetailedInfoLines = 10;
+
 const Json::Value& memberOf(const Json::Value& node, const char* name) {
     return node.isObject() ? node[name] : Json::Value::nullSingleton();
 }
@@ -50,7 +52,10 @@ bool CSceneLoader::load(const std::string& file, IScene& scene, AnimationControl
         LOG_ERROR("CSceneLoader::load", "The root node of scene file %s must be object type.", file.c_str());
         return false;
     }
-    return loadSections(root, file, scene, controllers);
+    entriesWithoutAnimations = 0;
+    const bool loaded = loadSections(root, file, scene, controllers);
+    summariseEntriesWithoutAnimations();
+    return loaded;
 }
 
 std::vector<std::string> CSceneLoader::materialFiles(const std::string& file) {
@@ -71,6 +76,13 @@ std::vector<std::string> CSceneLoader::materialFiles(const std::string& file) {
         }
     }
     return files;
+}
+
+void CSceneLoader::summariseEntriesWithoutAnimations() const {
+    if (entriesWithoutAnimations > kDetailedInfoLines) {
+        LOG_INFO("CSceneLoader::load", "%zu more entries have no 'animations' node; their lines are left out.",
+                 entriesWithoutAnimations - kDetailedInfoLines);
+    }
 }
 
 bool CSceneLoader::loadSections(const Json::Value& root, const std::string& file, IScene& scene,
@@ -140,7 +152,7 @@ bool CSceneLoader::loadSceneObject(const Json::Value& node, IScene& scene, Anima
     return true;
 }
 
-bool CSceneLoader::loadPointLights(const Json::Value& node, IScene& scene, AnimationControllers& controllers) {
+bool CSceneLoader::loadPointLights(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const {
     if (node.empty()) {
         LOG_INFO("CSceneLoader::loadPointLights", "Missing or empty 'point_lights' node. No point lights are loaded.");
         return true;
@@ -157,7 +169,7 @@ bool CSceneLoader::loadPointLights(const Json::Value& node, IScene& scene, Anima
     return true;
 }
 
-bool CSceneLoader::loadPointLight(const Json::Value& node, IScene& scene, AnimationControllers& controllers) {
+bool CSceneLoader::loadPointLight(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const {
     glm::vec3 position, color;
     float radius = 0.0f;
     float intensity = 0.0f;
@@ -222,10 +234,12 @@ bool CSceneLoader::loadAmbientLight(const Json::Value& node, IScene& scene) {
 }
 
 bool CSceneLoader::loadAnimationControllers(const Json::Value& node, std::int64_t targetIndex, int targetKind,
-                                            IScene& scene, AnimationControllers& controllers) {
+                                            IScene& scene, AnimationControllers& controllers) const {
     if (node.empty()) {
-        LOG_INFO("CSceneLoader::loadAnimationControllers",
-                 "Missing or empty 'animations' node. No animation controllers where loaded.");
+        if (++entriesWithoutAnimations <= kDetailedInfoLines) {
+            LOG_INFO("CSceneLoader::loadAnimationControllers",
+                     "Missing or empty 'animations' node. No animation controllers where loaded.");
+        }
         return true;
     }
     if (!node.isArray()) {
