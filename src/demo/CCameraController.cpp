@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace {
 
@@ -152,16 +151,20 @@ bool CCameraController::loadSequence(const std::string& path) {
     playbackTime = 0.0f;
     sequence.clear();
 
-    std::ifstream file(path);
-    if (!file.is_open()) {
+    Json::Value root;
+    std::string message;
+    switch (readJsonDocument(path, EDataFileKind::CameraSequence, root, message)) {
+    case EJsonDocumentRead::Parsed:
+        break;
+    case EJsonDocumentRead::Missing:
         LOG_ERROR("CCameraController::loadSequence", "Failed to open json file %s.", path.c_str());
         return false;
-    }
-    Json::Value root;
-    std::string errors;
-    if (!parseJsonDocument(file, root, errors)) {
+    case EJsonDocumentRead::Refused:
+        LOG_ERROR("CCameraController::loadSequence", "%s", message.c_str());
+        return false;
+    case EJsonDocumentRead::Invalid:
         LOG_ERROR("CCameraController::loadSequence", "Failed to load scene file %s with error %s.", path.c_str(),
-                  errors.c_str());
+                  message.c_str());
         return false;
     }
     if (!root.isObject()) {

@@ -12,6 +12,9 @@
 namespace {
 
 constexpr long kMaxWindowSide = 16384;
+// Below 0.01 a frame's time step (100 s) runs animations and camera sequences out of any sensible range; near 0 it
+// is no longer a finite float.
+constexpr double kMinFramesPerSecond = 0.01;
 constexpr double kMaxFramesPerSecond = 1000.0;
 constexpr long kMaxFrames = 10000000;
 constexpr double kMaxBenchmarkSeconds = 86400.0;
@@ -57,13 +60,13 @@ bool parseWindowSize(const std::string& text, SCommandLineOptions& options) {
     if (separator == std::string::npos) {
         return false;
     }
-    const auto width = parseInteger(text.substr(0, separator), 1, kMaxWindowSide);
-    const auto height = parseInteger(text.substr(separator + 1), 1, kMaxWindowSide);
+    const auto width = parseWindowSide(text.substr(0, separator));
+    const auto height = parseWindowSide(text.substr(separator + 1));
     if (!width || !height) {
         return false;
     }
-    options.windowWidth = static_cast<int>(*width);
-    options.windowHeight = static_cast<int>(*height);
+    options.windowWidth = width;
+    options.windowHeight = height;
     return true;
 }
 
@@ -107,6 +110,7 @@ const std::vector<SOption>& optionTable() {
         {"--config", "FILE", "a file name", "configuration file (default data/demo.ini)", false,
          [](const std::string& value, SParseState& state) {
              state.options.configFile = value;
+             state.options.configFileNamed = true;
              return !value.empty();
          }},
         {"--scene", "FILE", "a file name", "scene file, instead of the configured [scene] file", false,
@@ -176,14 +180,15 @@ const std::vector<SOption>& optionTable() {
              state.recordGiven = true;
              return !value.empty();
          }},
-        {"--fps", "N", "a number above 0, at most 1000", "recording: time step 1/N seconds per frame (default 30)",
-         true,
+        {"--fps", "N", "a number from 0.01 to 1000",
+         "recording: time step 1/N seconds per frame, N from 0.01 to 1000 (default 30)", true,
          [](const std::string& value, SParseState& state) {
              const auto framesPerSecond = parsePositive(value, kMaxFramesPerSecond);
-             if (framesPerSecond) {
-                 state.recording.framesPerSecond = *framesPerSecond;
+             if (!framesPerSecond || *framesPerSecond < kMinFramesPerSecond) {
+                 return false;
              }
-             return framesPerSecond.has_value();
+             state.recording.framesPerSecond = *framesPerSecond;
+             return true;
          }},
         {"--frames", "N", "a whole number from 1 to 10000000",
          "recording: number of frames (required without --sequence; caps a sequence)", true,
@@ -197,6 +202,11 @@ const std::vector<SOption>& optionTable() {
          [](const std::string& value, SParseState& state) {
              state.recording.sequenceFile = value;
              return !value.empty();
+         }},
+        {"--overwrite", "", "", "recording: replace the frames of an earlier recording in DIR", true,
+         [](const std::string&, SParseState& state) {
+             state.recording.overwrite = true;
+             return true;
          }},
         {"--overlay", "", "", "recording: draw the overlay into the frames", true,
          [](const std::string&, SParseState& state) {
@@ -266,6 +276,11 @@ SParsedCommandLine finish(SParseState& state) {
 }
 
 } // namespace
+
+std::optional<int> parseWindowSide(const std::string& text) {
+    const auto side = parseInteger(text, 1, kMaxWindowSide);
+    return side ? std::optional<int>(static_cast<int>(*side)) : std::nullopt;
+}
 
 SParsedCommandLine CCommandLine::parse(const std::vector<std::string>& arguments) {
     SParseState state;

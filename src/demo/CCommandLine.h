@@ -11,6 +11,8 @@ struct SRecordingOptions {
     std::optional<long> frameCount;
     std::string sequenceFile;
     bool overlay = false;
+    // Frames of an earlier recording in the directory are replaced (all of them) instead of refusing to record.
+    bool overwrite = false;
 };
 
 // How a --benchmark run measures: for a number of seconds, without input, optionally along a camera sequence.
@@ -23,6 +25,8 @@ struct SBenchmarkOptions {
 // What the command line asks of the program; an empty optional keeps the configured value or the default.
 struct SCommandLineOptions {
     std::string configFile = "data/demo.ini";
+    // A configuration file named on the command line must load; the default one may be missing.
+    bool configFileNamed = false;
     std::optional<std::string> sceneFile;
     std::optional<std::string> rendererType;
     std::optional<int> windowWidth;
@@ -51,6 +55,9 @@ struct SParsedCommandLine {
     // For Fail: one line naming the offending argument.
     std::string error;
 };
+
+// A window side as --size and the configuration take it: digits only, 1 to 16384.
+std::optional<int> parseWindowSide(const std::string& text);
 
 // The program's options: parsing is a pure function of the arguments, so it runs before any window opens.
 class CCommandLine {

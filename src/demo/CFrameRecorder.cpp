@@ -11,11 +11,26 @@
 #include <iostream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr long kMaxFrames = 10000000;
 constexpr std::chrono::seconds kReportInterval(1);
+
+constexpr std::size_t kFrameDigits = 6;
+
+// frame-000000.png and on: the names this recorder writes.
+bool isFrameName(const std::string& name) {
+    const std::string prefix = "frame-";
+    const std::string suffix = ".png";
+    if (name.size() < prefix.size() + kFrameDigits + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::string formatDuration(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0.0) {
@@ -33,7 +48,7 @@ CFrameRecorder::CFrameRecorder(std::string directory, double framesPerSecond, lo
     : directory(std::move(directory)), framesPerSecond(framesPerSecond), frameCount(frameCount),
       interactiveConsole(isatty(STDOUT_FILENO) == 1), started(std::chrono::steady_clock::now()), lastReport(started) {}
 
-bool CFrameRecorder::prepare() {
+bool CFrameRecorder::prepare(bool overwrite) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error || !std::filesystem::is_directory(directory, error)) {
@@ -41,8 +56,41 @@ bool CFrameRecorder::prepare() {
                   error ? error.message().c_str() : "not a directory");
         return false;
     }
+    if (!removeEarlierFrames(overwrite)) {
+        return false;
+    }
     started = std::chrono::steady_clock::now();
     lastReport = started;
+    return true;
+}
+
+bool CFrameRecorder::removeEarlierFrames(bool overwrite) {
+    std::vector<std::filesystem::path> frames;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        if (entry.is_regular_file() && isFrameName(entry.path().filename().string())) {
+            frames.push_back(entry.path());
+        }
+    }
+    if (frames.empty()) {
+        return true;
+    }
+    if (!overwrite) {
+        LOG_ERROR("CFrameRecorder::prepare",
+                  "The recording directory %s holds %zu frames of an earlier recording, which would mix with the new "
+                  "ones; remove them or add --overwrite to replace them.",
+                  directory.c_str(), frames.size());
+        return false;
+    }
+    for (const std::filesystem::path& frame : frames) {
+        if (!std::filesystem::remove(frame, error)) {
+            LOG_ERROR("CFrameRecorder::prepare", "Failed to remove the earlier frame %s: %s.", frame.c_str(),
+                      error.message().c_str());
+            return false;
+        }
+    }
+    LOG_INFO("CFrameRecorder::prepare", "Removed %zu frames of an earlier recording from %s.", frames.size(),
+             directory.c_str());
     return true;
 }
 

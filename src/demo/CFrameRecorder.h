@@ -13,8 +13,9 @@ class CFrameRecorder {
 public:
     CFrameRecorder(std::string directory, double framesPerSecond, long frameCount);
 
-    // Creates the directory when missing; logs an Error naming it when that fails.
-    bool prepare();
+    // Creates the directory when missing. Frames of an earlier recording in it would mix with the new ones: they are
+    // removed, all of them, when overwrite is set, and refused otherwise. Logs an Error saying why on false.
+    bool prepare(bool overwrite);
 
     long getFrameCount() const { return frameCount; }
     bool isFinished() const { return frameIndex >= frameCount; }
@@ -28,6 +29,7 @@ public:
     bool recordFrame(IWindow& window);
 
 private:
+    bool removeEarlierFrames(bool overwrite);
     void reportProgress();
 
     std::string directory;

@@ -17,6 +17,7 @@
 #include "graphics/renderer/CGpuFrameTimer.h"
 #include "graphics/resource/CGraphicsResourceManager.h"
 #include "graphics/window/CGlfwWindow.h"
+#include "graphics/window/TargetMemory.h"
 #include "input/provider/CGlfwInputProvider.h"
 #include "io/CSceneLoader.h"
 #include "resource/core/CResourceManager.h"
@@ -37,6 +38,8 @@ namespace {
 constexpr double kHotKeyCooldown = 0.3;
 constexpr double kCursorKeyCooldown = 0.5;
 constexpr double kFpsWindow = 1.0;
+constexpr int kDefaultWindowWidth = 800;
+constexpr int kDefaultWindowHeight = 600;
 
 // The field of view is handed to the projection as radians, exactly as given.
 const glm::vec3 kCameraPosition(0.5f, 0.0f, 0.5f);
@@ -139,9 +142,8 @@ int OstrelDemo::init(const std::string& configFile) {
     }
     debugInfo = std::make_shared<CDebugInfo>();
     CLogger::addListener(debugInfo.get());
-    if (!config.load(configFile)) {
-        LOG_WARNING("OstrelDemo::init", "Failed to load config file %s, starting with default settings.",
-                    configFile.c_str());
+    if (!loadConfiguration(configFile)) {
+        return 1;
     }
     if (!initWindow()) {
         LOG_ERROR("OstrelDemo::init", "Failed to initialize window.");
@@ -183,6 +185,23 @@ int OstrelDemo::init(const std::string& configFile) {
     return 0;
 }
 
+// The default configuration may be missing; one named on the command line must load.
+bool OstrelDemo::loadConfiguration(const std::string& configFile) {
+    if (config.load(configFile, EDataFileKind::Configuration)) {
+        return true;
+    }
+    if (!config.getRefusal().empty()) {
+        LOG_ERROR("OstrelDemo::init", "%s", config.getRefusal().c_str());
+    }
+    if (options.configFileNamed) {
+        LOG_ERROR("OstrelDemo::init", "Failed to load config file %s.", configFile.c_str());
+        return false;
+    }
+    LOG_WARNING("OstrelDemo::init", "Failed to load config file %s, starting with default settings.",
+                configFile.c_str());
+    return true;
+}
+
 void OstrelDemo::applyStartSettings() {
     SRenderSettings& settings = camera->getRenderSettings();
     settings.fogType = options.fogType.value_or(settings.fogType);
@@ -211,7 +230,7 @@ bool OstrelDemo::initRecording() {
         showSequenceStart();
     }
     recorder = std::make_unique<CFrameRecorder>(recording.directory, recording.framesPerSecond, frameCount);
-    if (!recorder->prepare()) {
+    if (!recorder->prepare(recording.overwrite)) {
         return false;
     }
     LOG_INFO("OstrelDemo::initRecording", "Recording %ld frames at %g frames per second to %s.", frameCount,
@@ -296,13 +315,18 @@ bool OstrelDemo::initWindow() {
         return true;
     }
     LOG_INFO("OstrelDemo::initWindow", "Initializing application window.");
-    const int width = options.windowWidth.value_or(config.getIntValue("window", "width", 800));
-    const int height = options.windowHeight.value_or(config.getIntValue("window", "height", 600));
+    const int width = options.windowWidth.value_or(configuredWindowSide("width", kDefaultWindowWidth));
+    const int height = options.windowHeight.value_or(configuredWindowSide("height", kDefaultWindowHeight));
     const std::string title = config.getValue("window", "title", "Demo");
-    // The size is printed as the unsigned value it was read as, so a negative width shows as a large number.
     LOG_INFO("OstrelDemo::initWindow", "Window width: %u.", static_cast<unsigned int>(width));
     LOG_INFO("OstrelDemo::initWindow", "Window height: %u.", static_cast<unsigned int>(height));
     LOG_INFO("OstrelDemo::initWindow", "Window title: %s.", title.c_str());
+    std::string refusal;
+    if (!checkTargetMemory(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
+                           availableMemoryBytes(), refusal)) {
+        LOG_ERROR("OstrelDemo::initWindow", "%s", refusal.c_str());
+        return false;
+    }
 
     auto created = std::make_shared<CGlfwWindow>();
     if (!created->init(width, height, title, !options.recording)) {
@@ -318,11 +342,27 @@ bool OstrelDemo::initWindow() {
     return true;
 }
 
+// The configuration's sizes take the checks of --size: a bad value is reported and the default used instead.
+int OstrelDemo::configuredWindowSide(const char* key, int defaultSide) const {
+    if (!config.hasValue("window", key)) {
+        return defaultSide;
+    }
+    const std::string& value = config.getValue("window", key, "");
+    const std::optional<int> side = parseWindowSide(value);
+    if (!side) {
+        LOG_WARNING("OstrelDemo::initWindow", "Invalid value %s for %s in section window, using %d.", value.c_str(),
+                    key, defaultSide);
+        return defaultSide;
+    }
+    return *side;
+}
+
 bool OstrelDemo::initRenderer() {
     if (renderer || deferredRenderer || forwardRenderer) {
         LOG_INFO("OstrelDemo::initRenderer", "Renderer already initialized and re-initialization is not supported.");
         return true;
     }
+    const std::size_t failedBefore = graphicsResourceManager->getFailedProgramCount();
     LOG_INFO("OstrelDemo::initRenderer", "Initializing deferred renderer.");
     deferredRenderer.reset(CDeferredRenderer::create(resourceManager.get()));
     if (!deferredRenderer) {
@@ -340,6 +380,9 @@ bool OstrelDemo::initRenderer() {
         LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize forward renderer.");
         return false;
     }
+    if (!acceptBuiltInProgramFailures(graphicsResourceManager->getFailedProgramCount() - failedBefore)) {
+        return false;
+    }
     const std::string type = options.rendererType.value_or(config.getValue("renderer", "type", "forward"));
     LOG_INFO("OstrelDemo::initRenderer", "Initial renderer type set to %s.", type.c_str());
     if (type == "deferred") {
@@ -355,6 +398,25 @@ bool OstrelDemo::initRenderer() {
         LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize renderer.");
         return false;
     }
+    return true;
+}
+
+// A renderer's own program that does not build leaves its passes undrawn. A recording would write frames without
+// them, so it ends here; an interactive run goes on, so that a fix saved to the source takes effect, and shows the
+// compiler's message in the overlay.
+bool OstrelDemo::acceptBuiltInProgramFailures(std::size_t failed) {
+    if (failed == 0) {
+        return true;
+    }
+    if (options.recording) {
+        LOG_ERROR("OstrelDemo::initRenderer", "%zu of the renderers' shader programs could not be built.", failed);
+        return false;
+    }
+    LOG_WARNING("OstrelDemo::initRenderer",
+                "%zu of the renderers' shader programs could not be built; their passes are skipped until a fix is "
+                "saved.",
+                failed);
+    overlayAtStart = true;
     return true;
 }
 
@@ -402,7 +464,10 @@ int OstrelDemo::run() {
     SFrameState frame;
     if (recorder) {
         frame.overlay = options.recording->overlay;
-    } else if (!benchmark) {
+    } else {
+        frame.overlay = overlayAtStart;
+    }
+    if (!recorder && !benchmark) {
         toggleCursor();
     }
     int result = 0;

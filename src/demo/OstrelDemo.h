@@ -55,6 +55,9 @@ public:
 private:
     struct SFrameState;
 
+    bool loadConfiguration(const std::string& configFile);
+    int configuredWindowSide(const char* key, int defaultSide) const;
+    bool acceptBuiltInProgramFailures(std::size_t failed);
     std::string sceneFile() const;
     static std::shared_ptr<CImagePrefetch> prefetchImages(const std::string& sceneFile);
     void applyStartSettings();
@@ -105,6 +108,8 @@ private:
     std::unique_ptr<CBenchmark> benchmark;
     CWindowImageWriter screenshotWriter;
     unsigned int screenshotCount = 0;
+    // Set when the renderers' own programs did not all build, so that their messages are in sight.
+    bool overlayAtStart = false;
     // Declared after the resource manager, so that watching stops before the manager goes.
     std::unique_ptr<CResourceReloader> resourceReloader;
 };

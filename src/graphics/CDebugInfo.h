@@ -17,7 +17,8 @@ public:
     CDebugInfo(const CDebugInfo&) = delete;
     CDebugInfo& operator=(const CDebugInfo&) = delete;
 
-    // Keeps "[level]: message"; source file, line and function are not shown.
+    // Keeps "[level]: message"; source file, line and function are not shown. Each distinct line is kept once, where
+    // it came last.
     void onLog(const std::string& level, const std::string& file, int line, const std::string& function,
                const std::string& message) override;
 

@@ -141,18 +141,20 @@ bool CDebugInfoDisplay::loadShader(const std::string& path, SOverlayProgram& ove
 }
 
 // Edits of the overlay's own sources, program descriptions and font, as live reload announces them.
-void CDebugInfoDisplay::notify(const SResourceNotice& notice) {
+bool CDebugInfoDisplay::notify(const SResourceNotice& notice) {
     if (notice.event != EResourceEvent::Changed) {
-        return;
+        return true;
     }
+    bool taken = true;
     for (SOverlayProgram* overlay : {&textProgram, &overlayProgram}) {
         if (takeChange(notice, *overlay)) {
-            buildProgram(overlay->vertexSource, overlay->fragmentSource, overlay->program);
+            taken = buildProgram(overlay->vertexSource, overlay->fragmentSource, overlay->program) && taken;
         }
     }
     if (notice.type == EResourceType::Image && notice.id == fontImageId && notice.image != nullptr) {
-        setFont(*notice.image);
+        taken = setFont(*notice.image) && taken;
     }
+    return taken;
 }
 
 // True when the notice changed one of the program's sources, which it then holds.

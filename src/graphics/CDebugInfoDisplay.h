@@ -47,7 +47,8 @@ public:
 
     void onAttach(IResourceManager* /*resourceManager*/) override {}
     void onDetach(IResourceManager* /*resourceManager*/) override {}
-    void notify(const SResourceNotice& notice) override;
+    // False when an edit of its sources or font could not be taken into use; the overlay then stays as it was.
+    bool notify(const SResourceNotice& notice) override;
 
 private:
     // One of the overlay's programs with the ids and sources it was built from.

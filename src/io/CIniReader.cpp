@@ -1,21 +1,22 @@
 #include "io/CIniReader.h"
 
-#include "io/TextFile.h"
+#include "io/TextLines.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 
-bool CIniReader::load(const std::string& path) {
+bool CIniReader::load(const std::string& path, EDataFileKind kind) {
     sections.clear();
-    std::ifstream file;
-    if (!openTextFile(path, file)) {
+    refusal.clear();
+    std::string content;
+    if (readDataFile(path, kind, content, refusal) != EDataFileCheck::Readable) {
         return false;
     }
+    CTextLines lines(content);
     std::string currentSection;
     std::string line;
-    while (std::getline(file, line)) {
+    while (lines.next(line)) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }

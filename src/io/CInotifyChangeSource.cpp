@@ -9,8 +9,13 @@
 
 namespace {
 
-constexpr std::uint32_t kDirectoryEvents =
-    IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM;
+// IN_ATTRIB: a file made readable again is read again. IN_MOVE_SELF and IN_DELETE_SELF: the directory itself went
+// (tools that replace a folder move it away and copy it back); the watch would follow the old directory.
+constexpr std::uint32_t kDirectoryEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_TO |
+                                           IN_MOVED_FROM | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
+constexpr std::uint32_t kDirectoryGone = IN_MOVE_SELF | IN_DELETE_SELF;
+// While a watched directory is gone, its path is tried again this often.
+constexpr int kRewatchIntervalMs = 100;
 
 void splitPath(const std::string& file, std::string& directory, std::string& baseName) {
     const std::size_t slash = file.rfind('/');
@@ -62,7 +67,7 @@ bool CInotifyChangeSource::watchFile(const std::string& file) {
 void CInotifyChangeSource::waitForActivity() {
     pollfd descriptors[] = {{inotifyFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     // An interrupted poll (EINTR) simply returns; the watcher loop asks again.
-    poll(descriptors, 2, -1);
+    poll(descriptors, 2, filesOfGoneDirectories.empty() ? -1 : kRewatchIntervalMs);
 }
 
 void CInotifyChangeSource::interrupt() {
@@ -73,6 +78,7 @@ void CInotifyChangeSource::interrupt() {
 
 void CInotifyChangeSource::collectChanges(std::vector<std::string>& changedFiles) {
     drainWakeCounter();
+    watchReturnedDirectories(changedFiles);
     alignas(inotify_event) char buffer[16 * 1024];
     while (true) {
         const ssize_t length = read(inotifyFd, buffer, sizeof(buffer));
@@ -84,6 +90,8 @@ void CInotifyChangeSource::collectChanges(std::vector<std::string>& changedFiles
             if ((event->mask & IN_Q_OVERFLOW) != 0) {
                 // Events were dropped: any watched file may have changed.
                 reportEverything(changedFiles);
+            } else if ((event->mask & kDirectoryGone) != 0) {
+                forgetGoneDirectory(event->wd, changedFiles);
             } else if (event->len > 0) {
                 reportEvent(event->wd, event->name, changedFiles);
             }
@@ -101,6 +109,34 @@ void CInotifyChangeSource::reportEvent(int watch, const char* name, std::vector<
     for (auto entry = sameName.first; entry != sameName.second; ++entry) {
         changedFiles.push_back(entry->second);
     }
+}
+
+// The files of a directory that went are reported (their resources keep their last version) and watched again once
+// a directory is back at their path.
+void CInotifyChangeSource::forgetGoneDirectory(int watch, std::vector<std::string>& changedFiles) {
+    const auto files = filesByWatch.find(watch);
+    if (files == filesByWatch.end()) {
+        return;
+    }
+    inotify_rm_watch(inotifyFd, watch);
+    for (const auto& entry : files->second) {
+        changedFiles.push_back(entry.second);
+        filesOfGoneDirectories.push_back(entry.second);
+    }
+    filesByWatch.erase(files);
+}
+
+void CInotifyChangeSource::watchReturnedDirectories(std::vector<std::string>& changedFiles) {
+    std::vector<std::string> stillGone;
+    for (const std::string& file : filesOfGoneDirectories) {
+        if (watchFile(file)) {
+            // What was copied into the new directory before its watch began is not reported otherwise.
+            changedFiles.push_back(file);
+        } else {
+            stillGone.push_back(file);
+        }
+    }
+    filesOfGoneDirectories.swap(stillGone);
 }
 
 void CInotifyChangeSource::reportEverything(std::vector<std::string>& changedFiles) const {

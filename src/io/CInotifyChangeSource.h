@@ -27,6 +27,8 @@ public:
 private:
     void reportEvent(int watch, const char* name, std::vector<std::string>& changedFiles) const;
     void reportEverything(std::vector<std::string>& changedFiles) const;
+    void forgetGoneDirectory(int watch, std::vector<std::string>& changedFiles);
+    void watchReturnedDirectories(std::vector<std::string>& changedFiles);
     void drainWakeCounter() const;
 
     int inotifyFd = -1;
@@ -34,4 +36,6 @@ private:
     // Per directory watch: the base name of each watched file there, and the paths it was asked for by. Two
     // spellings of one directory share a watch, since inotify answers the same descriptor for the same inode.
     std::map<int, std::multimap<std::string, std::string>> filesByWatch;
+    // Watched files whose directory was moved away or deleted, until a directory is back at its path.
+    std::vector<std::string> filesOfGoneDirectories;
 };

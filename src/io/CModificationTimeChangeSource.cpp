@@ -6,7 +6,7 @@ CModificationTimeChangeSource::CModificationTimeChangeSource(std::chrono::millis
 
 bool CModificationTimeChangeSource::SFileStamp::operator==(const SFileStamp& other) const {
     return modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds &&
-           size == other.size && inode == other.inode;
+           size == other.size && inode == other.inode && mode == other.mode;
 }
 
 bool CModificationTimeChangeSource::watchFile(const std::string& file) {
@@ -50,5 +50,6 @@ CModificationTimeChangeSource::SFileStamp CModificationTimeChangeSource::stampOf
     stamp.modifiedNanoseconds = status.st_mtim.tv_nsec;
     stamp.size = status.st_size;
     stamp.inode = status.st_ino;
+    stamp.mode = status.st_mode;
     return stamp;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 // Looks at every watched file's status at a fixed interval; for systems or file systems without inotify.
-// A rename onto a file shows as a new inode, a deletion as a missing file.
+// A rename onto a file shows as a new inode, a deletion as a missing file, a replaced folder as new inodes.
 class CModificationTimeChangeSource : public IFileChangeSource {
 public:
     explicit CModificationTimeChangeSource(std::chrono::milliseconds interval = std::chrono::milliseconds(100));
@@ -27,6 +27,8 @@ private:
         long long modifiedNanoseconds = 0;
         long long size = 0;
         unsigned long long inode = 0;
+        // A file made readable again is read again.
+        unsigned int mode = 0;
 
         bool operator==(const SFileStamp& other) const;
     };

@@ -1,7 +1,8 @@
 #include "io/CObjModelLoader.h"
 
 #include "debug/CLogger.h"
-#include "io/TextFile.h"
+#include "io/DataFile.h"
+#include "io/TextLines.h"
 
 #include <cctype>
 #include <charconv>
@@ -82,20 +83,33 @@ bool isValidIndex(long index, const std::vector<float>& entries, std::size_t wid
 } // namespace
 
 bool CObjModelLoader::load(const std::string& file) {
-    std::ifstream stream;
-    if (!openTextFile(file, stream)) {
+    std::string content;
+    std::string refusal;
+    switch (readDataFile(file, EDataFileKind::Mesh, content, refusal)) {
+    case EDataFileCheck::Readable:
+        break;
+    case EDataFileCheck::Missing:
         LOG_ERROR("CObjModelLoader::load", "The mesh file %s could not be opened.", file.c_str());
         return false;
+    case EDataFileCheck::Refused:
+        LOG_ERROR("CObjModelLoader::load", "%s", refusal.c_str());
+        return false;
     }
+    CTextLines lines(content);
     std::string line;
     std::size_t lineNumber = 0;
-    while (std::getline(stream, line)) {
+    while (lines.next(line)) {
         ++lineNumber;
         if (!parseLine(line)) {
             LOG_ERROR("CObjModelLoader::load", "The mesh file %s has an invalid face in line %zu.", file.c_str(),
                       lineNumber);
             return false;
         }
+    }
+    // Drawing nothing every frame would hide the fault; the load fails where the file can be named.
+    if (positions.empty()) {
+        LOG_ERROR("CObjModelLoader::load", "The mesh file %s has no triangles.", file.c_str());
+        return false;
     }
     LOG_INFO("CObjModelLoader::load", "Loaded obj model %s with %u triangles.", file.c_str(),
              static_cast<unsigned>(positions.size() / 9));

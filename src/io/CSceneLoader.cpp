@@ -8,8 +8,6 @@
 #include "resource/core/IResourceManager.h"
 #include "scene/IScene.h"
 
-#include <fstream>
-
 namespace {
 
 // Looks the member up only in an object: the JSON library throws on member access of anything else.
@@ -24,6 +22,8 @@ bool readParameter(const Json::Value& entry, const char* name, T& value) {
     return false;
 }
 
+constexpr std::size_t kDetailedInfoLines = 10;
+
 const Json::Value& memberOf(const Json::Value& node, const char* name) {
     return node.isObject() ? node[name] : Json::Value::nullSingleton();
 }
@@ -33,30 +33,36 @@ const Json::Value& memberOf(const Json::Value& node, const char* name) {
 CSceneLoader::CSceneLoader(IResourceManager* resourceManager) : resourceManager(resourceManager) {}
 
 bool CSceneLoader::load(const std::string& file, IScene& scene, AnimationControllers& controllers) const {
-    std::ifstream stream(file);
-    if (!stream.is_open()) {
+    Json::Value root;
+    std::string message;
+    switch (readJsonDocument(file, EDataFileKind::Scene, root, message)) {
+    case EJsonDocumentRead::Parsed:
+        break;
+    case EJsonDocumentRead::Missing:
         LOG_ERROR("CSceneLoader::load", "Failed to open json file %s.", file.c_str());
         return false;
-    }
-    Json::Value root;
-    std::string errors;
-    if (!parseJsonDocument(stream, root, errors)) {
-        LOG_ERROR("CSceneLoader::load", "Failed to load scene file %s with error %s.", file.c_str(), errors.c_str());
+    case EJsonDocumentRead::Refused:
+        LOG_ERROR("CSceneLoader::load", "%s", message.c_str());
+        return false;
+    case EJsonDocumentRead::Invalid:
+        LOG_ERROR("CSceneLoader::load", "Failed to load scene file %s with error %s.", file.c_str(), message.c_str());
         return false;
     }
     if (!root.isObject()) {
         LOG_ERROR("CSceneLoader::load", "The root node of scene file %s must be object type.", file.c_str());
         return false;
     }
-    return loadSections(root, file, scene, controllers);
+    entriesWithoutAnimations = 0;
+    const bool loaded = loadSections(root, file, scene, controllers);
+    summariseEntriesWithoutAnimations();
+    return loaded;
 }
 
 std::vector<std::string> CSceneLoader::materialFiles(const std::string& file) {
     std::vector<std::string> files;
-    std::ifstream stream(file);
     Json::Value root;
-    std::string errors;
-    if (!stream.is_open() || !parseJsonDocument(stream, root, errors)) {
+    std::string message;
+    if (readJsonDocument(file, EDataFileKind::Scene, root, message) != EJsonDocumentRead::Parsed) {
         return files;
     }
     const Json::Value& objects = memberOf(root, "scene_objects");
@@ -70,6 +76,13 @@ std::vector<std::string> CSceneLoader::materialFiles(const std::string& file) {
         }
     }
     return files;
+}
+
+void CSceneLoader::summariseEntriesWithoutAnimations() const {
+    if (entriesWithoutAnimations > kDetailedInfoLines) {
+        LOG_INFO("CSceneLoader::load", "%zu more entries have no 'animations' node; their lines are left out.",
+                 entriesWithoutAnimations - kDetailedInfoLines);
+    }
 }
 
 bool CSceneLoader::loadSections(const Json::Value& root, const std::string& file, IScene& scene,
@@ -139,7 +152,7 @@ bool CSceneLoader::loadSceneObject(const Json::Value& node, IScene& scene, Anima
     return true;
 }
 
-bool CSceneLoader::loadPointLights(const Json::Value& node, IScene& scene, AnimationControllers& controllers) {
+bool CSceneLoader::loadPointLights(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const {
     if (node.empty()) {
         LOG_INFO("CSceneLoader::loadPointLights", "Missing or empty 'point_lights' node. No point lights are loaded.");
         return true;
@@ -156,7 +169,7 @@ bool CSceneLoader::loadPointLights(const Json::Value& node, IScene& scene, Anima
     return true;
 }
 
-bool CSceneLoader::loadPointLight(const Json::Value& node, IScene& scene, AnimationControllers& controllers) {
+bool CSceneLoader::loadPointLight(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const {
     glm::vec3 position, color;
     float radius = 0.0f;
     float intensity = 0.0f;
@@ -221,10 +234,12 @@ bool CSceneLoader::loadAmbientLight(const Json::Value& node, IScene& scene) {
 }
 
 bool CSceneLoader::loadAnimationControllers(const Json::Value& node, std::int64_t targetIndex, int targetKind,
-                                            IScene& scene, AnimationControllers& controllers) {
+                                            IScene& scene, AnimationControllers& controllers) const {
     if (node.empty()) {
-        LOG_INFO("CSceneLoader::loadAnimationControllers",
-                 "Missing or empty 'animations' node. No animation controllers where loaded.");
+        if (++entriesWithoutAnimations <= kDetailedInfoLines) {
+            LOG_INFO("CSceneLoader::loadAnimationControllers",
+                     "Missing or empty 'animations' node. No animation controllers where loaded.");
+        }
         return true;
     }
     if (!node.isArray()) {

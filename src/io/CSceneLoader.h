@@ -31,15 +31,19 @@ private:
                       AnimationControllers& controllers) const;
     bool loadSceneObjects(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
     bool loadSceneObject(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
-    static bool loadPointLights(const Json::Value& node, IScene& scene, AnimationControllers& controllers);
-    static bool loadPointLight(const Json::Value& node, IScene& scene, AnimationControllers& controllers);
+    bool loadPointLights(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
+    bool loadPointLight(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
     static bool loadDirectionalLights(const Json::Value& node, IScene& scene);
     static bool loadDirectionalLight(const Json::Value& node, IScene& scene);
     static bool loadAmbientLight(const Json::Value& node, IScene& scene);
-    static bool loadAnimationControllers(const Json::Value& node, std::int64_t targetIndex, int targetKind,
-                                         IScene& scene, AnimationControllers& controllers);
+    bool loadAnimationControllers(const Json::Value& node, std::int64_t targetIndex, int targetKind, IScene& scene,
+                                  AnimationControllers& controllers) const;
+    void summariseEntriesWithoutAnimations() const;
     static bool loadAnimationController(const Json::Value& node, std::int64_t targetIndex, int targetKind,
                                         IScene& scene, AnimationControllers& controllers);
 
     IResourceManager* resourceManager;
+    // Entries without animations in the current load: only the first few say so, so that a scene of a million
+    // objects does not write a million lines.
+    mutable std::size_t entriesWithoutAnimations = 0;
 };

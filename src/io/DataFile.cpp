@@ -1,6 +1,7 @@
 #include "io/DataFile.h"
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -11,20 +12,24 @@ constexpr std::uintmax_t kKiB = 1024;
 constexpr std::uintmax_t kMiB = 1024 * kKiB;
 
 // Indexed by EDataFileKind. Each limit is far above any file of its kind that a person makes by hand or a tool
-// writes for this program, and low enough that reading it whole is harmless.
+// writes for this program, and low enough that reading it whole is harmless: what a file takes in memory once
+// parsed grows with its size (measured: a 50 MB scene peaks at 571 MB resident), so scenes and meshes stay at 64 MB.
 const std::array<SDataFileLimit, 11> kLimits{{
     {"configuration", 1 * kMiB},
-    {"scene", 256 * kMiB},
+    {"scene", 64 * kMiB},
     {"camera sequence", 16 * kMiB},
     {"material", 1 * kMiB},
     {"shader program", 1 * kMiB},
     {"shader source", 1 * kMiB},
     {"expanded shader source", 4 * kMiB},
-    {"mesh", 512 * kMiB},
-    {"image", 256 * kMiB},
+    {"mesh", 64 * kMiB},
+    {"image", 128 * kMiB},
     {"model", 512 * kMiB},
     {"model buffer", 1024 * kMiB},
 }};
+
+// Set on the main thread once the context exists, read by the thread that decodes images ahead of time.
+std::atomic<std::uint64_t> glMaxTextureSize{16384};
 
 std::string refusalText(const std::string& path, const SDataFileLimit& limit, const std::string& problem) {
     return "The " + std::string(limit.kindName) + " file " + path + " " + problem + "; only regular files of at most " +
@@ -94,6 +99,14 @@ EDataFileCheck readDataFile(const std::string& path, EDataFileKind kind, std::st
     }
     content = std::move(read);
     return EDataFileCheck::Readable;
+}
+
+void setMaxTextureSize(std::uint64_t size) {
+    glMaxTextureSize = size;
+}
+
+std::uint64_t maxTextureSize() {
+    return glMaxTextureSize;
 }
 
 bool checkImageSize(const std::string& path, std::uint64_t width, std::uint64_t height, std::uint64_t maxTextureSize,

@@ -39,6 +39,11 @@ EDataFileCheck checkDataFile(const std::string& path, EDataFileKind kind, std::s
 // The most pixels one image may have, whatever the GL context allows: 8192 x 8192, 256 MB as RGBA.
 constexpr std::uint64_t kImagePixelBudget = 8192ull * 8192ull;
 
+// The largest texture side the GL context takes, read once the context exists (before any image is loaded). Until
+// then it is 16384, the least that every OpenGL 4.1 context takes.
+void setMaxTextureSize(std::uint64_t size);
+std::uint64_t maxTextureSize();
+
 // Checks an image's size, read from its header before anything is decoded, against the largest texture the GL
 // context takes and the pixel budget. On false, refusal is one sentence naming the file, its size and the limit.
 bool checkImageSize(const std::string& path, std::uint64_t width, std::uint64_t height, std::uint64_t maxTextureSize,

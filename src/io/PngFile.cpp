@@ -1,7 +1,5 @@
 #include "io/PngFile.h"
 
-#include <lodepng.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -18,32 +16,32 @@ constexpr std::size_t kCrcSize = 4;
 constexpr std::array<const char*, 5> kPixelChunkTypes = {"IHDR", "PLTE", "tRNS", "IDAT", "IEND"};
 
 // Chunk lengths are stored big-endian.
-std::size_t chunkDataLength(const Bytes& file, std::size_t chunk) {
+std::size_t chunkDataLength(const std::string& file, std::size_t chunk) {
     std::size_t length = 0;
     for (std::size_t i = 0; i < kLengthSize; ++i) {
-        length = length << 8 | file[chunk + i];
+        length = length << 8 | static_cast<unsigned char>(file[chunk + i]);
     }
     return length;
 }
 
-bool decidesPixels(const Bytes& file, std::size_t chunk) {
-    const unsigned char* type = &file[chunk + kLengthSize];
+bool decidesPixels(const std::string& file, std::size_t chunk) {
+    const char* type = &file[chunk + kLengthSize];
     return std::any_of(kPixelChunkTypes.begin(), kPixelChunkTypes.end(),
                        [type](const char* pixelType) { return std::memcmp(type, pixelType, kTypeSize) == 0; });
 }
 
-void append(Bytes& png, const Bytes& file, std::size_t from, std::size_t to) {
+void append(Bytes& png, const std::string& file, std::size_t from, std::size_t to) {
     png.insert(png.end(), file.begin() + static_cast<std::ptrdiff_t>(from),
                file.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
 } // namespace
 
-unsigned loadPngPixelChunks(const std::string& path, Bytes& png) {
-    Bytes file;
-    const unsigned error = lodepng::load_file(file, path);
-    if (error != 0) {
-        return error;
+EDataFileCheck readPngPixelChunks(const std::string& path, Bytes& png, std::string& refusal) {
+    std::string file;
+    const EDataFileCheck check = readDataFile(path, EDataFileKind::Image, file, refusal);
+    if (check != EDataFileCheck::Readable) {
+        return check;
     }
     png.clear();
     std::size_t chunk = std::min(kSignatureSize, file.size());
@@ -59,5 +57,5 @@ unsigned loadPngPixelChunks(const std::string& path, Bytes& png) {
         chunk += chunkSize;
     }
     append(png, file, chunk, file.size());
-    return 0;
+    return EDataFileCheck::Readable;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using testing_support::LogCapture;
 using testing_support::ScopedTempDir;
 
@@ -38,13 +40,34 @@ TEST(CFrameRecorderTest, NamesFramesInOrderAndRunsOnItsOwnClock) {
 
 TEST(CFrameRecorderTest, CreatesAMissingDirectoryAndNamesOneItCannotCreate) {
     const ScopedTempDir directory;
-    EXPECT_TRUE(CFrameRecorder("a/b", 30.0, 1).prepare());
+    EXPECT_TRUE(CFrameRecorder("a/b", 30.0, 1).prepare(false));
     directory.writeFile("file", "not a directory");
     LogCapture log;
-    EXPECT_FALSE(CFrameRecorder("file/frames", 30.0, 1).prepare());
+    EXPECT_FALSE(CFrameRecorder("file/frames", 30.0, 1).prepare(false));
     ASSERT_EQ(log.entries().size(), 1u) << log.dump();
     EXPECT_EQ(log.entries()[0].level, "Error");
     EXPECT_NE(log.entries()[0].message.find("file/frames"), std::string::npos) << log.dump();
+}
+
+TEST(CFrameRecorderTest, FramesOfAnEarlierRecordingAreRefusedOrAllReplaced) {
+    const ScopedTempDir directory;
+    for (const char* file : {"shots/frame-000000.png", "shots/frame-000042.png", "shots/notes.txt", "shots/frame-x.png",
+                             "shots/frame-000001.png.bak"}) {
+        directory.writeFile(file, "earlier");
+    }
+    LogCapture log;
+    EXPECT_FALSE(CFrameRecorder("shots", 30.0, 1).prepare(false));
+    EXPECT_EQ(log.dump(), "Error|CFrameRecorder::prepare|The recording directory shots holds 2 frames of an earlier "
+                          "recording, which would mix with the new ones; remove them or add --overwrite to replace "
+                          "them.\n");
+    EXPECT_TRUE(std::filesystem::exists("shots/frame-000042.png"));
+
+    EXPECT_TRUE(CFrameRecorder("shots", 30.0, 1).prepare(true));
+    EXPECT_FALSE(std::filesystem::exists("shots/frame-000000.png"));
+    EXPECT_FALSE(std::filesystem::exists("shots/frame-000042.png"));
+    for (const char* kept : {"shots/notes.txt", "shots/frame-x.png", "shots/frame-000001.png.bak"}) {
+        EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+    }
 }
 
 } // namespace

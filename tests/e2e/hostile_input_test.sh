@@ -137,4 +137,26 @@ check "compiler message logged" grep -qE \
     '^Error \[CGraphicsResourceManager\.cpp:[0-9]+, CGraphicsResourceManager::loadFragmentShader\]: .*undeclared' \
     "$(log_file)"
 
+echo "== a renderer's own shader that does not compile: the program goes on and takes a fix saved live"
+fresh_workdir
+set_config '[window]\nwidth=320\nheight=240\n[renderer]\ntype=deferred\n'
+illumination="data/shadersource/deferred/illumination_pass.frag"
+sed -i 's/^void main() {/void main() { undeclared_thing();/' "$WORK_DIR/$illumination"
+start_ostrel
+check "window appears" test -n "$OSTREL_WINDOW"
+check "the compiler's message names the file" grep -qE "^Error: $(literal "$illumination"):[0-9]+\([0-9]+\): error: " \
+    "$WORK_DIR/console.txt"
+check "a warning says what it means" grep -qF "Warning: 1 of the renderers' shader programs could not be built" \
+    "$WORK_DIR/console.txt"
+f12_shot "$WORK_DIR/broken.png"
+mark_console
+cp "$SOURCE_DIR/$illumination" "$WORK_DIR/$illumination.new"
+mv "$WORK_DIR/$illumination.new" "$WORK_DIR/$illumination"
+check "the fix is reloaded" wait_for_new_line "Info: Reloaded $illumination."
+f12_shot "$WORK_DIR/fixed.png"
+check "and draws the lit scene" images_differ "$WORK_DIR/broken.png" "$WORK_DIR/fixed.png"
+check "still running" kill -0 "$OSTREL_PID"
+quit_with_escape
+check "exit code 0 (got $OSTREL_STATUS)" test "$OSTREL_STATUS" -eq 0
+
 finish

@@ -63,6 +63,17 @@ run_to_exit "${static[@]}" --record nested/second --frames 3
 check "the directory is created" test "$(frame_count nested/second)" -eq 3
 check "two runs write identical files" same_files first nested/second
 
+echo "== --record into a directory that holds frames of an earlier recording"
+: > "$WORK_DIR/first/frame-000007.png"
+run_to_exit "${static[@]}" --record first --frames 2
+check "is refused with exit code 1" test "$OSTREL_STATUS" -eq 1
+check "saying why" grep -qF "Error: The recording directory first holds 4 frames of an earlier recording" \
+    "$WORK_DIR/console.txt"
+check "and leaves them alone" test "$(frame_count first)" -eq 4
+run_to_exit "${static[@]}" --record first --frames 2 --overwrite
+check "--overwrite records (exit code $OSTREL_STATUS)" test "$OSTREL_STATUS" -eq 0
+check "and replaces them all" test "$(frame_count first)" -eq 2
+
 echo "== --sequence plays a camera sequence from its first point to its last"
 pose_a='"position": [0.5, 0.3, 0.5], "orientation": [-0.4, 0, 0.6]'
 pose_b='"position": [-1, 0.5, 0], "orientation": [0, -0.2, 1]'
@@ -137,19 +148,17 @@ rm -rf "$WORK_DIR/screenshots"
 : > "$WORK_DIR/screenshots"
 # The press waits out F12's cooldown after the screenshots above, or it would be swallowed.
 check "an Error names the file" press_and_wait_for_match F12 \
-    "Error: Failed to write image file screenshots/[0-9]{14}-4\.png: failed to open file for writing\."
+    "Error: Failed to write image file screenshots/[0-9]{14}-4\.png: Not a directory\."
 check "the program goes on running" kill -0 "$OSTREL_PID"
 quit_with_escape
 check "and quits normally" test "$OSTREL_STATUS" -eq 0
 
 echo "== a frame that cannot be written ends the recording with exit code 1"
 mkdir -p "$WORK_DIR/locked"
-: > "$WORK_DIR/locked/frame-000000.png"
 chmod a-w "$WORK_DIR/locked"
 if [ -w "$WORK_DIR/locked" ]; then
     echo "note: running as a user who can write anywhere; the check uses a directory in place of the file instead"
     chmod u+w "$WORK_DIR/locked"
-    rm "$WORK_DIR/locked/frame-000000.png"
     mkdir "$WORK_DIR/locked/frame-000001.png"
 fi
 run_to_exit "${static[@]}" --record locked --frames 3

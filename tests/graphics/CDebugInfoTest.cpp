@@ -44,6 +44,20 @@ TEST(CDebugInfoTest, KeepsTheTenNewestLogLinesOldestFirst) {
     EXPECT_EQ(lines.back(), "[Error]: newest");
 }
 
+// A pass that misses its program says so every frame; the compiler's message that explains it must stay in view.
+TEST(CDebugInfoTest, ALineThatComesAgainMovesToTheEndInsteadOfFillingTheView) {
+    RegisteredDebugInfo registered;
+    LOG_ERROR("Test::compile", "0:3(1): error: undeclared");
+    for (int frame = 0; frame < 20; ++frame) {
+        LOG_ERROR("Test::pass", "Shader program for a pass could not be retrieved.");
+        LOG_ERROR("Test::pass", "Shader program for another pass could not be retrieved.");
+    }
+    EXPECT_EQ(registered.info.getLogLines(),
+              (std::deque<std::string>{"[Error]: 0:3(1): error: undeclared",
+                                       "[Error]: Shader program for a pass could not be retrieved.",
+                                       "[Error]: Shader program for another pass could not be retrieved."}));
+}
+
 TEST(CDebugInfoTest, SetValueCreatesThenReplacesInPlace) {
     CDebugInfo info;
     info.setValue("FPS", "59");

@@ -2,6 +2,7 @@
 // return, never in a crash, an exception or an out-of-bounds read.
 #include "camera/CFirstPersonCamera.h"
 #include "demo/CCameraController.h"
+#include "io/CIniReader.h"
 #include "io/CSceneLoader.h"
 #include "resource/core/CResourceManager.h"
 #include "scene/CScene.h"
@@ -12,8 +13,12 @@
 #include <json/json.h>
 #include <lodepng.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -116,6 +121,125 @@ TEST_F(HostileInputTest, TruncatedAndCorruptedPngsFailWithTheDecodersText) {
                                       file + ": " + lodepng_error_text(error)}))
             << log.dump();
     }
+}
+
+// A PNG whose header claims the given size, followed by a little image data: refused before any decoding.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
+    std::vector<unsigned char> png = validPng();
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<unsigned char>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
+    }
+    lodepng_chunk_generate_crc(&png[8]);
+    return std::string(png.begin(), png.end());
+}
+
+TEST_F(HostileInputTest, ImagesLargerThanATextureOrThePixelBudgetAreRefusedBeforeDecoding) {
+    const struct {
+        std::uint32_t width;
+        std::uint32_t height;
+        const char* refusal;
+    } cases[] = {
+        {60000, 60000, " is 60000x60000 pixels; textures here take at most 16384 pixels a side."},
+        {20000, 20, " is 20000x20 pixels; textures here take at most 16384 pixels a side."},
+        {16384, 16384, " is 16384x16384 pixels, more than the budget of 67108864 pixels for one image."},
+    };
+    for (const auto& testCase : cases) {
+        const std::string file = "images/" + std::to_string(testCase.width) + "x" + std::to_string(testCase.height);
+        SCOPED_TRACE(file);
+        directory.writeFile(file + ".png", pngClaiming(testCase.width, testCase.height));
+        log.clear();
+        EXPECT_EQ(resources.loadImage(file + ".png", EColorFormat::RGB), kInvalidResourceId);
+        EXPECT_EQ(lastErrors(log, 2), (std::vector<std::string>{"CResourceManager::loadImage|The image file " + file +
+                                                                ".png" + testCase.refusal}))
+            << log.dump();
+    }
+}
+
+// --- Files that are not regular files -------------------------------------------------------------------------
+
+// Every reader of a data file, given a file name; each must refuse a device or FIFO with an Error naming it.
+struct SReader {
+    const char* kind;
+    std::function<bool(const std::string&)> read;
+};
+
+TEST_F(HostileInputTest, DevicesAndFifosAreRefusedByEveryReaderWithTheFileKindAndLimitNamed) {
+    CCameraController controller;
+    directory.writeFile("data/shadersource/plain.frag", "void main() {}\n");
+    const auto shaderNaming = [&](const std::string& source) {
+        directory.writeFile("program.ini",
+                            "[vertex]\nfile=" + source + "\n[fragment]\nfile=data/shadersource/plain.frag\n");
+        return resources.loadShader("program.ini") != kInvalidResourceId;
+    };
+    const auto includeOf = [&](const std::string&) {
+        directory.writeFile("including.vert", "#include \"link\"\n");
+        return shaderNaming("including.vert");
+    };
+    const SReader readers[] = {
+        {"scene", [&](const std::string& file) { return CSceneLoader(&resources).load(file, scene, controllers); }},
+        {"camera sequence", [&](const std::string& file) { return controller.loadSequence(file); }},
+        {"configuration", [&](const std::string& file) { return CIniReader().load(file); }},
+        {"material", [&](const std::string& file) { return resources.loadMaterial(file) != kInvalidResourceId; }},
+        {"shader program", [&](const std::string& file) { return resources.loadShader(file) != kInvalidResourceId; }},
+        {"shader source", shaderNaming},
+        {"shader source", includeOf},
+        {"mesh", [&](const std::string& file) { return resources.loadMesh(file + ".obj") != kInvalidResourceId; }},
+        {"mesh", [&](const std::string& file) { return resources.loadMesh(file + ".oni") != kInvalidResourceId; }},
+        {"image",
+         [&](const std::string& file) {
+             return resources.loadImage(file + ".png", EColorFormat::RGB) != kInvalidResourceId;
+         }},
+    };
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    std::filesystem::create_directories("data/shadersource/include");
+    const std::string target = std::filesystem::absolute("fifo").string();
+    for (const std::string& device : {std::string("/dev/zero"), std::string("/dev/urandom"), target}) {
+        for (const SReader& reader : readers) {
+            SCOPED_TRACE(std::string(reader.kind) + " " + device);
+            for (const char* link : {"link", "link.obj", "link.oni", "link.png", "data/shadersource/include/link"}) {
+                std::filesystem::remove(link);
+                std::filesystem::create_symlink(device, link);
+            }
+            log.clear();
+            EXPECT_FALSE(reader.read("link"));
+            if (reader.kind == std::string("configuration")) {
+                continue;
+            }
+            const std::string refusal = " is not a regular file; only regular files of at most ";
+            const auto named = [&](const testing_support::LogEntry& entry) {
+                return entry.level == "Error" && entry.message.find(refusal) != std::string::npos &&
+                       entry.message.find(std::string("The ") + reader.kind + " file ") == 0 &&
+                       entry.message.find(" are read as " + std::string(reader.kind) + " files.") != std::string::npos;
+            };
+            EXPECT_TRUE(std::any_of(log.entries().begin(), log.entries().end(), named)) << log.dump();
+        }
+    }
+    CIniReader configuration;
+    EXPECT_FALSE(configuration.load("fifo"));
+    EXPECT_EQ(configuration.getRefusal(), "The configuration file fifo is not a regular file; only regular files of "
+                                          "at most 1 MB are read as configuration files.");
+}
+
+TEST_F(HostileInputTest, IncludesThatExpandPastTheLimitFailTheSource) {
+    directory.writeFile("data/shadersource/include/large.glsl", std::string(1024 * 1024 - 1, ' ') + "\n");
+    std::string source = "#version 410 core\n";
+    for (int i = 0; i < 10000; ++i) {
+        source += "#include \"large.glsl\"\n";
+    }
+    directory.writeFile("amplified.vert", source);
+    directory.writeFile("plain.frag", "void main() {}\n");
+    directory.writeFile("program.ini", "[vertex]\nfile=amplified.vert\n[fragment]\nfile=plain.frag\n");
+    log.clear();
+    EXPECT_EQ(resources.loadShader("program.ini"), kInvalidResourceId);
+    EXPECT_EQ(lastErrors(log, 3),
+              (std::vector<std::string>{
+                  "CShaderPreprocessor::preprocess|Including data/shadersource/include/large.glsl makes the expanded "
+                  "shader source larger than the limit of 4 MB for an expanded shader source.",
+                  "CResourceManager::loadString|Failed to preprocess the text file amplified.vert.",
+                  "CResourceManager::loadShader|The vertex shader source file amplified.vert, specified in the "
+                  "shader program file program.ini could not be loaded."}))
+        << log.dump();
 }
 
 // --- Meshes -------------------------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -98,6 +100,33 @@ TEST_P(FileWatcherTest, DeletionAndRecreationAreEachReported) {
 
     dir.writeFile("top.png", "2");
     EXPECT_EQ(nextBatch(*watcher), (std::vector<std::string>{"top.png"}));
+}
+
+// Some tools replace a folder: they move it away and copy it back. The new folder is watched from then on.
+TEST_P(FileWatcherTest, AReplacedFolderIsWatchedAgain) {
+    dir.writeFile("shaders/a.glsl", "1");
+    const auto watcher = makeWatcher(100ms);
+    ASSERT_TRUE(watcher->watch("shaders/a.glsl"));
+
+    ASSERT_EQ(std::rename("shaders", "shaders.old"), 0);
+    dir.writeFile("shaders/a.glsl", "2");
+    EXPECT_EQ(nextBatch(*watcher), (std::vector<std::string>{"shaders/a.glsl"}));
+    dir.writeFile("shaders.old/a.glsl", "old folder");
+    EXPECT_TRUE(nextBatch(*watcher, 500ms).empty()) << "the old folder is no longer watched";
+
+    dir.writeFile("shaders/a.glsl", "3");
+    EXPECT_EQ(nextBatch(*watcher), (std::vector<std::string>{"shaders/a.glsl"}));
+}
+
+TEST_P(FileWatcherTest, AFileMadeReadableAgainIsReported) {
+    dir.writeFile("texture.png", "1");
+    const auto watcher = makeWatcher(100ms);
+    ASSERT_TRUE(watcher->watch("texture.png"));
+
+    ASSERT_EQ(chmod("texture.png", 0), 0);
+    EXPECT_EQ(nextBatch(*watcher), (std::vector<std::string>{"texture.png"}));
+    ASSERT_EQ(chmod("texture.png", 0644), 0);
+    EXPECT_EQ(nextBatch(*watcher), (std::vector<std::string>{"texture.png"}));
 }
 
 TEST_P(FileWatcherTest, DestructionStopsTheThreadPromptly) {

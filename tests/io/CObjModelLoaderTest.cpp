@@ -55,18 +55,17 @@ TEST(CObjModelLoaderTest, ReadsCornersInFileOrder) {
         << log.dump();
 }
 
-TEST(CObjModelLoaderTest, FileWithoutFacesIsAnEmptyMesh) {
+// Such a mesh would draw nothing, and say so every frame without a file name: it fails where the file is known.
+TEST(CObjModelLoaderTest, FileWithoutTrianglesFailsNamingIt) {
     ScopedTempDir dir;
-    dir.writeFile("empty.oni", kVertexLists);
-    LogCapture log;
-    CObjModelLoader loader;
-
-    ASSERT_TRUE(loader.load("empty.oni"));
-
-    EXPECT_TRUE(loader.getPositions().empty());
-    EXPECT_TRUE(loader.getNormals().empty());
-    EXPECT_TRUE(loader.getTexCoords().empty());
-    EXPECT_TRUE(log.contains("Info", "CObjModelLoader::load", "Loaded obj model empty.oni with 0 triangles."));
+    for (const std::string& content : {std::string(), std::string("\n\n"), std::string(kVertexLists),
+                                       std::string("\x89PNG\r\n\x1a\n junk \x01\x02")}) {
+        dir.writeFile("empty.oni", content);
+        LogCapture log;
+        CObjModelLoader loader;
+        EXPECT_FALSE(loader.load("empty.oni"));
+        EXPECT_EQ(log.dump(), "Error|CObjModelLoader::load|The mesh file empty.oni has no triangles.\n");
+    }
 }
 
 TEST(CObjModelLoaderTest, RefusesFacesWithBadIndices) {
@@ -108,7 +107,9 @@ TEST(CObjModelLoaderTest, MissingFileOrDirectoryFails) {
     EXPECT_TRUE(log.contains("Error", "CObjModelLoader::load", "The mesh file missing.oni could not be opened."));
     dir.writeFile("folder.oni/inside", "");
     EXPECT_FALSE(loader.load("folder.oni"));
-    EXPECT_TRUE(log.contains("Error", "CObjModelLoader::load", "The mesh file folder.oni could not be opened."));
+    EXPECT_TRUE(log.contains("Error", "CObjModelLoader::load",
+                             "The mesh file folder.oni is not a regular file; only regular files of at most 64 MB are "
+                             "read as mesh files."));
 }
 
 } // namespace

@@ -21,10 +21,11 @@ class MeshCounter : public IResourceListener {
 public:
     void onAttach(IResourceManager*) override {}
     void onDetach(IResourceManager*) override {}
-    void notify(const SResourceNotice& notice) override {
+    bool notify(const SResourceNotice& notice) override {
         if (notice.type == EResourceType::Mesh) {
             ++meshes;
         }
+        return true;
     }
     int meshes = 0;
 };
@@ -184,6 +185,26 @@ struct SFailureCase {
     std::string json;
     std::vector<std::string> errors; // the last Error lines, "function|message"
 };
+
+// A scene of a million objects must not write a million lines: past ten, one line says how many were left out.
+TEST_F(CSceneLoaderTest, InfoLinesAboutEntriesWithoutAnimationsAreSummarisedPastTen) {
+    const std::string object = R"({"mesh": "mesh/triangle.obj", "material": "material/plain.mat",
+                                   "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]})";
+    std::string objects = object;
+    for (int i = 1; i < 1000; ++i) {
+        objects += "," + object;
+    }
+    ASSERT_TRUE(loadScene("{\"scene_objects\": [" + objects + "]}")) << log.dump();
+    EXPECT_EQ(sceneObjectCount(), 1000);
+    std::size_t infoLines = 0;
+    for (const testing_support::LogEntry& entry : log.entries()) {
+        infoLines += entry.level == "Info";
+    }
+    EXPECT_EQ(infoLines, 10u + 3u + 1u) << "ten objects, the three empty sections and the summary";
+    EXPECT_TRUE(log.contains("Info", "CSceneLoader::load",
+                             "990 more entries have no 'animations' node; their lines are left out."))
+        << log.dump();
+}
 
 TEST_F(CSceneLoaderTest, FailuresLogTheirChainAndReturnFalse) {
     const std::string sceneObjects = "CSceneLoader::load|Error while loading scene objects from scene file scene.json.";

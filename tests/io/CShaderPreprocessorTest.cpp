@@ -68,7 +68,27 @@ TEST_F(CShaderPreprocessorTest, ExpandsOnlyExactDirectives) {
 TEST_F(CShaderPreprocessorTest, ExpandsInPlace) {
     std::string text = "#version 410 core\n#include \"light.glsl\"\nvoid main() {}\n";
     ASSERT_TRUE(preprocessor.preprocess(text, text));
-    EXPECT_EQ(text, "#version 410 core\nvec3 light();\n\nvoid main() {}\n");
+    EXPECT_EQ(text, "#version 410 core\n#line 1 1\nvec3 light();\n#line 2 0\n\nvoid main() {}\n");
+}
+
+TEST_F(CShaderPreprocessorTest, MarksTheLinesOfIncludesThatStartALineAfterTheVersion) {
+    const ExpansionCase cases[] = {
+        {"numbered in order of first appearance, text after the quote on the directive's line",
+         "#version 410 core\n#include \"sub/deep.glsl\"\n  #include \"light.glsl\" // x\n#include \"sub/deep.glsl\"\n",
+         true,
+         "#version 410 core\n#line 1 1\ndeep\n#line 2 0\n\n  #line 1 2\nvec3 light();\n#line 3 0\n // x\n"
+         "#line 1 1\ndeep\n#line 4 0\n\n"},
+        {"within a line: unmarked", "#version 410 core\nfloat x = #include \"sub/deep.glsl\";\n", true,
+         "#version 410 core\nfloat x = deep;\n"},
+        {"before the version: unmarked", "#include \"light.glsl\"\n#version 410 core\n", true,
+         "vec3 light();\n\n#version 410 core\n"},
+    };
+    for (const ExpansionCase& testCase : cases) {
+        std::string output;
+        std::vector<std::string> included;
+        EXPECT_EQ(preprocessor.preprocess(testCase.input, output, included), testCase.succeeds) << testCase.description;
+        EXPECT_EQ(output, testCase.output) << testCase.description;
+    }
 }
 
 TEST_F(CShaderPreprocessorTest, FailureLogsThePathAndLeavesTheTextUnchanged) {

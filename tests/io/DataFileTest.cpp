@@ -51,7 +51,7 @@ TEST_F(DataFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
         }
         if (fileCase.expected == EDataFileCheck::Refused) {
             EXPECT_EQ(refusal, "The scene file " + std::string(fileCase.path) +
-                                   " is not a regular file; only regular files of at most 256 MB are read as scene "
+                                   " is not a regular file; only regular files of at most 64 MB are read as scene "
                                    "files.")
                 << fileCase.name;
         }

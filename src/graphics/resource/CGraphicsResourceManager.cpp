@@ -1,6 +1,7 @@
 #include "graphics/resource/CGraphicsResourceManager.h"
 
 #include "debug/CLogger.h"
+#include "graphics/resource/ShaderCompileLog.h"
 
 #include <algorithm>
 
@@ -12,10 +13,18 @@ T* find(const std::unordered_map<ResourceId, std::unique_ptr<T>>& objects, Resou
     return found == objects.end() ? nullptr : found->second.get();
 }
 
+// The compiler's message with the file and its own line in place of the source number and the expanded line.
+template <typename Shader>
+void logCompileFailure(const char* functionName, const Shader& shader, const std::vector<std::string>* files) {
+    LOG_ERROR(
+        functionName, "%s",
+        nameSourcesInCompileLog(shader.getInfoLog(), files != nullptr ? *files : std::vector<std::string>{}).c_str());
+}
+
 // Compiles the stage source stored as string resource `id` once; later programs naming the same source share it.
 template <typename Shader>
 bool loadStage(std::unordered_map<ResourceId, std::unique_ptr<Shader>>& shaders, ResourceId id,
-               const std::string* source, const char* functionName) {
+               const std::string* source, const std::vector<std::string>* files, const char* functionName) {
     if (id == kInvalidResourceId || shaders.count(id) != 0) {
         return true;
     }
@@ -24,20 +33,23 @@ bool loadStage(std::unordered_map<ResourceId, std::unique_ptr<Shader>>& shaders,
     }
     auto shader = std::make_unique<Shader>();
     if (!shader->init(*source)) {
-        LOG_ERROR(functionName, "%s", shader->getInfoLog().c_str());
+        logCompileFailure(functionName, *shader, files);
         return false;
     }
     shaders.emplace(id, std::move(shader));
     return true;
 }
 
+// Answers false when the stage exists and keeps its previous version because the source does not compile.
 template <typename Shader>
-void recompileStage(std::unordered_map<ResourceId, std::unique_ptr<Shader>>& shaders, ResourceId id,
-                    const std::string& source, const char* functionName) {
+bool recompileStage(std::unordered_map<ResourceId, std::unique_ptr<Shader>>& shaders, ResourceId id,
+                    const std::string& source, const std::vector<std::string>* files, const char* functionName) {
     const auto found = shaders.find(id);
-    if (found != shaders.end() && !found->second->init(source)) {
-        LOG_ERROR(functionName, "%s", found->second->getInfoLog().c_str());
+    if (found == shaders.end() || found->second->init(source)) {
+        return true;
     }
+    logCompileFailure(functionName, *found->second, files);
+    return false;
 }
 
 bool isDrawable(const CMesh& mesh) {
@@ -78,7 +90,8 @@ CShaderProgram* CGraphicsResourceManager::getShaderProgram(ResourceId id) {
         return nullptr;
     }
     CShaderProgram* program = find(shaderPrograms, id);
-    if (program == nullptr) {
+    // Passes ask every frame; once per program is enough, until it is built.
+    if (program == nullptr && reportedMissingPrograms.insert(id).second) {
         LOG_ERROR("CGraphicsResourceManager::getShaderProgram",
                   "The requested shader program id %lli has not been loaded.", static_cast<long long>(id));
     }
@@ -96,26 +109,21 @@ void CGraphicsResourceManager::onDetach(IResourceManager* resourceManager) {
                            resourceManagers.end());
 }
 
-void CGraphicsResourceManager::notify(const SResourceNotice& notice) {
+bool CGraphicsResourceManager::notify(const SResourceNotice& notice) {
     if (notice.event != EResourceEvent::Created && notice.event != EResourceEvent::Changed) {
-        return;
+        return true;
     }
     ++revision;
     switch (notice.type) {
     case EResourceType::Mesh:
-        onMesh(notice.id, notice.mesh != nullptr ? *notice.mesh : SMeshData{});
-        break;
+        return onMesh(notice.id, notice.mesh != nullptr ? *notice.mesh : SMeshData{});
     case EResourceType::Image:
-        onImage(notice.id, notice.image != nullptr ? *notice.image : SImageData{});
-        break;
+        return onImage(notice.id, notice.image != nullptr ? *notice.image : SImageData{});
     case EResourceType::String:
-        if (notice.event == EResourceEvent::Changed && notice.text != nullptr) {
-            onStringChanged(notice.id, *notice.text);
-        }
-        break;
+        return notice.event != EResourceEvent::Changed || notice.text == nullptr ||
+               onStringChanged(notice.id, *notice.text, notice.textFiles);
     case EResourceType::Shader:
-        onShader(notice.id, notice.shader != nullptr ? *notice.shader : SShaderData{}, notice.stageSources);
-        break;
+        return onShader(notice.id, notice.shader != nullptr ? *notice.shader : SShaderData{}, notice);
     case EResourceType::Material: {
         const SMaterialData data = notice.material != nullptr ? *notice.material : SMaterialData{};
         SImageRecords images;
@@ -123,12 +131,11 @@ void CGraphicsResourceManager::notify(const SResourceNotice& notice) {
         images.records[0] = notice.diffuseImage;
         images.ids[1] = data.glowImage;
         images.records[1] = notice.glowImage;
-        onMaterial(notice.id, data, images);
-        break;
+        return onMaterial(notice.id, data, images);
     }
     default:
         LOG_ERROR("CGraphicsResourceManager::notify", "Unknown resource type encountered.");
-        break;
+        return true;
     }
 }
 
@@ -141,41 +148,48 @@ const SImageData* CGraphicsResourceManager::SImageRecords::find(ResourceId id) c
     return nullptr;
 }
 
-void CGraphicsResourceManager::onMesh(ResourceId id, const SMeshData& data) {
+bool CGraphicsResourceManager::onMesh(ResourceId id, const SMeshData& data) {
     // A new mesh rather than a second init of the stored one: init keeps buffers whose new array is empty,
     // which would leave data of the old file behind. An undrawable new mesh does not replace a stored one.
     auto mesh = std::make_unique<CMesh>(data.positions, data.indices, data.normals, data.texCoords, data.primitiveType);
     std::unique_ptr<CMesh>& stored = meshes[id];
-    if (stored == nullptr || isDrawable(*mesh)) {
-        stored = std::move(mesh);
+    if (stored != nullptr && !isDrawable(*mesh)) {
+        return false;
     }
+    stored = std::move(mesh);
+    return true;
 }
 
-void CGraphicsResourceManager::onImage(ResourceId id, const SImageData& data) {
+bool CGraphicsResourceManager::onImage(ResourceId id, const SImageData& data) {
     CTexture* stored = find(textures, id);
     if (stored == nullptr) {
         textures[id] = std::make_unique<CTexture>(data.pixels, data.width, data.height, data.colorFormat, true);
     } else if (!stored->setImage(data.pixels, data.width, data.height, data.colorFormat, true)) {
         LOG_ERROR("CGraphicsResourceManager::onImage",
                   "Texture of image %lld could not be updated; it stays as it was.", static_cast<long long>(id));
+        return false;
     }
-    if (getTexture(id)->isValid()) {
-        updateColorTexture(id, data);
-        SImageRecords images;
-        images.ids[0] = id;
-        images.records[0] = &data;
-        refreshMaterialsUsing(EResourceType::Image, id, images);
+    if (!getTexture(id)->isValid()) {
+        return false;
     }
+    const bool colorUpdated = updateColorTexture(id, data);
+    SImageRecords images;
+    images.ids[0] = id;
+    images.records[0] = &data;
+    refreshMaterialsUsing(EResourceType::Image, id, images);
+    return colorUpdated;
 }
 
-void CGraphicsResourceManager::updateColorTexture(ResourceId imageId, const SImageData& image) {
+bool CGraphicsResourceManager::updateColorTexture(ResourceId imageId, const SImageData& image) {
     CTexture* stored = find(colorTextures, imageId);
     if (stored != nullptr &&
         !stored->setImage(image.pixels, image.width, image.height, image.colorFormat, true, ETextureColorSpace::Srgb)) {
         LOG_ERROR("CGraphicsResourceManager::onImage",
                   "Colour texture of image %lld could not be updated; it stays as it was.",
                   static_cast<long long>(imageId));
+        return false;
     }
+    return true;
 }
 
 CTexture* CGraphicsResourceManager::getColorTexture(ResourceId imageId, const SImageRecords& images) {
@@ -199,13 +213,14 @@ CTexture* CGraphicsResourceManager::getColorTexture(ResourceId imageId, const SI
     return stored;
 }
 
-void CGraphicsResourceManager::onMaterial(ResourceId id, const SMaterialData& data, const SImageRecords& images) {
+bool CGraphicsResourceManager::onMaterial(ResourceId id, const SMaterialData& data, const SImageRecords& images) {
     materialRecords[id] = data;
     std::unique_ptr<CMaterial>& stored = materials[id];
     if (stored == nullptr) {
         stored = std::make_unique<CMaterial>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
     initMaterial(*stored, data, images);
+    return true;
 }
 
 void CGraphicsResourceManager::initMaterial(CMaterial& material, const SMaterialData& data,
@@ -230,17 +245,21 @@ void CGraphicsResourceManager::refreshMaterialsUsing(EResourceType type, Resourc
     }
 }
 
-void CGraphicsResourceManager::onShader(ResourceId id, const SShaderData& data,
-                                        const std::array<const std::string*, 5>& sources) {
+bool CGraphicsResourceManager::onShader(ResourceId id, const SShaderData& data, const SResourceNotice& notice) {
+    const auto& sources = notice.stageSources;
+    const auto& files = notice.stageFiles;
     const bool stagesLoaded =
-        loadStage(vertexShaders, data.vertex, sources[0], "CGraphicsResourceManager::loadVertexShader") &&
-        loadStage(tessControlShaders, data.tessControl, sources[1],
+        loadStage(vertexShaders, data.vertex, sources[0], files[0], "CGraphicsResourceManager::loadVertexShader") &&
+        loadStage(tessControlShaders, data.tessControl, sources[1], files[1],
                   "CGraphicsResourceManager::loadTessControlShader") &&
-        loadStage(tessEvalShaders, data.tessEvaluation, sources[2], "CGraphicsResourceManager::loadTessEvalShader") &&
-        loadStage(geometryShaders, data.geometry, sources[3], "CGraphicsResourceManager::loadGeometryShader") &&
-        loadStage(fragmentShaders, data.fragment, sources[4], "CGraphicsResourceManager::loadFragmentShader");
+        loadStage(tessEvalShaders, data.tessEvaluation, sources[2], files[2],
+                  "CGraphicsResourceManager::loadTessEvalShader") &&
+        loadStage(geometryShaders, data.geometry, sources[3], files[3],
+                  "CGraphicsResourceManager::loadGeometryShader") &&
+        loadStage(fragmentShaders, data.fragment, sources[4], files[4], "CGraphicsResourceManager::loadFragmentShader");
     if (!stagesLoaded) {
-        return;
+        failedPrograms.insert(id);
+        return false;
     }
     const CVertexShader* vertex = find(vertexShaders, data.vertex);
     const CTessControlShader* tessControl = find(tessControlShaders, data.tessControl);
@@ -253,16 +272,20 @@ void CGraphicsResourceManager::onShader(ResourceId id, const SShaderData& data,
         // Stages that compile can still fail to link together; such a program would draw nothing, so users of the
         // id take their missing-program path instead.
         if (!program->isValid()) {
+            failedPrograms.insert(id);
             logLinkFailure(id, *program);
-            return;
+            return false;
         }
         shaderPrograms[id] = std::move(program);
     } else if (!stored->init(vertex, tessControl, tessEval, geometry, fragment)) {
         // The program linked before keeps working.
         logLinkFailure(id, *stored);
-        return;
+        return false;
     }
+    failedPrograms.erase(id);
+    reportedMissingPrograms.erase(id);
     refreshMaterialsUsing(EResourceType::Shader, id, SImageRecords{});
+    return true;
 }
 
 void CGraphicsResourceManager::logLinkFailure(ResourceId id, const CShaderProgram& program) {
@@ -270,10 +293,17 @@ void CGraphicsResourceManager::logLinkFailure(ResourceId id, const CShaderProgra
               static_cast<long long>(id), program.getInfoLog().c_str());
 }
 
-void CGraphicsResourceManager::onStringChanged(ResourceId id, const std::string& source) {
-    recompileStage(vertexShaders, id, source, "CGraphicsResourceManager::loadVertexShader");
-    recompileStage(tessControlShaders, id, source, "CGraphicsResourceManager::loadTessControlShader");
-    recompileStage(tessEvalShaders, id, source, "CGraphicsResourceManager::loadTessEvalShader");
-    recompileStage(geometryShaders, id, source, "CGraphicsResourceManager::loadGeometryShader");
-    recompileStage(fragmentShaders, id, source, "CGraphicsResourceManager::loadFragmentShader");
+bool CGraphicsResourceManager::onStringChanged(ResourceId id, const std::string& source,
+                                               const std::vector<std::string>* files) {
+    // Every stage that uses the source is compiled, also after one failed, so that each says what is wrong.
+    bool compiled = recompileStage(vertexShaders, id, source, files, "CGraphicsResourceManager::loadVertexShader");
+    compiled =
+        recompileStage(tessControlShaders, id, source, files, "CGraphicsResourceManager::loadTessControlShader") &&
+        compiled;
+    compiled =
+        recompileStage(tessEvalShaders, id, source, files, "CGraphicsResourceManager::loadTessEvalShader") && compiled;
+    compiled =
+        recompileStage(geometryShaders, id, source, files, "CGraphicsResourceManager::loadGeometryShader") && compiled;
+    return recompileStage(fragmentShaders, id, source, files, "CGraphicsResourceManager::loadFragmentShader") &&
+           compiled;
 }

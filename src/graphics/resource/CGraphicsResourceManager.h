@@ -6,6 +6,7 @@
 #include "resource/core/IResourceManager.h"
 
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     CMesh* getMesh(ResourceId id) override;
     CMaterial* getMaterial(ResourceId id) override;
     CTexture* getTexture(ResourceId id) override;
+    // Logs an Error for an id without a program once, and again only after the program was built in between.
     CShaderProgram* getShaderProgram(ResourceId id) override;
 
     CTexture* getDefaultDiffuseTexture() override { return &defaultDiffuseTexture; }
@@ -29,11 +31,16 @@ public:
     CTexture* getDefaultSpecularTexture() override { return &defaultSpecularTexture; }
     CTexture* getDefaultGlowTexture() override { return &defaultGlowTexture; }
     CTexture* getDefaultAlphaTexture() override { return &defaultAlphaTexture; }
+    // Shader programs that could not be built (a stage does not compile or they do not link) and have not been built
+    // since, by a live fix.
+    std::size_t getFailedProgramCount() const { return failedPrograms.size(); }
     std::uint64_t getRevision() const override { return revision; }
 
     void onAttach(IResourceManager* resourceManager) override;
     void onDetach(IResourceManager* resourceManager) override;
-    void notify(const SResourceNotice& notice) override;
+    // False when a changed record could not be taken into use: a mesh that cannot be drawn, an image that makes no
+    // texture, a source that does not compile, a program that does not link. The previous object stays then.
+    bool notify(const SResourceNotice& notice) override;
 
 private:
     template <typename T>
@@ -50,18 +57,18 @@ private:
     // An event for an id that already has an object keeps that object when the new data fail. Textures, programs
     // and materials are updated in place, so that the pointers materials and renderers hold stay valid; a mesh is
     // replaced, since it is looked up by id whenever it is drawn. An id without an object gets a new one.
-    void onMesh(ResourceId id, const SMeshData& data);
-    void onImage(ResourceId id, const SImageData& data);
-    void onMaterial(ResourceId id, const SMaterialData& data, const SImageRecords& images);
-    void onShader(ResourceId id, const SShaderData& data, const std::array<const std::string*, 5>& sources);
+    bool onMesh(ResourceId id, const SMeshData& data);
+    bool onImage(ResourceId id, const SImageData& data);
+    bool onMaterial(ResourceId id, const SMaterialData& data, const SImageRecords& images);
+    bool onShader(ResourceId id, const SShaderData& data, const SResourceNotice& notice);
     static void logLinkFailure(ResourceId id, const CShaderProgram& program);
     // The texture that decodes an image from sRGB, for materials that use it as colour (diffuse, glow); made from
     // the image record when the first material asks. An image that did not make a usable texture gives its
     // (invalid) texture.
     CTexture* getColorTexture(ResourceId imageId, const SImageRecords& images);
-    void updateColorTexture(ResourceId imageId, const SImageData& image);
+    bool updateColorTexture(ResourceId imageId, const SImageData& image);
     // A changed source is compiled again for every stage that uses it; a failed compile keeps the old stage.
-    void onStringChanged(ResourceId id, const std::string& source);
+    bool onStringChanged(ResourceId id, const std::string& source, const std::vector<std::string>* files);
     // Materials built before a texture or program became usable (or was rebuilt) take it up.
     void refreshMaterialsUsing(EResourceType type, ResourceId id, const SImageRecords& images);
     void initMaterial(CMaterial& material, const SMaterialData& data, const SImageRecords& images);
@@ -79,6 +86,8 @@ private:
     ObjectMap<CFragmentShader> fragmentShaders;
     ObjectMap<CShaderProgram> shaderPrograms;
     std::unordered_map<ResourceId, SMaterialData> materialRecords;
+    std::set<ResourceId> failedPrograms;
+    std::set<ResourceId> reportedMissingPrograms;
     CTexture defaultDiffuseTexture;
     CTexture defaultNormalTexture;
     CTexture defaultSpecularTexture;

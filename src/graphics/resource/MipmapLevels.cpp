@@ -29,8 +29,8 @@ struct SSrgbTables {
         }
         for (int cell = 0; cell <= kEncodeCells; ++cell) {
             const float light = static_cast<float>(cell) / kEncodeCells;
-            cellStart[cell] = static_cast<std::uint8_t>(
-                std::upper_bound(boundaries.begin(), boundaries.end(), light) - boundaries.begin());
+            cellStart[cell] = static_cast<std::uint8_t>(std::upper_bound(boundaries.begin(), boundaries.end(), light) -
+                                                        boundaries.begin());
         }
     }
 

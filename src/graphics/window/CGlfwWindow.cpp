@@ -2,9 +2,13 @@
 
 #include "debug/CLogger.h"
 #include "graphics/resource/CGLDebugOutput.h"
+#include "io/DataFile.h"
+
+#include <epoxy/gl.h>
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
@@ -28,6 +32,28 @@ bool loadGLFunctions(GLFWwindow* context) {
     if (glfwExtensionSupported("GL_ARB_vertex_array_object") == GLFW_FALSE) {
         std::fprintf(stderr, "Error: OpenGL extension ARB_vertex_array_object not supported.\n");
         std::fprintf(stderr, "       Try updating your graphics driver.\n");
+        return false;
+    }
+    return true;
+}
+
+// The renderers make textures and render buffers of the framebuffer's size and draw into them with viewports of that
+// size, so it must be within all three limits. Also reads the texture limit that images are checked against before
+// they are decoded; none is loaded before the context exists.
+bool framebufferFitsContext(int width, int height) {
+    GLint maxTextureSide = 0;
+    GLint maxRenderbufferSide = 0;
+    GLint maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbufferSide);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    setMaxTextureSize(static_cast<std::uint64_t>(maxTextureSide));
+    const int maxWidth = std::min({maxTextureSide, maxRenderbufferSide, maxViewport[0]});
+    const int maxHeight = std::min({maxTextureSide, maxRenderbufferSide, maxViewport[1]});
+    if (width > maxWidth || height > maxHeight) {
+        LOG_ERROR("CGlfwWindow::init",
+                  "The window's framebuffer of %d x %d pixels is larger than the GL context renders to (%d x %d).",
+                  width, height, maxWidth, maxHeight);
         return false;
     }
     return true;
@@ -75,6 +101,12 @@ bool CGlfwWindow::init(int requestedWidth, int requestedHeight, const std::strin
         return false;
     }
     CGLDebugOutput::enable();
+    if (!framebufferFitsContext(width, height)) {
+        glfwDestroyWindow(window);
+        window = nullptr;
+        glfwTerminate();
+        return false;
+    }
     registry()[window] = this;
     glfwSetFramebufferSizeCallback(window, &CGlfwWindow::framebufferSizeCallback);
     return true;

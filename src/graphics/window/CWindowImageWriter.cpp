@@ -3,6 +3,7 @@
 #include "debug/CLogger.h"
 #include "graphics/resource/GLError.h"
 #include "graphics/window/IWindow.h"
+#include "io/OutputFile.h"
 
 #include <epoxy/gl.h>
 #include <lodepng.h>
@@ -52,13 +53,15 @@ bool CWindowImageWriter::write(IWindow& window, const std::string& path) {
     lodepng::State state = encoderState();
     // lodepng appends to its output.
     encoded.clear();
-    unsigned int error = lodepng::encode(encoded, topDownRows, width, height, state);
-    if (error == 0) {
-        error = lodepng::save_file(encoded, path);
-    }
+    const unsigned int error = lodepng::encode(encoded, topDownRows, width, height, state);
     if (error != 0) {
         LOG_ERROR("CWindowImageWriter::write", "Failed to write image file %s: %s.", path.c_str(),
                   lodepng_error_text(error));
+        return false;
+    }
+    std::string writeError;
+    if (!writeWholeFile(path, encoded, writeError)) {
+        LOG_ERROR("CWindowImageWriter::write", "Failed to write image file %s: %s.", path.c_str(), writeError.c_str());
         return false;
     }
     return true;

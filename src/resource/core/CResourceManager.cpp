@@ -4,13 +4,15 @@
 #include "io/CIniReader.h"
 #include "io/CObjModelLoader.h"
 #include "io/CShaderPreprocessor.h"
-#include "io/TextFile.h"
+#include "io/DataFile.h"
 #include "resource/core/ImageFile.h"
 
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <istream>
 #include <iterator>
 #include <unordered_map>
 #include <utility>
@@ -106,13 +108,68 @@ std::string withoutTrailingLineBreaks(std::string text) {
     return text;
 }
 
+bool isFiniteEntry(const std::vector<tinyobj::real_t>& source, int index, std::size_t width) {
+    for (std::size_t i = 0; index >= 0 && i < width; ++i) {
+        const std::size_t entry = static_cast<std::size_t>(index) * width + i;
+        if (entry < source.size() && !std::isfinite(source[entry])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isFiniteCorner(const tinyobj::attrib_t& attrib, const tinyobj::index_t& corner) {
+    return isFiniteEntry(attrib.vertices, corner.vertex_index, 3) &&
+           isFiniteEntry(attrib.normals, corner.normal_index, 3) &&
+           isFiniteEntry(attrib.texcoords, corner.texcoord_index, 2);
+}
+
+// One vertex with a value such as nan would spoil every triangle drawn with it, and the bounds of the whole mesh;
+// its triangles are dropped, the rest is drawn. Answers how many were dropped.
+std::size_t dropNonFiniteTriangles(const tinyobj::attrib_t& attrib, std::vector<tinyobj::index_t>& corners) {
+    std::vector<tinyobj::index_t> kept;
+    kept.reserve(corners.size());
+    for (std::size_t first = 0; first + 3 <= corners.size(); first += 3) {
+        const auto triangle = corners.begin() + static_cast<std::ptrdiff_t>(first);
+        if (std::all_of(triangle, triangle + 3,
+                        [&](const tinyobj::index_t& corner) { return isFiniteCorner(attrib, corner); })) {
+            kept.insert(kept.end(), triangle, triangle + 3);
+        }
+    }
+    const std::size_t dropped = (corners.size() - kept.size()) / 3;
+    corners = std::move(kept);
+    return dropped;
+}
+
+// Lets the library read a file that is already in memory, without a copy.
+class CTextStreamBuffer : public std::streambuf {
+public:
+    explicit CTextStreamBuffer(std::string& text) { setg(text.data(), text.data(), text.data() + text.size()); }
+};
+
+// The file is read under the mesh limit and handed to the library as a stream without a material reader: the
+// materials of a mesh entry are not used, and the library would read any file an mtllib line names, whole.
 bool readObjMesh(const std::string& file, SMeshData& mesh) {
+    std::string content;
+    std::string refusal;
+    switch (readDataFile(file, EDataFileKind::Mesh, content, refusal)) {
+    case EDataFileCheck::Readable:
+        break;
+    case EDataFileCheck::Missing:
+        LOG_ERROR("CResourceManager::loadMesh", "Cannot open file [%s].", file.c_str());
+        return false;
+    case EDataFileCheck::Refused:
+        LOG_ERROR("CResourceManager::loadMesh", "%s", refusal.c_str());
+        return false;
+    }
+    CTextStreamBuffer buffer(content);
+    std::istream stream(&buffer);
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
     std::string warning;
     std::string error;
-    const bool loaded = tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, file.c_str(), nullptr, true);
+    const bool loaded = tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, &stream, nullptr, true);
     if (!loaded || !error.empty()) {
         const std::string text = error.empty() ? "Failed to read the mesh file " + file : error;
         LOG_ERROR("CResourceManager::loadMesh", "%s.", withoutTrailingLineBreaks(text).c_str());
@@ -124,6 +181,11 @@ bool readObjMesh(const std::string& file, SMeshData& mesh) {
     if (shapes.empty()) {
         LOG_ERROR("CResourceManager::loadMesh", "No mesh data loaded from file %s.", file.c_str());
         return false;
+    }
+    const std::size_t dropped = dropNonFiniteTriangles(attrib, shapes.front().mesh.indices);
+    if (dropped != 0) {
+        LOG_WARNING("CResourceManager::loadMesh", "Dropped %zu triangles with non-finite values from mesh file %s.",
+                    dropped, file.c_str());
     }
     if (!mergeCorners(attrib, shapes.front().mesh, mesh)) {
         LOG_ERROR("CResourceManager::loadMesh", "The mesh file %s has a face index out of range.", file.c_str());
@@ -171,6 +233,9 @@ bool readImage(const std::string& file, EColorFormat colorFormat, SImageData& im
         LOG_ERROR("CResourceManager::loadImage", "Unknown color format encountered while loading image file %s.",
                   file.c_str());
         return false;
+    case EImageFileResult::Refused:
+        LOG_ERROR("CResourceManager::loadImage", "%s", error.c_str());
+        return false;
     case EImageFileResult::DecodeFailed:
         break;
     }
@@ -183,8 +248,15 @@ bool readImage(const std::string& file, EColorFormat colorFormat, SImageData& im
 bool readText(const std::string& file, bool preprocess, std::string& text, std::vector<std::string>& includeFiles) {
     LOG_DEBUG("CResourceManager::loadString", "Loading text from file %s.", file.c_str());
     std::string read;
-    if (!readTextFile(file, read)) {
+    std::string refusal;
+    switch (readDataFile(file, EDataFileKind::ShaderSource, read, refusal)) {
+    case EDataFileCheck::Readable:
+        break;
+    case EDataFileCheck::Missing:
         LOG_ERROR("CResourceManager::loadString", "Failed to open the text file %s.", file.c_str());
+        return false;
+    case EDataFileCheck::Refused:
+        LOG_ERROR("CResourceManager::loadString", "%s", refusal.c_str());
         return false;
     }
     if (preprocess && !CShaderPreprocessor(kShaderIncludePath).preprocess(read, read, includeFiles)) {
@@ -193,6 +265,13 @@ bool readText(const std::string& file, bool preprocess, std::string& text, std::
     }
     text = std::move(read);
     return true;
+}
+
+// A file that is there but refused says why before the caller's own message.
+void logRefusal(const char* function, const CIniReader& reader) {
+    if (!reader.getRefusal().empty()) {
+        LOG_ERROR(function, "%s", reader.getRefusal().c_str());
+    }
 }
 
 struct SMaterialTexture {
@@ -238,18 +317,6 @@ bool usesAnyOf(const SShaderData& program, const std::set<ResourceId>& strings) 
         }
     }
     return false;
-}
-
-// Stores the record read again unless it equals the stored one; a save that changed nothing costs no rebuild.
-template <typename Record>
-bool storeIfChanged(std::map<ResourceId, Record>& records, ResourceId id, Record record, const std::string& file) {
-    Record& stored = records[id];
-    if (stored == record) {
-        return false;
-    }
-    stored = std::move(record);
-    LOG_INFO("CResourceManager::reloadFiles", "Reloaded %s.", file.c_str());
-    return true;
 }
 
 void keepPreviousVersion(const std::string& file) {
@@ -387,7 +454,8 @@ ResourceId CResourceManager::loadMaterial(const std::string& file) {
 bool CResourceManager::readMaterial(const std::string& file, SMaterialData& material) {
     LOG_DEBUG("CResourceManager::loadMaterial", "Loading material from file %s.", file.c_str());
     CIniReader reader;
-    if (!reader.load(file)) {
+    if (!reader.load(file, EDataFileKind::Material)) {
+        logRefusal("CResourceManager::loadMaterial", reader);
         LOG_ERROR("CResourceManager::loadMaterial", "Failed to load material file %s as ini file.", file.c_str());
         return false;
     }
@@ -422,7 +490,7 @@ bool CResourceManager::readMaterial(const std::string& file, SMaterialData& mate
 CImagePrefetch::Requests CResourceManager::imagesNamedBy(const std::string& materialFile) {
     CImagePrefetch::Requests requests;
     CIniReader reader;
-    if (!reader.load(materialFile)) {
+    if (!reader.load(materialFile, EDataFileKind::Material)) {
         return requests;
     }
     for (const SMaterialTexture& texture : kMaterialTextures) {
@@ -482,7 +550,32 @@ ResourceId CResourceManager::loadString(const std::string& file, bool preprocess
     source.file = file;
     source.preprocessed = preprocess;
     rememberIncludeFiles(source, includeFiles);
+    numberFiles(source, includeFiles);
     return id;
+}
+
+bool CResourceManager::getStringFiles(ResourceId id, std::vector<std::string>& files) const {
+    const std::vector<std::string>* numbered = numberedFilesOf(id);
+    if (numbered == nullptr) {
+        return false;
+    }
+    files = *numbered;
+    return true;
+}
+
+const std::vector<std::string>* CResourceManager::numberedFilesOf(ResourceId id) const {
+    const auto found = textSources.find(id);
+    return found == textSources.end() ? nullptr : &found->second.numberedFiles;
+}
+
+void CResourceManager::numberFiles(STextSource& source, const std::vector<std::string>& includeFiles) {
+    source.numberedFiles = {source.file};
+    for (const std::string& file : includeFiles) {
+        if (std::find(source.numberedFiles.begin() + 1, source.numberedFiles.end(), file) ==
+            source.numberedFiles.end()) {
+            source.numberedFiles.push_back(file);
+        }
+    }
 }
 
 bool CResourceManager::getString(ResourceId id, std::string& text) const {
@@ -525,7 +618,8 @@ ResourceId CResourceManager::loadShader(const std::string& file) {
 bool CResourceManager::readShader(const std::string& file, SShaderData& program) {
     LOG_DEBUG("CResourceManager::loadShader", "Loading shader from file %s.", file.c_str());
     CIniReader reader;
-    if (!reader.load(file)) {
+    if (!reader.load(file, EDataFileKind::ShaderProgram)) {
+        logRefusal("CResourceManager::loadShader", reader);
         LOG_ERROR("CResourceManager::loadShader", "Failed to load shader program file %s", file.c_str());
         return false;
     }
@@ -615,9 +709,15 @@ std::set<ResourceId> CResourceManager::reloadTexts(const std::vector<std::string
         rememberIncludeFiles(source, includeFiles);
         if (!read) {
             keepPreviousVersion(source.file);
-        } else if (storeIfChanged(strings, id, std::move(text), source.file)) {
-            notifyChanged(EResourceType::String, id);
+            continue;
+        }
+        // Compilers number lines by the new text, so its files are numbered before listeners compile it.
+        const std::vector<std::string> previousNumbers = source.numberedFiles;
+        numberFiles(source, includeFiles);
+        if (replaceIfChanged(strings, EResourceType::String, id, std::move(text), source.file)) {
             changed.insert(id);
+        } else {
+            source.numberedFiles = previousNumbers;
         }
     }
     return changed;
@@ -634,17 +734,15 @@ void CResourceManager::reloadShaders(const std::vector<std::string>& files,
         SShaderData program;
         if (!readShader(file, program)) {
             keepPreviousVersion(file);
-        } else if (storeIfChanged(shaders, id, program, file)) {
+        } else if (replaceIfChanged(shaders, EResourceType::Shader, id, program, file)) {
             rebuilt.insert(id);
         }
     }
+    // Programs whose sources changed are linked again once, after all their sources were compiled.
     for (const auto& program : shaders) {
-        if (usesAnyOf(program.second, changedStrings)) {
-            rebuilt.insert(program.first);
+        if (rebuilt.count(program.first) == 0 && usesAnyOf(program.second, changedStrings)) {
+            notifyChanged(EResourceType::Shader, program.first);
         }
-    }
-    for (const ResourceId id : rebuilt) {
-        notifyChanged(EResourceType::Shader, id);
     }
 }
 
@@ -653,8 +751,8 @@ void CResourceManager::reloadImage(const std::string& file, ResourceId id) {
     // The format asked for by the first load stays, as for a repeated load of the same name.
     if (!readImage(file, images[id].colorFormat, image)) {
         keepPreviousVersion(file);
-    } else if (storeIfChanged(images, id, std::move(image), file)) {
-        notifyChanged(EResourceType::Image, id);
+    } else {
+        replaceIfChanged(images, EResourceType::Image, id, std::move(image), file);
     }
 }
 
@@ -662,8 +760,8 @@ void CResourceManager::reloadMesh(const std::string& file, ResourceId id) {
     SMeshData mesh;
     if (!readMesh(file, mesh)) {
         keepPreviousVersion(file);
-    } else if (storeIfChanged(meshes, id, std::move(mesh), file)) {
-        notifyChanged(EResourceType::Mesh, id);
+    } else {
+        replaceIfChanged(meshes, EResourceType::Mesh, id, std::move(mesh), file);
     }
 }
 
@@ -671,8 +769,8 @@ void CResourceManager::reloadMaterial(const std::string& file, ResourceId id) {
     SMaterialData material;
     if (!readMaterial(file, material)) {
         keepPreviousVersion(file);
-    } else if (storeIfChanged(materials, id, material, file)) {
-        notifyChanged(EResourceType::Material, id);
+    } else {
+        replaceIfChanged(materials, EResourceType::Material, id, material, file);
     }
 }
 
@@ -691,20 +789,41 @@ void CResourceManager::rememberIncludeFiles(STextSource& source, const std::vect
     }
 }
 
-void CResourceManager::notifyChanged(EResourceType type, ResourceId id) {
-    notifyListeners(type, id, EResourceEvent::Changed);
+bool CResourceManager::notifyChanged(EResourceType type, ResourceId id) {
+    return notifyListeners(type, id, EResourceEvent::Changed);
+}
+
+// A save that changed nothing costs no rebuild. "Reloaded" is said only once every listener uses the new version;
+// when one cannot, the previous record comes back (and the new one, with its pixels or vertices, is freed).
+template <typename Record>
+bool CResourceManager::replaceIfChanged(std::map<ResourceId, Record>& records, EResourceType type, ResourceId id,
+                                        Record record, const std::string& file) {
+    Record& stored = records[id];
+    if (stored == record) {
+        return false;
+    }
+    std::swap(stored, record);
+    if (!notifyChanged(type, id)) {
+        std::swap(stored, record);
+        keepPreviousVersion(file);
+        return false;
+    }
+    LOG_INFO("CResourceManager::reloadFiles", "Reloaded %s.", file.c_str());
+    return true;
 }
 
 void CResourceManager::notifyCreated(EResourceType type, ResourceId id) {
     notifyListeners(type, id, EResourceEvent::Created);
 }
 
-void CResourceManager::notifyListeners(EResourceType type, ResourceId id, EResourceEvent event) {
+bool CResourceManager::notifyListeners(EResourceType type, ResourceId id, EResourceEvent event) {
     // Indexed, because a listener may add listeners from inside notify and so grow the list. The notice is made
     // again for each listener: one may have stored further records meanwhile (map nodes stay where they are).
+    bool taken = true;
     for (std::size_t i = 0; i < listeners.size(); ++i) {
-        listeners[i]->notify(noticeOf(type, id, event));
+        taken = listeners[i]->notify(noticeOf(type, id, event)) && taken;
     }
+    return taken;
 }
 
 SResourceNotice CResourceManager::noticeOf(EResourceType type, ResourceId id, EResourceEvent event) {
@@ -719,6 +838,7 @@ SResourceNotice CResourceManager::noticeOf(EResourceType type, ResourceId id, ER
         break;
     case EResourceType::String:
         notice.text = findRecord(strings, id);
+        notice.textFiles = numberedFilesOf(id);
         break;
     case EResourceType::Shader:
         notice.shader = findRecord(shaders, id);
@@ -727,6 +847,9 @@ SResourceNotice CResourceManager::noticeOf(EResourceType type, ResourceId id, ER
             notice.stageSources = {findRecord(strings, stages.vertex), findRecord(strings, stages.tessControl),
                                    findRecord(strings, stages.tessEvaluation), findRecord(strings, stages.geometry),
                                    findRecord(strings, stages.fragment)};
+            notice.stageFiles = {numberedFilesOf(stages.vertex), numberedFilesOf(stages.tessControl),
+                                 numberedFilesOf(stages.tessEvaluation), numberedFilesOf(stages.geometry),
+                                 numberedFilesOf(stages.fragment)};
         }
         break;
     case EResourceType::Material:

@@ -39,6 +39,9 @@ public:
     ResourceId createString(const std::string& text) override;
     ResourceId loadString(const std::string& file) override;
     bool getString(ResourceId id, std::string& text) const override;
+    bool getStringFiles(ResourceId id, std::vector<std::string>& files) const override;
+    // The files of a string read from a file, by source number; null for other strings.
+    const std::vector<std::string>* numberedFilesOf(ResourceId id) const;
 
     ResourceId createShader(ResourceId vertex, ResourceId tessControl, ResourceId tessEvaluation, ResourceId geometry,
                             ResourceId fragment) override;
@@ -72,6 +75,8 @@ private:
         std::string file;
         bool preprocessed = false;
         std::vector<std::string> includeFiles;
+        // The file and the include files of its last successful read, by source number.
+        std::vector<std::string> numberedFiles;
     };
 
     // The text cache ignores the flag: a file loaded plain once is handed out plain to shader loads too.
@@ -80,11 +85,17 @@ private:
     bool readMaterial(const std::string& file, SMaterialData& material);
     bool readShader(const std::string& file, SShaderData& program);
     void notifyCreated(EResourceType type, ResourceId id);
-    void notifyChanged(EResourceType type, ResourceId id);
-    void notifyListeners(EResourceType type, ResourceId id, EResourceEvent event);
+    // True when every listener took the changed record into use.
+    bool notifyChanged(EResourceType type, ResourceId id);
+    // True when every listener took the record into use.
+    bool notifyListeners(EResourceType type, ResourceId id, EResourceEvent event);
+    template <typename Record>
+    bool replaceIfChanged(std::map<ResourceId, Record>& records, EResourceType type, ResourceId id, Record record,
+                          const std::string& file);
 
     void rememberSourceFile(const std::string& file);
     void rememberIncludeFiles(STextSource& source, const std::vector<std::string>& includeFiles);
+    static void numberFiles(STextSource& source, const std::vector<std::string>& includeFiles);
 
     std::set<ResourceId> reloadTexts(const std::vector<std::string>& files);
     void reloadShaders(const std::vector<std::string>& files, const std::set<ResourceId>& changedStrings);

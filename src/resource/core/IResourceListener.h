@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class IResourceManager;
 
@@ -19,9 +20,14 @@ struct SResourceNotice {
     const SMeshData* mesh = nullptr;
     const SImageData* image = nullptr;
     const std::string* text = nullptr;
+    // For a text: the files it was read from, the file itself first and then each include in the order the source
+    // numbers of its compiler messages count them; null when there are none.
+    const std::vector<std::string>* textFiles = nullptr;
     const SShaderData* shader = nullptr;
     // For a shader: the sources of its stages, in the order of SShaderData's fields; null for an absent stage.
     std::array<const std::string*, 5> stageSources{};
+    // For a shader: the files of each stage's source, as textFiles.
+    std::array<const std::vector<std::string>*, 5> stageFiles{};
     const SMaterialData* material = nullptr;
     // For a material: the images of its colour maps (diffuse, glow); null when it names none.
     const SImageData* diffuseImage = nullptr;
@@ -35,5 +41,7 @@ public:
 
     virtual void onAttach(IResourceManager* resourceManager) = 0;
     virtual void onDetach(IResourceManager* resourceManager) = 0;
-    virtual void notify(const SResourceNotice& notice) = 0;
+    // For a Changed record: false when the listener could not take the new version into use and keeps the previous
+    // one; the manager then restores the previous record too. The answer to Created is not used.
+    virtual bool notify(const SResourceNotice& notice) = 0;
 };

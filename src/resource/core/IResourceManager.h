@@ -37,6 +37,9 @@ public:
     virtual ResourceId createString(const std::string& text) = 0;
     virtual ResourceId loadString(const std::string& file) = 0;
     virtual bool getString(ResourceId id, std::string& text) const = 0;
+    // The files a string resource was read from, by source number: the file itself first, then the include files
+    // its #line directives number 1, 2, ... (see CShaderPreprocessor). False for a string not read from a file.
+    virtual bool getStringFiles(ResourceId id, std::vector<std::string>& files) const = 0;
 
     virtual ResourceId createShader(ResourceId vertex, ResourceId tessControl, ResourceId tessEvaluation,
                                     ResourceId geometry, ResourceId fragment) = 0;

@@ -1,5 +1,6 @@
 #include "resource/core/ImageFile.h"
 
+#include "io/DataFile.h"
 #include "io/PngFile.h"
 
 #include <lodepng.h>
@@ -22,6 +23,21 @@ bool toLodePngColorType(EColorFormat colorFormat, LodePNGColorType& colorType) {
     }
 }
 
+// LodePNG's code for a file it cannot open, so that a missing image reads as it always has.
+constexpr unsigned kFileNotReadable = 78;
+
+// The size in the header, checked before anything is allocated for the pixels. A header too broken to tell is left
+// to the decoder, which reports it.
+bool headerSizeAllowed(const std::string& file, const std::vector<unsigned char>& png, std::string& refusal) {
+    unsigned width = 0;
+    unsigned height = 0;
+    lodepng::State state;
+    if (lodepng_inspect(&width, &height, &state, png.data(), png.size()) != 0) {
+        return true;
+    }
+    return checkImageSize(file, width, height, maxTextureSize(), refusal);
+}
+
 } // namespace
 
 EImageFileResult decodeImageFile(const std::string& file, EColorFormat colorFormat, SImageData& image,
@@ -30,14 +46,23 @@ EImageFileResult decodeImageFile(const std::string& file, EColorFormat colorForm
     if (!toLodePngColorType(colorFormat, colorType)) {
         return EImageFileResult::UnknownColorFormat;
     }
+    std::vector<unsigned char> png;
+    switch (readPngPixelChunks(file, png, error)) {
+    case EDataFileCheck::Readable:
+        break;
+    case EDataFileCheck::Missing:
+        error = lodepng_error_text(kFileNotReadable);
+        return EImageFileResult::DecodeFailed;
+    case EDataFileCheck::Refused:
+        return EImageFileResult::Refused;
+    }
+    if (!headerSizeAllowed(file, png, error)) {
+        return EImageFileResult::Refused;
+    }
     std::vector<std::uint8_t> pixels;
     unsigned width = 0;
     unsigned height = 0;
-    std::vector<unsigned char> png;
-    unsigned code = loadPngPixelChunks(file, png);
-    if (code == 0) {
-        code = lodepng::decode(pixels, width, height, png, colorType, 8);
-    }
+    const unsigned code = lodepng::decode(pixels, width, height, png, colorType, 8);
     if (code != 0) {
         error = lodepng_error_text(code);
         return EImageFileResult::DecodeFailed;

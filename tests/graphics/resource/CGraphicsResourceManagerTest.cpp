@@ -177,6 +177,29 @@ TEST_F(GraphicsResourceManagerTest, ProgramThatDoesNotLinkIsLoggedWithTheDrivers
     EXPECT_EQ(graphics->getShaderProgram(unlinked), nullptr);
 }
 
+// The expanded source counts lines through every include; the message gives each file's own line instead.
+TEST_F(GraphicsResourceManagerTest, CompileErrorsNameTheFileAndItsOwnLineThroughIncludes) {
+    dir.writeFile("data/shadersource/include/first.glsl", "float first() { return 1.0; }\n");
+    dir.writeFile("data/shadersource/include/bad.glsl", "float a() { return 1.0; }\n\nfloat b() { return inInclude; }");
+    dir.writeFile("data/shadersource/including.frag", "#version 410 core\nout vec4 colour;\n#include \"first.glsl\"\n"
+                                                      "#include \"bad.glsl\"\n\nvoid main() { colour = inMain; }\n");
+    dir.writeFile("data/shader/including.ini",
+                  programFile("data/shadersource/plain.vert", "data/shadersource/including.frag"));
+    LogCapture log;
+    ASSERT_NE(resources.loadShader("data/shader/including.ini"), kInvalidResourceId);
+
+    std::string message;
+    for (const auto& entry : log.entries()) {
+        if (entry.function == "CGraphicsResourceManager::loadFragmentShader") {
+            message = entry.message;
+        }
+    }
+    EXPECT_NE(message.find("data/shadersource/include/bad.glsl:3("), std::string::npos) << message;
+    EXPECT_NE(message.find("inInclude"), std::string::npos) << message;
+    EXPECT_NE(message.find("data/shadersource/including.frag:6("), std::string::npos) << message;
+    EXPECT_NE(message.find("inMain"), std::string::npos) << message;
+}
+
 TEST_F(GraphicsResourceManagerTest, FragmentCompileErrorLeavesNoProgram) {
     LogCapture log;
     const ResourceId broken = resources.loadShader("data/shader/broken.ini");
@@ -184,7 +207,9 @@ TEST_F(GraphicsResourceManagerTest, FragmentCompileErrorLeavesNoProgram) {
 
     CFragmentShader reference;
     ASSERT_FALSE(reference.init(kBrokenSource));
-    EXPECT_TRUE(log.contains("Error", "CGraphicsResourceManager::loadFragmentShader", reference.getInfoLog()))
+    ASSERT_EQ(reference.getInfoLog().rfind("0:", 0), 0u) << "Mesa's form: source number, colon, line";
+    EXPECT_TRUE(log.contains("Error", "CGraphicsResourceManager::loadFragmentShader",
+                             "data/shadersource/broken.frag" + reference.getInfoLog().substr(1)))
         << log.dump();
 
     log.clear();

@@ -167,9 +167,33 @@ TEST_F(GraphicsResourceReloadTest, SourceEditsRebuildTheProgramAndBrokenEditsKee
     }
 
     dir.writeFile(kFragment, constantColour("0.0, 1.0, 0.0"));
+    LogCapture log;
     resources.reloadFiles({kFragment});
     EXPECT_EQ(graphics->getShaderProgram(resources.loadShader(kProgram)), program);
     EXPECT_EQ(drawnColour(*program), (Colour{0, 255, 0, 255}));
+    EXPECT_TRUE(log.contains("Info", "CResourceManager::reloadFiles", "Reloaded fragment.glsl.")) << log.dump();
+}
+
+// "Reloaded" means the new version is in use: a source that does not compile is not, and its text is not kept.
+TEST_F(GraphicsResourceReloadTest, ASaveThatDoesNotCompileIsNotReloadedAndItsTextIsDropped) {
+    const ResourceId programId = resources.loadShader(kProgram);
+    ASSERT_NE(graphics->getShaderProgram(programId), nullptr);
+    ResourceId vertex = kInvalidResourceId;
+    ResourceId fragment = kInvalidResourceId;
+    ResourceId unused = kInvalidResourceId;
+    ASSERT_TRUE(resources.getShader(programId, vertex, unused, unused, unused, fragment));
+
+    LogCapture log;
+    dir.writeFile(kFragment, kBrokenSource);
+    resources.reloadFiles({kFragment});
+
+    EXPECT_FALSE(log.contains("Info", "CResourceManager::reloadFiles", "Reloaded fragment.glsl.")) << log.dump();
+    EXPECT_TRUE(log.contains("Warning", "CResourceManager::reloadFiles",
+                             "Failed to reload fragment.glsl, keeping the previous version."))
+        << log.dump();
+    std::string text;
+    ASSERT_TRUE(resources.getString(fragment, text));
+    EXPECT_EQ(text, constantColour("1.0, 0.0, 0.0"));
 }
 
 TEST_F(GraphicsResourceReloadTest, AMaterialTakesUpItsProgramOnceItBuilds) {

@@ -107,10 +107,8 @@ TEST_F(CWindowImageWriterTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
     LogCapture log;
     draw({0, 0, 0}, {255, 255, 255});
     EXPECT_FALSE(writer.write(window, "missing/frame.png"));
-    ASSERT_EQ(log.entries().size(), 1u) << log.dump();
-    EXPECT_TRUE(log.contains("Error", "CWindowImageWriter::write",
-                             "Failed to write image file missing/frame.png: failed to open file for writing."))
-        << log.dump();
+    EXPECT_EQ(log.dump(), "Error|CWindowImageWriter::write|Failed to write image file missing/frame.png: No such file "
+                          "or directory.\n");
 }
 
 } // namespace

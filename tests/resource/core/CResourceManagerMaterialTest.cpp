@@ -76,7 +76,7 @@ TEST_F(CResourceManagerMaterialTest, LoadsPartsBeforeTheMaterialAndOnlyOnce) {
     EXPECT_EQ(shaderIds(manager, 0), (std::vector<ResourceId>{0, -1, -1, -1, 1}));
     std::string vertexSource;
     ASSERT_TRUE(manager.getString(0, vertexSource));
-    EXPECT_EQ(vertexSource, "#version 410 core\nfloat common();\n\nvoid main() {}\n");
+    EXPECT_EQ(vertexSource, "#version 410 core\n#line 1 1\nfloat common();\n#line 2 0\n\nvoid main() {}\n");
 
     const std::vector<Notification> expected = {
         created(EResourceType::Image, 0, &manager),  created(EResourceType::Image, 1, &manager),

@@ -73,6 +73,19 @@ TEST_F(CResourceManagerMeshTest, ObjWithTwoGroupsGivesTheFirst) {
     EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 1, 2}));
 }
 
+TEST_F(CResourceManagerMeshTest, ObjTrianglesWithNonFiniteValuesAreDroppedAndTheRestKept) {
+    dir.writeFile("nan.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1e999 0 0\nv 1 1 -1e999\nvt 0 0\nvt 1e999 1\n"
+                             "f 1/1 2/1 3/1\nf 2/1 3/1 4/1\nf 1/1 3/1 5/1\nf 1/2 2/1 3/1\nf 3/1 2/1 1/1\n");
+
+    const SMeshData mesh = meshOf(manager, manager.loadMesh("nan.obj"));
+
+    EXPECT_EQ(mesh.positions, (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 0}));
+    EXPECT_TRUE(
+        log.contains("Warning", kFunction, "Dropped 3 triangles with non-finite values from mesh file nan.obj."))
+        << log.dump();
+}
+
 TEST_F(CResourceManagerMeshTest, ObjErrors) {
     dir.writeFile("points.obj", "v 0 0 0\nv 1 0 0\n");
     dir.writeFile("zero.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n");

@@ -24,11 +24,12 @@ class RecordingListener : public IResourceListener {
 public:
     void onAttach(IResourceManager* resourceManager) override { attached.push_back(resourceManager); }
     void onDetach(IResourceManager* resourceManager) override { detached.push_back(resourceManager); }
-    void notify(const SResourceNotice& notice) override {
+    bool notify(const SResourceNotice& notice) override {
         notifications.push_back({notice.type, notice.id, notice.event, notice.source});
         if (onNotify) {
             onNotify(notice.type, notice.id, notice.source);
         }
+        return true;
     }
 
     std::vector<IResourceManager*> attached;
