@@ -24,6 +24,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -410,6 +411,13 @@ void OstrelDemo::drawOverlay(const SFrameState& frame) {
     debugInfo->setValue("Camera y", std::to_string(position.y));
     debugInfo->setValue("Camera z", std::to_string(position.z));
     debugInfo->setValue("FPS", std::to_string(frame.fps));
+    // The keys of the deferred renderer's effects, with what they are set to.
+    const SRenderSettings& settings = camera->getRenderSettings();
+    char effects[96];
+    std::snprintf(effects, sizeof(effects), "O occlusion %s, L bloom %s, -/= exposure %.2f",
+                  settings.ambientOcclusion ? "on" : "off", settings.bloom ? "on" : "off",
+                  static_cast<double>(settings.exposure));
+    debugInfo->setValue("Keys", effects);
     debugInfoDisplay->draw(*debugInfo);
 }
 
