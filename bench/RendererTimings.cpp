@@ -47,6 +47,11 @@ constexpr int kFloorForwardFrames = 10;
 constexpr int kChainFullScreenPasses = 3;
 // What depth of field with its blur may cost, in full-screen passes.
 constexpr int kDepthOfFieldFullScreenPasses = 2;
+// Ambient occlusion: the occlusion and its blur at half the size in each direction (a quarter of the pixels each),
+// and the ambient light at full size.
+constexpr double kAmbientOcclusionFullScreenPasses = 2 * 0.25 + 1.0;
+// Bloom: the bright parts and two blurs at a quarter of the size in each direction (a sixteenth of the pixels each).
+constexpr double kBloomFullScreenPasses = 3 * 0.0625;
 
 // The middle of the samples: a frame or pass slowed down by another process on the machine does not move it.
 double median(std::vector<double> samples) {
@@ -68,6 +73,8 @@ struct SConfiguration {
     bool fxaa;
     bool depthOfField;
     bool moving;
+    bool ambientOcclusion = false;
+    bool bloom = false;
 };
 
 struct SFloor {
@@ -136,6 +143,8 @@ public:
             {"deferred, FXAA + fog", true, 3, true, false, false},
             {"deferred, FXAA + fog + depth of field", true, 3, true, true, false},
             {"deferred, FXAA + fog, everything moving", true, 3, true, false, true},
+            {"deferred, FXAA + fog + ambient occlusion", true, 3, true, false, false, true, false},
+            {"deferred, FXAA + fog + bloom", true, 3, true, false, false, false, true},
         };
         const CBenchScene variants(showcase);
         CScene scene;
@@ -179,6 +188,8 @@ private:
         settings.fogType = configuration.fogType;
         settings.fxaa = configuration.fxaa;
         settings.depthOfField = configuration.depthOfField;
+        settings.ambientOcclusion = configuration.ambientOcclusion;
+        settings.bloom = configuration.bloom;
         ARenderer& renderer = configuration.deferred ? static_cast<ARenderer&>(*deferred) : *forward;
         CGpuPassProfiler profiler;
         renderer.setPassProfiler(&profiler);
@@ -223,8 +234,10 @@ private:
         const CBenchScene::SItemCounts counts = CBenchScene::count(scene);
         const auto pointLights = static_cast<double>(counts.pointLights);
         const auto directionalLights = static_cast<double>(counts.directionalLights);
-        const int fullScreenPasses = kChainFullScreenPasses + static_cast<int>(directionalLights) +
-                                     (configuration.depthOfField ? kDepthOfFieldFullScreenPasses : 0);
+        const double fullScreenPasses = kChainFullScreenPasses + directionalLights +
+                                        (configuration.depthOfField ? kDepthOfFieldFullScreenPasses : 0) +
+                                        (configuration.ambientOcclusion ? kAmbientOcclusionFullScreenPasses : 0.0) +
+                                        (configuration.bloom ? kBloomFullScreenPasses : 0.0);
         floor.shadowCubes = pointLights * floorPasses->shadowCubeMilliseconds(kFloorRepetitions);
         floor.shadowMaps = directionalLights * floorPasses->directionalShadowMilliseconds(kFloorRepetitions);
         floor.fullScreenPasses = fullScreenPasses * floorPasses->fullScreenPassMilliseconds(kFloorRepetitions * 2) +

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The showcase for machines without a display, run on a (virtual) display from the repository root. Every image is
 # rendered offline with --record (hidden window, fixed time step), so none depends on the machine's speed:
-# - out/mode-*.png, one still per display mode, and out/fog-*.png, one per fog kind, from the start-up view;
+# - out/mode-*.png, one still per display mode, out/fog-*.png, one per fog kind, and out/effects-*.png, without
+#   ambient occlusion and with bloom, from the start-up view;
 # - out/flight/frame-*.png, the camera flight of data/democam.json at 3 frames per second (every tenth frame of
 #   a 30 fps video, which keeps the run under a minute under Mesa's software rasteriser);
 # - out/flight.mp4 from those frames when ffmpeg is installed.
@@ -44,6 +45,9 @@ still mode-0-final --display-mode 0 &&
     still mode-2-depth --display-mode 2 &&
     still mode-3-normal-specular --display-mode 3 &&
     still mode-4-light --display-mode 4 &&
+    still mode-5-occlusion --display-mode 5 &&
+    still effects-no-occlusion --ssao off &&
+    still effects-bloom --bloom on &&
     still fog-1-linear --fog 1 &&
     still fog-2-exponential --fog 2 &&
     still fog-3-exponential-squared --fog 3 || exit 1

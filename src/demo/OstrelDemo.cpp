@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -607,6 +608,13 @@ void OstrelDemo::drawOverlay(const SFrameState& frame) {
     debugInfo->setValue("Lights without shadow", std::to_string(shadows.lightsWithout));
     debugInfo->setValue("Point lights drawn", std::to_string(deferredRenderer->getDrawnPointLights()) + ", " +
                                                   std::to_string(deferredRenderer->getCulledPointLights()) + " culled");
+    // The keys of the deferred renderer's effects, with what they are set to.
+    const SRenderSettings& settings = camera->getRenderSettings();
+    char effects[96];
+    std::snprintf(effects, sizeof(effects), "O occlusion %s, L bloom %s, -/= exposure %.2f",
+                  settings.ambientOcclusion ? "on" : "off", settings.bloom ? "on" : "off",
+                  static_cast<double>(settings.exposure));
+    debugInfo->setValue("Keys", effects);
     if (!frame.timings) {
         debugInfoDisplay->draw(*debugInfo);
         return;

@@ -150,8 +150,7 @@ void CDeferredRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
         geometry.run(frame, targets.geometryBuffer());
     }
     frameScene.readLights(scene);
-    const CTexture* occlusion = occlusionImage(frame);
-    lightPasses(frame, frame.settings.ambientOcclusion ? occlusion : nullptr);
+    lightPasses(frame);
     const CTexture& lit = illuminate(frame, bloomImage(frame));
     const CTexture* blurred = nullptr;
     const CTexture* image = nullptr;
@@ -184,18 +183,20 @@ const CTexture* CDeferredRenderer::bloomImage(const SFrameContext& frame) {
          targets.target(ETarget::Bloom)});
 }
 
-// Shadows come first: the depth copy waits until the geometry pass is drawn, and a light waits until the shadow
-// target it samples is drawn, so each target is drawn while the passes before it are still being rasterised and no
-// light waits for more than the last shadow.
-void CDeferredRenderer::lightPasses(const SFrameContext& frame, const CTexture* occlusion) {
+// Shadows come first: ambient occlusion and the depth copy wait until the geometry pass is drawn, and a light waits
+// until the shadow target it samples is drawn, so each target is drawn while the passes before it are still being
+// rasterised and no light waits for more than the last shadow.
+void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
     {
         const CProfiledPass profiled = profilePass("shadows");
         shadowCubes.run(frame);
         shadowMaps.run(frame);
     }
     reportShadowSlots();
+    const CTexture* occlusion = occlusionImage(frame);
     const CFrameBuffer& lightBuffer = targets.buffer(ETarget::Light);
-    ambientLight.run(frame, targets.geometryBuffer(), lightBuffer, occlusion);
+    ambientLight.run(frame, targets.geometryBuffer(), lightBuffer,
+                     frame.settings.ambientOcclusion ? occlusion : nullptr);
     const CTexture& depth = targets.texture(ETarget::Depth);
     const CTexture& normalSpecular = targets.texture(ETarget::NormalSpecular);
     {

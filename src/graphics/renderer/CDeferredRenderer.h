@@ -79,8 +79,9 @@ private:
     void setCameraMatrices(ICamera& camera);
     // Ambient occlusion when it is on or shown; null otherwise.
     const CTexture* occlusionImage(const SFrameContext& frame);
-    // The ambient light (occluded when occlusion is given), every shadow, then every light into the light buffer.
-    void lightPasses(const SFrameContext& frame, const CTexture* occlusion);
+    // Every shadow, ambient occlusion, the ambient light (occluded when occlusion is on), then every light into the
+    // light buffer.
+    void lightPasses(const SFrameContext& frame);
     // The bloom image when bloom is on; null otherwise.
     const CTexture* bloomImage(const SFrameContext& frame);
     // The lit image, with bloom when it is given.

@@ -18,7 +18,7 @@ CAmbientLightPass::CAmbientLightPass() : quad(kNames) {}
 
 bool CAmbientLightPass::init(IResourceManager* resourceManager) {
     const char* function = "CAmbientLightPass::init";
-    return quad.loadProgram(resourceManager, kProgramFile, function) && quad.loadScreenQuad(resourceManager, function);
+    return quad.loadFullScreen(resourceManager, kProgramFile, function);
 }
 
 void CAmbientLightPass::run(const SFrameContext& frame, const CFrameBuffer& gBuffer, const CFrameBuffer& lightBuffer,

@@ -22,10 +22,8 @@ CAmbientOcclusionPass::CAmbientOcclusionPass() : occlusion(kOcclusionNames), blu
 
 bool CAmbientOcclusionPass::init(IResourceManager* resourceManager, CRenderTargets& targets) {
     const char* function = "CAmbientOcclusionPass::init";
-    return occlusion.loadProgram(resourceManager, kOcclusionProgramFile, function) &&
-           occlusion.loadScreenQuad(resourceManager, function) &&
-           blur.loadProgram(resourceManager, kBlurProgramFile, function) &&
-           blur.loadScreenQuad(resourceManager, function) && targets.initOcclusionImages(function);
+    return occlusion.loadFullScreen(resourceManager, kOcclusionProgramFile, function) &&
+           blur.loadFullScreen(resourceManager, kBlurProgramFile, function) && targets.initOcclusionImages(function);
 }
 
 const CTexture& CAmbientOcclusionPass::run(const SFrameContext& frame, const SInputs& inputs, const SOutputs& outputs) {

@@ -32,7 +32,7 @@ CDirectionalLightPass::CDirectionalLightPass() : quad(kNames) {}
 
 bool CDirectionalLightPass::init(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initDirectionalLightPass";
-    return quad.loadProgram(resourceManager, kProgramFile, function) && quad.loadScreenQuad(resourceManager, function);
+    return quad.loadFullScreen(resourceManager, kProgramFile, function);
 }
 
 void CDirectionalLightPass::run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer) {

@@ -29,6 +29,10 @@ public:
 
     bool loadProgram(IResourceManager* resourceManager, const char* file, const char* function);
     bool loadScreenQuad(IResourceManager* resourceManager, const char* function);
+    // The program and the screen quad, for a full-screen step.
+    bool loadFullScreen(IResourceManager* resourceManager, const char* file, const char* function) {
+        return loadProgram(resourceManager, file, function) && loadScreenQuad(resourceManager, function);
+    }
     // Any other mesh; false, with nothing logged, when it does not load.
     bool loadMesh(IResourceManager* resourceManager, const char* file);
     // Shares the mesh of a pass that loaded it already.

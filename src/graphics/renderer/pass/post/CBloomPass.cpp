@@ -28,10 +28,8 @@ CBloomPass::CBloomPass() : bright(kBrightNames), blur(kBlurNames) {}
 
 bool CBloomPass::init(IResourceManager* resourceManager, CRenderTargets& targets) {
     const char* function = "CBloomPass::init";
-    return bright.loadProgram(resourceManager, kBrightProgramFile, function) &&
-           bright.loadScreenQuad(resourceManager, function) &&
-           blur.loadProgram(resourceManager, kBlurProgramFile, function) &&
-           blur.loadScreenQuad(resourceManager, function) && targets.initBloomImages(function);
+    return bright.loadFullScreen(resourceManager, kBrightProgramFile, function) &&
+           blur.loadFullScreen(resourceManager, kBlurProgramFile, function) && targets.initBloomImages(function);
 }
 
 const CTexture& CBloomPass::run(const SFrameContext& frame, const SInputs& inputs, const SOutputs& outputs) {

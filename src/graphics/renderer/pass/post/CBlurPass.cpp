@@ -36,14 +36,12 @@ CBlurPass::CBlurPass() : vertical(kVerticalNames), horizontal(kHorizontalNames) 
 
 bool CBlurPass::initHorizontal(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initGaussBlurHorizontalPass";
-    return horizontal.loadProgram(resourceManager, kHorizontalProgramFile, function) &&
-           horizontal.loadScreenQuad(resourceManager, function);
+    return horizontal.loadFullScreen(resourceManager, kHorizontalProgramFile, function);
 }
 
 bool CBlurPass::initVertical(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initGaussBlurVerticalPass";
-    return vertical.loadProgram(resourceManager, kVerticalProgramFile, function) &&
-           vertical.loadScreenQuad(resourceManager, function);
+    return vertical.loadFullScreen(resourceManager, kVerticalProgramFile, function);
 }
 
 glm::vec2 CBlurPass::region(const SFrameContext& frame) {

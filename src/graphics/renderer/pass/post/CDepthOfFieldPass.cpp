@@ -21,7 +21,7 @@ CDepthOfFieldPass::CDepthOfFieldPass() : quad(kNames) {}
 
 bool CDepthOfFieldPass::init(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initDepthOfFieldPass";
-    return quad.loadProgram(resourceManager, kProgramFile, function) && quad.loadScreenQuad(resourceManager, function);
+    return quad.loadFullScreen(resourceManager, kProgramFile, function);
 }
 
 bool CDepthOfFieldPass::run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& target) {

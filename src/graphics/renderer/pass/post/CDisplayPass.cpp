@@ -14,7 +14,7 @@ CDisplayPass::CDisplayPass() : quad(kNames) {}
 
 bool CDisplayPass::init(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initDisplayPass";
-    return quad.loadProgram(resourceManager, kProgramFile, function) && quad.loadScreenQuad(resourceManager, function);
+    return quad.loadFullScreen(resourceManager, kProgramFile, function);
 }
 
 bool CDisplayPass::run(const SFrameContext& frame, const CTexture& image, const CFrameBuffer& target) {

@@ -19,7 +19,7 @@ CFogPass::CFogPass() : quad(kNames) {}
 
 bool CFogPass::init(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initFogPass";
-    return quad.loadProgram(resourceManager, kProgramFile, function) && quad.loadScreenQuad(resourceManager, function);
+    return quad.loadFullScreen(resourceManager, kProgramFile, function);
 }
 
 const CTexture& CFogPass::run(const SFrameContext& frame, const CTexture& image, const CTexture& depth,

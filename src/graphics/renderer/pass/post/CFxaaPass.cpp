@@ -14,7 +14,7 @@ CFxaaPass::CFxaaPass() : quad(kNames) {}
 
 bool CFxaaPass::init(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initFxaaPass";
-    return quad.loadProgram(resourceManager, kProgramFile, function) && quad.loadScreenQuad(resourceManager, function);
+    return quad.loadFullScreen(resourceManager, kProgramFile, function);
 }
 
 const CTexture& CFxaaPass::run(const SFrameContext& frame, const CTexture& image, const SRenderTarget& output) {

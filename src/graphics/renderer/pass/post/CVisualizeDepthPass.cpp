@@ -20,7 +20,7 @@ CVisualizeDepthPass::CVisualizeDepthPass() : quad(kNames) {}
 
 bool CVisualizeDepthPass::init(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initVisualizeDepthPass";
-    return quad.loadProgram(resourceManager, kProgramFile, function) && quad.loadScreenQuad(resourceManager, function);
+    return quad.loadFullScreen(resourceManager, kProgramFile, function);
 }
 
 bool CVisualizeDepthPass::run(const SFrameContext& frame, const CTexture& depth, const CFrameBuffer& target) {
