@@ -39,6 +39,10 @@ EDataFileCheck checkDataFile(const std::string& path, EDataFileKind kind, std::s
 // The most pixels one image may have, whatever the GL context allows: 8192 x 8192, 256 MB as RGBA.
 constexpr std::uint64_t kImagePixelBudget = 8192ull * 8192ull;
 
+// Every OpenGL 4.1 context takes textures of at least this many pixels a side: the limit for images decoded
+// where the context's own limit is not at hand.
+constexpr std::uint64_t kGuaranteedTextureSize = 16384;
+
 // Checks an image's size, read from its header before anything is decoded, against the largest texture the GL
 // context takes and the pixel budget. On false, refusal is one sentence naming the file, its size and the limit.
 bool checkImageSize(const std::string& path, std::uint64_t width, std::uint64_t height, std::uint64_t maxTextureSize,

@@ -1,0 +1,208 @@
+#include "resource/core/CModelImporter.h"
+
+#include "resource/core/ImageFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <future>
+#include <thread>
+#include <utility>
+
+namespace {
+
+enum EDerivedKind { kDiffuse, kNormal, kSpecular, kGlow, kAlpha };
+
+float srgbToLinear(float value) {
+    return value <= 0.04045f ? value / 12.92f : std::pow((value + 0.055f) / 1.055f, 2.4f);
+}
+
+std::uint8_t linearToSrgbByte(float value) {
+    const float clamped = std::clamp(value, 0.0f, 1.0f);
+    const float encoded = clamped <= 0.0031308f ? clamped * 12.92f : 1.055f * std::pow(clamped, 1.0f / 2.4f) - 0.055f;
+    return static_cast<std::uint8_t>(std::lround(encoded * 255.0f));
+}
+
+const std::array<float, 256>& linearOfSrgbByte() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> values{};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = srgbToLinear(static_cast<float>(i) / 255.0f);
+        }
+        return values;
+    }();
+    return table;
+}
+
+SImageData decodeOne(const SModelImage& image, std::string& error) {
+    SImageData decoded;
+    const EImageFileResult result =
+        image.isFile ? decodeImageFile(image.name, EColorFormat::RGBA, decoded, error)
+                     : decodeImageBytes(image.name, image.embedded, EColorFormat::RGBA, decoded, error);
+    if (result != EImageFileResult::Decoded) {
+        decoded = SImageData{};
+    }
+    return decoded;
+}
+
+// Coverage at or above the cutoff is kept: the shaders cut at one half, so the map is stored as all or nothing.
+std::uint8_t coverage(float alpha, float cutoff) {
+    return alpha >= cutoff ? 255 : 0;
+}
+
+float maxComponent(const glm::vec3& value) {
+    return std::max(value.x, std::max(value.y, value.z));
+}
+
+} // namespace
+
+SModelResources CModelImporter::import(SModelData model, std::vector<std::string>& warnings) {
+    decodeImages(model, warnings);
+    for (const SModelImage& image : model.images) {
+        if (image.isFile) {
+            resources.imageFiles.push_back(image.name);
+        }
+    }
+    for (const SModelMaterial& material : model.materials) {
+        resources.materials.push_back(convertMaterial(material));
+    }
+    // Parts without a material of their own share one neutral material, made only when needed.
+    std::size_t neutralMaterial = resources.materials.size();
+    for (SModelPart& part : model.parts) {
+        if (part.material < 0) {
+            if (neutralMaterial == resources.materials.size()) {
+                resources.materials.push_back(convertMaterial(SModelMaterial{}));
+            }
+            resources.partMaterials.push_back(neutralMaterial);
+        } else {
+            resources.partMaterials.push_back(static_cast<std::size_t>(part.material));
+        }
+        resources.meshes.push_back(std::move(part.mesh));
+    }
+    return std::move(resources);
+}
+
+// Each image the materials use is decoded once, all of them at the same time.
+void CModelImporter::decodeImages(const SModelData& model, std::vector<std::string>& warnings) {
+    std::vector<bool> used(model.images.size(), false);
+    for (const SModelMaterial& material : model.materials) {
+        for (const int image :
+             {material.baseColorImage, material.normalImage, material.emissiveImage, material.alphaImage}) {
+            if (image >= 0 && static_cast<std::size_t>(image) < used.size()) {
+                used[static_cast<std::size_t>(image)] = true;
+            }
+        }
+    }
+    decoded.assign(model.images.size(), SImageData{});
+    std::vector<std::string> errors(model.images.size());
+    std::vector<std::future<SImageData>> pending(model.images.size());
+    for (std::size_t i = 0; i < model.images.size(); ++i) {
+        if (!used[i]) {
+            continue;
+        }
+        try {
+            pending[i] = std::async(std::launch::async, decodeOne, std::cref(model.images[i]), std::ref(errors[i]));
+        } catch (const std::exception&) {
+            // Without a thread, the image is decoded here.
+            decoded[i] = decodeOne(model.images[i], errors[i]);
+        }
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i].valid()) {
+            decoded[i] = pending[i].get();
+        }
+        if (used[i] && decoded[i].pixels.empty()) {
+            warnings.push_back("The image " + model.images[i].name + " could not be read (" +
+                               (errors[i].empty() ? "no data" : errors[i]) +
+                               "); the materials that use it are drawn with the default material.");
+        }
+    }
+}
+
+bool CModelImporter::materialImagesReadable(const SModelMaterial& material) const {
+    for (const int image :
+         {material.baseColorImage, material.normalImage, material.emissiveImage, material.alphaImage}) {
+        if (image >= 0 && (static_cast<std::size_t>(image) >= decoded.size() ||
+                           decoded[static_cast<std::size_t>(image)].pixels.empty())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+SModelMaterialImages CModelImporter::convertMaterial(const SModelMaterial& material) {
+    if (!materialImagesReadable(material)) {
+        return convertMaterial(SModelMaterial{});
+    }
+    SModelMaterialImages images;
+    images.diffuse = derive(kDiffuse, material.baseColorImage, material.baseColor);
+    if (material.normalImage >= 0) {
+        images.normal = derive(kNormal, material.normalImage, glm::vec4(1.0f));
+    }
+    if (material.specular > 0.0f) {
+        images.specular = derive(kSpecular, -1, glm::vec4(material.specular));
+    }
+    if (maxComponent(material.emissive) > 0.0f) {
+        images.glow = derive(kGlow, material.emissiveImage, glm::vec4(material.emissive, 1.0f));
+    }
+    if (material.alphaMask) {
+        const bool ownMap = material.alphaImage >= 0;
+        const int source = ownMap ? material.alphaImage : material.baseColorImage;
+        images.alpha =
+            derive(kAlpha, source,
+                   glm::vec4(ownMap ? 1.0f : material.baseColor.a, material.alphaCutoff, ownMap ? 1.0f : 0.0f, 0.0f));
+    }
+    return images;
+}
+
+int CModelImporter::derive(int kind, int source, const glm::vec4& factor) {
+    const DerivedKey key{kind, source, factor.x, factor.y, factor.z, factor.w};
+    const auto found = derivedIndex.find(key);
+    if (found != derivedIndex.end()) {
+        return found->second;
+    }
+    const int index = static_cast<int>(resources.images.size());
+    resources.images.push_back(makeImage(kind, source, factor));
+    derivedIndex.emplace(key, index);
+    return index;
+}
+
+// One pixel of the derived image per source pixel, or a single pixel for a constant.
+SImageData CModelImporter::makeImage(int kind, int source, const glm::vec4& factor) const {
+    static const SImageData kWhitePixel{{255, 255, 255, 255}, 1, 1, EColorFormat::RGBA};
+    const SImageData& input = source >= 0 ? decoded[static_cast<std::size_t>(source)] : kWhitePixel;
+    const std::array<float, 256>& linear = linearOfSrgbByte();
+    const std::size_t pixelCount = static_cast<std::size_t>(input.width) * input.height;
+    const bool colour = kind == kDiffuse || kind == kNormal;
+    SImageData image{{}, input.width, input.height, colour ? EColorFormat::RGB : EColorFormat::R};
+    image.pixels.reserve(pixelCount * (colour ? 3 : 1));
+    for (std::size_t i = 0; i < pixelCount; ++i) {
+        const std::uint8_t* rgba = &input.pixels[4 * i];
+        switch (kind) {
+        case kDiffuse:
+            for (int c = 0; c < 3; ++c) {
+                image.pixels.push_back(linearToSrgbByte(linear[rgba[c]] * factor[c]));
+            }
+            break;
+        case kNormal:
+            image.pixels.insert(image.pixels.end(), rgba, rgba + 3);
+            break;
+        case kSpecular:
+            image.pixels.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(factor.x, 0.0f, 1.0f) * 255)));
+            break;
+        case kGlow: {
+            const glm::vec3 emitted(linear[rgba[0]] * factor.x, linear[rgba[1]] * factor.y, linear[rgba[2]] * factor.z);
+            image.pixels.push_back(linearToSrgbByte(maxComponent(emitted)));
+            break;
+        }
+        default: {
+            // factor: alpha factor, cutoff, and whether the map is a grey image (its red) or the colour's alpha.
+            const float alpha = static_cast<float>(factor.z > 0.0f ? rgba[0] : rgba[3]) / 255.0f * factor.x;
+            image.pixels.push_back(coverage(alpha, factor.y));
+            break;
+        }
+        }
+    }
+    return image;
+}
