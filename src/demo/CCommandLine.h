@@ -17,6 +17,8 @@ struct SRecordingOptions {
 struct SCommandLineOptions {
     std::string configFile = "data/demo.ini";
     std::optional<std::string> sceneFile;
+    // A model shown on a stage of its own instead of the scene.
+    std::optional<std::string> modelFile;
     std::optional<std::string> rendererType;
     std::optional<int> windowWidth;
     std::optional<int> windowHeight;

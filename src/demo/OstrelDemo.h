@@ -4,6 +4,8 @@
 #include "graphics/window/CWindowImageWriter.h"
 #include "io/CIniReader.h"
 
+#include <glm/glm.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +54,15 @@ public:
 private:
     struct SFrameState;
 
+    struct SStartView {
+        glm::vec3 position;
+        glm::vec3 target;
+    };
+
     std::string sceneFile() const;
+    bool initModelStage(const std::string& file);
+    std::shared_ptr<CScene> stageModel(const std::string& file, SStartView& view) const;
+    void openDroppedModel();
     static std::shared_ptr<CImagePrefetch> prefetchImages(const std::string& sceneFile);
     void applyStartSettings();
     bool initRecording();
@@ -73,6 +83,7 @@ private:
 
     SCommandLineOptions options;
     CIniReader config;
+    SStartView startView;
     std::shared_ptr<IResourceManager> resourceManager;
     std::shared_ptr<CGraphicsResourceManager> graphicsResourceManager;
     std::shared_ptr<CGlfwWindow> window;

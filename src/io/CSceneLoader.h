@@ -31,6 +31,8 @@ private:
                       AnimationControllers& controllers) const;
     bool loadSceneObjects(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
     bool loadSceneObject(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
+    bool loadModels(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
+    bool loadModel(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
     static bool loadPointLights(const Json::Value& node, IScene& scene, AnimationControllers& controllers);
     static bool loadPointLight(const Json::Value& node, IScene& scene, AnimationControllers& controllers);
     static bool loadDirectionalLights(const Json::Value& node, IScene& scene);

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 struct GLFWwindow;
 
@@ -28,13 +29,17 @@ public:
     void toggleCursor();
     bool isCursorCaptured() const;
     void addListener(IGlfwWindowListener* listener);
+    // The paths of files dropped onto the window since the last call, in the order they came.
+    std::vector<std::string> takeDroppedFiles();
 
 private:
     static void framebufferSizeCallback(GLFWwindow* handle, int width, int height);
+    static void dropCallback(GLFWwindow* handle, int count, const char** paths);
 
     GLFWwindow* window = nullptr;
     int width = 0;
     int height = 0;
     bool cursorCaptured = false;
     std::set<IGlfwWindowListener*> listeners;
+    std::vector<std::string> droppedFiles;
 };

@@ -92,7 +92,7 @@ TEST_F(CResourceManagerModelTest, TextureFactorIsBakedInAndSharedImagesAreMadeOn
 }
 
 TEST_F(CResourceManagerModelTest, EmbeddedImageAlphaIsCutAtTheMaterialsCutoff) {
-    const std::string png = pngOf({10, 20, 30, 255, 10, 20, 30, 64}, 2, LCT_RGBA);
+    const std::string png = pngOf({10, 20, 30, 102, 10, 20, 30, 51}, 2, LCT_RGBA);
     const std::string bin = bytesOf(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1});
     dir.writeFile("cut.gltf", gltfWithBuffer(bin, R"(
         "bufferViews": [{"buffer": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 24}],
@@ -111,7 +111,7 @@ TEST_F(CResourceManagerModelTest, EmbeddedImageAlphaIsCutAtTheMaterialsCutoff) {
     ASSERT_EQ(parts.size(), 1u);
     const SMaterialData material = materialOf(parts[0]);
     EXPECT_EQ(imageOf(material.diffuseImage), (SImageData{{10, 20, 30, 10, 20, 30}, 2, 1, EColorFormat::RGB}));
-    // 64 of 255 is a coverage of 0.25, under the cutoff of 0.3.
+    // Coverages of 0.4 and 0.2 on either side of the cutoff of 0.3; the shaders alone would cut both at 0.5.
     EXPECT_EQ(imageOf(material.alphaImage), (SImageData{{255, 0}, 2, 1, EColorFormat::R}));
 }
 
