@@ -18,10 +18,24 @@ float srgbToLinear(float value) {
     return value <= 0.04045f ? value / 12.92f : std::pow((value + 0.055f) / 1.055f, 2.4f);
 }
 
-std::uint8_t linearToSrgbByte(float value) {
-    const float clamped = std::clamp(value, 0.0f, 1.0f);
-    const float encoded = clamped <= 0.0031308f ? clamped * 12.92f : 1.055f * std::pow(clamped, 1.0f / 2.4f) - 0.055f;
+// Fine enough that every 8-bit sRGB value is reached, and far cheaper than the power per channel of a texture.
+constexpr std::size_t kEncodeSteps = 4096;
+
+std::uint8_t encodeSrgbByte(float value) {
+    const float encoded = value <= 0.0031308f ? value * 12.92f : 1.055f * std::pow(value, 1.0f / 2.4f) - 0.055f;
     return static_cast<std::uint8_t>(std::lround(encoded * 255.0f));
+}
+
+std::uint8_t linearToSrgbByte(float value) {
+    static const std::array<std::uint8_t, kEncodeSteps + 1> table = [] {
+        std::array<std::uint8_t, kEncodeSteps + 1> bytes{};
+        for (std::size_t i = 0; i <= kEncodeSteps; ++i) {
+            bytes[i] = encodeSrgbByte(static_cast<float>(i) / kEncodeSteps);
+        }
+        return bytes;
+    }();
+    const float clamped = std::clamp(value, 0.0f, 1.0f);
+    return table[static_cast<std::size_t>(std::lround(clamped * kEncodeSteps))];
 }
 
 const std::array<float, 256>& linearOfSrgbByte() {
