@@ -2,6 +2,8 @@
 
 #include "FuzzSupport.h"
 
+#include "io/model/ModelFile.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,6 +31,17 @@ void requireDrawableModel(const SModelData& model) {
              {material.baseColorImage, material.normalImage, material.emissiveImage, material.alphaImage}) {
             require(image >= -1 && image < static_cast<int>(model.images.size()), "a material's image exists");
         }
+    }
+}
+
+void readAndCheckModel(const std::string& file, const std::uint8_t* data, std::size_t size) {
+    writeFile(file, data, size);
+    SModelData model;
+    std::string error;
+    if (readModelFile(file, model, error)) {
+        requireDrawableModel(model);
+    } else {
+        require(!error.empty(), "a refusal gives its reason");
     }
 }
 

@@ -14,6 +14,10 @@
 
 namespace {
 
+// Every node that uses a mesh gets a copy of it with its transform applied; a small file whose nodes share one
+// large mesh could otherwise ask for any amount of memory.
+constexpr std::size_t kMaxVertices = std::size_t{1} << 26;
+
 template <typename T>
 bool isIndexOf(int index, const std::vector<T>& list) {
     return index >= 0 && static_cast<std::size_t>(index) < list.size();
@@ -144,6 +148,7 @@ bool CGltfModelConverter::convert(SModelData& model, std::string& error) const {
     for (const tinygltf::Material& material : gltf.materials) {
         model.materials.push_back(convertMaterial(material, model));
     }
+    std::size_t vertexCount = 0;
     for (const SPlacedNode& entry : placed) {
         const int meshIndex = gltf.nodes[static_cast<std::size_t>(entry.node)].mesh;
         if (meshIndex < 0) {
@@ -157,6 +162,11 @@ bool CGltfModelConverter::convert(SModelData& model, std::string& error) const {
             if (!addPrimitive(primitive, entry.transform, model, error)) {
                 return false;
             }
+            vertexCount += model.parts.empty() ? 0 : model.parts.back().mesh.positions.size() / 3;
+            if (vertexCount > kMaxVertices) {
+                error = fail("places more than " + std::to_string(kMaxVertices) + " vertices");
+                return false;
+            }
         }
     }
     if (model.parts.empty()) {
@@ -167,11 +177,10 @@ bool CGltfModelConverter::convert(SModelData& model, std::string& error) const {
 }
 
 // Without scenes, every node that is no other node's child is a root.
-bool CGltfModelConverter::findRoots(std::vector<int>& roots, std::string& error) const {
+std::vector<int> CGltfModelConverter::findRoots() const {
     if (!gltf.scenes.empty()) {
         const int scene = isIndexOf(gltf.defaultScene, gltf.scenes) ? gltf.defaultScene : 0;
-        roots = gltf.scenes[static_cast<std::size_t>(scene)].nodes;
-        return true;
+        return gltf.scenes[static_cast<std::size_t>(scene)].nodes;
     }
     std::vector<bool> isChild(gltf.nodes.size(), false);
     for (const tinygltf::Node& node : gltf.nodes) {
@@ -181,22 +190,19 @@ bool CGltfModelConverter::findRoots(std::vector<int>& roots, std::string& error)
             }
         }
     }
+    std::vector<int> roots;
     for (std::size_t i = 0; i < gltf.nodes.size(); ++i) {
         if (!isChild[i]) {
             roots.push_back(static_cast<int>(i));
         }
     }
-    (void)error;
-    return true;
+    return roots;
 }
 
 // Iterative, so that a deep hierarchy cannot exhaust the stack; every node may be placed once, so a cycle or a
 // node shared by two parents (which glTF forbids) is refused instead of walked for ever or twice.
 bool CGltfModelConverter::placeNodes(std::vector<SPlacedNode>& placed, std::string& error) const {
-    std::vector<int> roots;
-    if (!findRoots(roots, error)) {
-        return false;
-    }
+    const std::vector<int> roots = findRoots();
     std::vector<bool> visited(gltf.nodes.size(), false);
     std::vector<SPlacedNode> pending;
     for (auto root = roots.rbegin(); root != roots.rend(); ++root) {

@@ -31,7 +31,7 @@ private:
     };
 
     bool placeNodes(std::vector<SPlacedNode>& placed, std::string& error) const;
-    bool findRoots(std::vector<int>& roots, std::string& error) const;
+    std::vector<int> findRoots() const;
     bool addPrimitive(const tinygltf::Primitive& primitive, const glm::mat4& transform, SModelData& model,
                       std::string& error) const;
     bool readPrimitiveMesh(const tinygltf::Primitive& primitive, SMeshData& mesh, std::string& error) const;

@@ -32,6 +32,7 @@ struct SModelResources {
 // default material, with a warning naming the file.
 class CModelImporter {
 public:
+    // One model per importer: the result is moved out.
     SModelResources import(SModelData model, std::vector<std::string>& warnings);
 
 private:
