@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
-    libglfw3-dev libepoxy-dev libglm-dev libjsoncpp-dev liblodepng-dev libtinyobjloader-dev libtinygltf-dev libstb-dev
+    libglfw3-dev libepoxy-dev libglm-dev libjsoncpp-dev liblodepng-dev libtinyobjloader-dev libtinygltf-dev libturbojpeg0-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri xdotool imagemagick x11-utils fonts-dejavu-core valgrind
 )

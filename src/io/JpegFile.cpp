@@ -2,21 +2,32 @@
 
 #include "io/DataFile.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STBI_FAILURE_USERMSG
-#include <stb/stb_image.h>
+#include <turbojpeg.h>
 
 #include <climits>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
-struct SStbFree {
-    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
-};
+using DecompressorHandle = std::unique_ptr<std::remove_pointer_t<tjhandle>, int (*)(tjhandle)>;
+
+bool toPixelFormat(int channels, TJPF& format) {
+    switch (channels) {
+    case 1:
+        format = TJPF_GRAY;
+        return true;
+    case 3:
+        format = TJPF_RGB;
+        return true;
+    case 4:
+        format = TJPF_RGBA;
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -26,34 +37,41 @@ bool hasJpegSignature(const unsigned char* bytes, std::size_t size) {
 
 bool decodeJpeg(const std::string& name, const std::vector<unsigned char>& jpeg, int channels,
                 std::vector<std::uint8_t>& pixels, unsigned& width, unsigned& height, std::string& error) {
-    if (jpeg.size() > static_cast<std::size_t>(INT_MAX)) {
-        error = "The image file " + name + " is too large to decode.";
+    TJPF format = TJPF_RGB;
+    if (!toPixelFormat(channels, format) || jpeg.size() > static_cast<std::size_t>(ULONG_MAX)) {
+        error = "The image file " + name + " cannot be decoded in that layout.";
         return false;
     }
-    const int size = static_cast<int>(jpeg.size());
+    const DecompressorHandle decompressor(tjInitDecompress(), tjDestroy);
+    if (!decompressor) {
+        error = "The image file " + name + " could not be decoded: no JPEG decoder.";
+        return false;
+    }
     int headerWidth = 0;
     int headerHeight = 0;
-    int fileChannels = 0;
-    if (stbi_info_from_memory(jpeg.data(), size, &headerWidth, &headerHeight, &fileChannels) == 0) {
-        error = "The image file " + name + " has no readable JPEG header: " + stbi_failure_reason() + ".";
+    int subsampling = 0;
+    int colorspace = 0;
+    const auto size = static_cast<unsigned long>(jpeg.size());
+    if (tjDecompressHeader3(decompressor.get(), jpeg.data(), size, &headerWidth, &headerHeight, &subsampling,
+                            &colorspace) != 0) {
+        error = "The image file " + name + " has no readable JPEG header: " + tjGetErrorStr2(decompressor.get()) + ".";
         return false;
     }
     if (!checkImageSize(name, static_cast<std::uint64_t>(headerWidth), static_cast<std::uint64_t>(headerHeight),
                         kGuaranteedTextureSize, error)) {
         return false;
     }
-    int decodedWidth = 0;
-    int decodedHeight = 0;
-    const std::unique_ptr<stbi_uc, SStbFree> decoded(
-        stbi_load_from_memory(jpeg.data(), size, &decodedWidth, &decodedHeight, &fileChannels, channels));
-    if (!decoded) {
-        error = "The image file " + name + " could not be decoded as JPEG: " + stbi_failure_reason() + ".";
+    std::vector<std::uint8_t> decoded(static_cast<std::size_t>(headerWidth) * static_cast<std::size_t>(headerHeight) *
+                                      static_cast<std::size_t>(channels));
+    // A warning (such as data that ends early) still leaves a whole image; only errors fail the decoding.
+    if (tjDecompress2(decompressor.get(), jpeg.data(), size, decoded.data(), headerWidth, 0, headerHeight, format, 0) !=
+            0 &&
+        tjGetErrorCode(decompressor.get()) == TJERR_FATAL) {
+        error = "The image file " + name + " could not be decoded as JPEG: " + tjGetErrorStr2(decompressor.get()) + ".";
         return false;
     }
-    const std::size_t count = static_cast<std::size_t>(decodedWidth) * static_cast<std::size_t>(decodedHeight) *
-                              static_cast<std::size_t>(channels);
-    pixels.assign(decoded.get(), decoded.get() + count);
-    width = static_cast<unsigned>(decodedWidth);
-    height = static_cast<unsigned>(decodedHeight);
+    pixels = std::move(decoded);
+    width = static_cast<unsigned>(headerWidth);
+    height = static_cast<unsigned>(headerHeight);
     return true;
 }
