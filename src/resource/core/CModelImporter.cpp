@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <future>
@@ -49,15 +50,20 @@ const std::array<float, 256>& linearOfSrgbByte() {
     return table;
 }
 
+// Runs on the decoding threads: whatever fails, including an allocation, becomes the image's error.
 SImageData decodeOne(const SModelImage& image, std::string& error) {
     SImageData decoded;
-    const EImageFileResult result =
-        image.isFile ? decodeImageFile(image.name, EColorFormat::RGBA, decoded, error)
-                     : decodeImageBytes(image.name, image.embedded, EColorFormat::RGBA, decoded, error);
-    if (result != EImageFileResult::Decoded) {
-        decoded = SImageData{};
+    try {
+        const EImageFileResult result =
+            image.isFile ? decodeImageFile(image.name, EColorFormat::RGBA, decoded, error)
+                         : decodeImageBytes(image.name, image.embedded, EColorFormat::RGBA, decoded, error);
+        if (result == EImageFileResult::Decoded) {
+            return decoded;
+        }
+    } catch (const std::exception& exception) {
+        error = exception.what();
     }
-    return decoded;
+    return SImageData{};
 }
 
 // Coverage at or above the cutoff is kept: the shaders cut at one half, so the map is stored as all or nothing.
@@ -97,36 +103,47 @@ SModelResources CModelImporter::import(SModelData model, std::vector<std::string
     return std::move(resources);
 }
 
-// Each image the materials use is decoded once, all of them at the same time.
+// Each image the materials use is decoded once, by as many threads as the machine runs at a time.
 void CModelImporter::decodeImages(const SModelData& model, std::vector<std::string>& warnings) {
-    std::vector<bool> used(model.images.size(), false);
-    for (const SModelMaterial& material : model.materials) {
-        for (const int image :
-             {material.baseColorImage, material.normalImage, material.emissiveImage, material.alphaImage}) {
-            if (image >= 0 && static_cast<std::size_t>(image) < used.size()) {
-                used[static_cast<std::size_t>(image)] = true;
+    std::vector<std::size_t> used;
+    for (std::size_t i = 0; i < model.images.size(); ++i) {
+        const auto usesImage = [i](const SModelMaterial& material) {
+            for (const int image :
+                 {material.baseColorImage, material.normalImage, material.emissiveImage, material.alphaImage}) {
+                if (image >= 0 && static_cast<std::size_t>(image) == i) {
+                    return true;
+                }
             }
+            return false;
+        };
+        if (std::any_of(model.materials.begin(), model.materials.end(), usesImage)) {
+            used.push_back(i);
         }
     }
     decoded.assign(model.images.size(), SImageData{});
     std::vector<std::string> errors(model.images.size());
-    std::vector<std::future<SImageData>> pending(model.images.size());
-    for (std::size_t i = 0; i < model.images.size(); ++i) {
-        if (!used[i]) {
-            continue;
+    std::atomic<std::size_t> next{0};
+    const auto decodeRemaining = [&] {
+        for (std::size_t k = next++; k < used.size(); k = next++) {
+            decoded[used[k]] = decodeOne(model.images[used[k]], errors[used[k]]);
         }
+    };
+    const std::size_t threadCount =
+        std::min<std::size_t>(used.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::future<void>> workers;
+    for (std::size_t t = 1; t < threadCount; ++t) {
         try {
-            pending[i] = std::async(std::launch::async, decodeOne, std::cref(model.images[i]), std::ref(errors[i]));
+            workers.push_back(std::async(std::launch::async, decodeRemaining));
         } catch (const std::exception&) {
-            // Without a thread, the image is decoded here.
-            decoded[i] = decodeOne(model.images[i], errors[i]);
+            // Fewer threads only make it slower: this one decodes what the others do not.
         }
     }
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (pending[i].valid()) {
-            decoded[i] = pending[i].get();
-        }
-        if (used[i] && decoded[i].pixels.empty()) {
+    decodeRemaining();
+    for (std::future<void>& worker : workers) {
+        worker.get();
+    }
+    for (const std::size_t i : used) {
+        if (decoded[i].pixels.empty()) {
             warnings.push_back("The image " + model.images[i].name + " could not be read (" +
                                (errors[i].empty() ? "no data" : errors[i]) +
                                "); the materials that use it are drawn with the default material.");

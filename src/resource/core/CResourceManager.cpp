@@ -13,6 +13,7 @@
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <unordered_map>
@@ -686,7 +687,13 @@ bool CResourceManager::readModel(const std::string& file, SModelResources& model
         return false;
     }
     std::vector<std::string> warnings = std::move(data.warnings);
-    model = CModelImporter().import(std::move(data), warnings);
+    try {
+        model = CModelImporter().import(std::move(data), warnings);
+    } catch (const std::exception& exception) {
+        LOG_ERROR("CResourceManager::loadModel", "The model file %s could not be made into resources: %s.",
+                  file.c_str(), exception.what());
+        return false;
+    }
     for (const std::string& warning : warnings) {
         LOG_WARNING("CResourceManager::loadModel", "%s", warning.c_str());
     }
