@@ -19,35 +19,24 @@ float srgbToLinear(float value) {
     return value <= 0.04045f ? value / 12.92f : std::pow((value + 0.055f) / 1.055f, 2.4f);
 }
 
-// Fine enough that every 8-bit sRGB value is reached, and far cheaper than the power per channel of a texture.
-constexpr std::size_t kEncodeSteps = 4096;
-
-std::uint8_t encodeSrgbByte(float value) {
-    const float encoded = value <= 0.0031308f ? value * 12.92f : 1.055f * std::pow(value, 1.0f / 2.4f) - 0.055f;
+std::uint8_t linearToSrgbByte(float value) {
+    const float clamped = std::clamp(value, 0.0f, 1.0f);
+    const float encoded = clamped <= 0.0031308f ? clamped * 12.92f : 1.055f * std::pow(clamped, 1.0f / 2.4f) - 0.055f;
     return static_cast<std::uint8_t>(std::lround(encoded * 255.0f));
 }
 
-std::uint8_t linearToSrgbByte(float value) {
-    static const std::array<std::uint8_t, kEncodeSteps + 1> table = [] {
-        std::array<std::uint8_t, kEncodeSteps + 1> bytes{};
-        for (std::size_t i = 0; i <= kEncodeSteps; ++i) {
-            bytes[i] = encodeSrgbByte(static_cast<float>(i) / kEncodeSteps);
-        }
-        return bytes;
-    }();
-    const float clamped = std::clamp(value, 0.0f, 1.0f);
-    return table[static_cast<std::size_t>(std::lround(clamped * kEncodeSteps))];
-}
+// For each of red, green and blue, the sRGB byte of every sRGB byte scaled by that channel's linear factor: a
+// factor costs one table look-up per channel and pixel.
+using ScaledChannels = std::array<std::array<std::uint8_t, 256>, 3>;
 
-const std::array<float, 256>& linearOfSrgbByte() {
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> values{};
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            values[i] = srgbToLinear(static_cast<float>(i) / 255.0f);
+ScaledChannels scaledChannels(const glm::vec4& factor) {
+    ScaledChannels tables{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        for (std::size_t v = 0; v < 256; ++v) {
+            tables[c][v] = linearToSrgbByte(srgbToLinear(static_cast<float>(v) / 255.0f) * factor[static_cast<int>(c)]);
         }
-        return values;
-    }();
-    return table;
+    }
+    return tables;
 }
 
 // Runs on the decoding threads: whatever fails, including an allocation, becomes the image's error.
@@ -203,7 +192,7 @@ int CModelImporter::derive(int kind, int source, const glm::vec4& factor) {
 SImageData CModelImporter::makeImage(int kind, int source, const glm::vec4& factor) const {
     static const SImageData kWhitePixel{{255, 255, 255, 255}, 1, 1, EColorFormat::RGBA};
     const SImageData& input = source >= 0 ? decoded[static_cast<std::size_t>(source)] : kWhitePixel;
-    const std::array<float, 256>& linear = linearOfSrgbByte();
+    const ScaledChannels scaled = scaledChannels(factor);
     const std::size_t pixelCount = static_cast<std::size_t>(input.width) * input.height;
     const bool colour = kind == kDiffuse || kind == kNormal;
     SImageData image{{}, input.width, input.height, colour ? EColorFormat::RGB : EColorFormat::R};
@@ -212,9 +201,7 @@ SImageData CModelImporter::makeImage(int kind, int source, const glm::vec4& fact
         const std::uint8_t* rgba = &input.pixels[4 * i];
         switch (kind) {
         case kDiffuse:
-            for (int c = 0; c < 3; ++c) {
-                image.pixels.push_back(linearToSrgbByte(linear[rgba[c]] * factor[c]));
-            }
+            image.pixels.insert(image.pixels.end(), {scaled[0][rgba[0]], scaled[1][rgba[1]], scaled[2][rgba[2]]});
             break;
         case kNormal:
             image.pixels.insert(image.pixels.end(), rgba, rgba + 3);
@@ -222,11 +209,10 @@ SImageData CModelImporter::makeImage(int kind, int source, const glm::vec4& fact
         case kSpecular:
             image.pixels.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(factor.x, 0.0f, 1.0f) * 255)));
             break;
-        case kGlow: {
-            const glm::vec3 emitted(linear[rgba[0]] * factor.x, linear[rgba[1]] * factor.y, linear[rgba[2]] * factor.z);
-            image.pixels.push_back(linearToSrgbByte(maxComponent(emitted)));
+        case kGlow:
+            // The encoding keeps order, so the brightest encoded channel is the encoded brightest channel.
+            image.pixels.push_back(std::max({scaled[0][rgba[0]], scaled[1][rgba[1]], scaled[2][rgba[2]]}));
             break;
-        }
         default: {
             // factor: alpha factor, cutoff, and whether the map is a grey image (its red) or the colour's alpha.
             const float alpha = static_cast<float>(factor.z > 0.0f ? rgba[0] : rgba[3]) / 255.0f * factor.x;
