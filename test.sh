@@ -53,7 +53,7 @@ background_log() {
 }
 
 build() {
-    ./tools/install-deps.sh
+    ./tools/install-deps.sh --with-test-data
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
     cmake --build build
 }

@@ -27,6 +27,9 @@ TARGETS=(
     "load_mesh_obj obj"
     "scene_loader json"
     "camera_sequence json"
+    "gltf_json gltf"
+    "glb_container glb"
+    "mtl_library mtl"
 )
 
 if [ -n "$BUILD_FIRST" ]; then

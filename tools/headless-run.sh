@@ -3,6 +3,7 @@
 # rendered offline with --record (hidden window, fixed time step), so none depends on the machine's speed:
 # - out/mode-*.png, one still per display mode, out/fog-*.png, one per fog kind, and out/effects-*.png, without
 #   ambient occlusion and with bloom, from the start-up view;
+# - out/model-viewer.png (--model on the spider) and out/model-scene.png (the scene with a models entry);
 # - out/flight/frame-*.png, the camera flight of data/democam.json at 3 frames per second (every tenth frame of
 #   a 30 fps video, which keeps the run under a minute under Mesa's software rasteriser);
 # - out/flight.mp4 from those frames when ffmpeg is installed.
@@ -50,7 +51,9 @@ still mode-0-final --display-mode 0 &&
     still effects-bloom --bloom on &&
     still fog-1-linear --fog 1 &&
     still fog-2-exponential --fog 2 &&
-    still fog-3-exponential-squared --fog 3 || exit 1
+    still fog-3-exponential-squared --fog 3 &&
+    still model-viewer --model data/model/spider/spider.obj &&
+    still model-scene --scene data/scene/models.json || exit 1
 rmdir "$out/still"
 
 echo "Camera flight at $flight_fps frames per second:"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's gallery images in docs/ from the headless showcase's output in out/ (run ./run.sh without a
-# display first): two frames of the flight and three 2x2 sheets, each 640x480, as JPEG.
+# display first): two frames of the flight, three 2x2 sheets and the two model stills, each 640x480, as JPEG.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="out"
@@ -18,4 +18,6 @@ montage "$out/mode-0-final.png" "$out/fog-1-linear.png" "$out/fog-2-exponential.
     "$out/fog-3-exponential-squared.png" -tile 2x2 -geometry 320x240+0+0 -quality 85 docs/fog-kinds.jpg
 montage "$out/effects-no-occlusion.png" "$out/mode-0-final.png" "$out/mode-5-occlusion.png" \
     "$out/effects-bloom.png" -tile 2x2 -geometry 320x240+0+0 -quality 85 docs/effects.jpg
-identify docs/flight.jpg docs/courtyard.jpg docs/display-modes.jpg docs/fog-kinds.jpg docs/effects.jpg
+convert "$out/model-viewer.png" -resize 640x480 -quality 85 docs/model-viewer.jpg
+convert "$out/model-scene.png" -resize 640x480 -quality 85 docs/model-scene.jpg
+identify docs/model-viewer.jpg docs/model-scene.jpg docs/flight.jpg docs/courtyard.jpg docs/display-modes.jpg docs/fog-kinds.jpg docs/effects.jpg

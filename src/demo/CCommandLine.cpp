@@ -118,6 +118,12 @@ const std::vector<SOption>& optionTable() {
              state.options.sceneFile = value;
              return !value.empty();
          }},
+        {"--model", "FILE", "a file name", "show this model (.gltf, .glb, .obj) lit on a stage instead of the scene",
+         false,
+         [](const std::string& value, SParseState& state) {
+             state.options.modelFile = value;
+             return !value.empty();
+         }},
         {"--renderer", "deferred|forward", "deferred or forward", "renderer at start, instead of [renderer] type",
          false,
          [](const std::string& value, SParseState& state) {

@@ -28,6 +28,8 @@ struct SCommandLineOptions {
     // A configuration file named on the command line must load; the default one may be missing.
     bool configFileNamed = false;
     std::optional<std::string> sceneFile;
+    // A model shown on a stage of its own instead of the scene.
+    std::optional<std::string> modelFile;
     std::optional<std::string> rendererType;
     std::optional<int> windowWidth;
     std::optional<int> windowHeight;

@@ -10,6 +10,7 @@
 #include "demo/CCameraController.h"
 #include "demo/CFrameRecorder.h"
 #include "demo/CHotKey.h"
+#include "demo/CModelStage.h"
 #include "graphics/CDebugInfo.h"
 #include "graphics/CDebugInfoDisplay.h"
 #include "graphics/renderer/CDeferredRenderer.h"
@@ -124,7 +125,8 @@ struct OstrelDemo::SFrameState {
     }
 };
 
-OstrelDemo::OstrelDemo(SCommandLineOptions options) : options(std::move(options)) {}
+OstrelDemo::OstrelDemo(SCommandLineOptions options)
+    : options(std::move(options)), startView{kCameraPosition, kCameraTarget} {}
 
 OstrelDemo::~OstrelDemo() {
     if (inputProvider && cameraController) {
@@ -150,7 +152,8 @@ int OstrelDemo::init(const std::string& configFile) {
         LOG_ERROR("OstrelDemo::init", "Failed to initialize window.");
         return 1;
     }
-    const std::shared_ptr<CImagePrefetch> prefetch = prefetchImages(sceneFile());
+    // A model shown on its own has no scene whose images could be decoded ahead.
+    const std::shared_ptr<CImagePrefetch> prefetch = prefetchImages(options.modelFile ? std::string() : sceneFile());
     const auto resources = std::make_shared<CResourceManager>();
     resources->setImagePrefetch(prefetch);
     resourceManager = resources;
@@ -165,7 +168,7 @@ int OstrelDemo::init(const std::string& configFile) {
         return 1;
     }
     // The aspect ratio stays 4:3 until the first framebuffer-size event.
-    camera = std::make_shared<CFirstPersonCamera>(kCameraPosition, kCameraTarget, kCameraFieldOfView,
+    camera = std::make_shared<CFirstPersonCamera>(startView.position, startView.target, kCameraFieldOfView,
                                                   kCameraAspectRatio, kCameraNearPlane, kCameraFarPlane);
     cameraController = std::make_shared<CCameraController>();
     cameraController->setCamera(camera);
@@ -441,6 +444,9 @@ std::shared_ptr<CImagePrefetch> OstrelDemo::prefetchImages(const std::string& sc
 
 bool OstrelDemo::initScene() {
     scene = std::make_shared<CScene>();
+    if (options.modelFile) {
+        return initModelStage(*options.modelFile);
+    }
     const std::string file = sceneFile();
     LOG_INFO("OstrelDemo::initScene", "Loading initial scene from file %s.", file.c_str());
     const CSceneLoader loader(resourceManager.get());
@@ -452,6 +458,44 @@ bool OstrelDemo::initScene() {
         return false;
     }
     return true;
+}
+
+bool OstrelDemo::initModelStage(const std::string& file) {
+    scene = stageModel(file, startView);
+    if (!scene) {
+        LOG_ERROR("OstrelDemo::initScene", "Failed to show model file %s.", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<CScene> OstrelDemo::stageModel(const std::string& file, SStartView& view) const {
+    auto staged = std::make_shared<CScene>();
+    CModelStage stage;
+    if (!stage.build(file, kCameraFieldOfView, *resourceManager, *staged)) {
+        return nullptr;
+    }
+    view = {stage.getCameraPosition(), stage.getCameraTarget()};
+    return staged;
+}
+
+// A model dropped onto the window replaces what is shown, on a stage of its own as with --model; a file that
+// cannot be shown leaves the current scene in place.
+void OstrelDemo::openDroppedModel() {
+    const std::vector<std::string> dropped = window->takeDroppedFiles();
+    if (dropped.empty()) {
+        return;
+    }
+    SStartView view;
+    std::shared_ptr<CScene> staged = stageModel(dropped.back(), view);
+    if (!staged) {
+        LOG_ERROR("OstrelDemo::openDroppedModel", "Failed to show model file %s; the scene stays as it was.",
+                  dropped.back().c_str());
+        return;
+    }
+    scene = std::move(staged);
+    animationControllers.clear();
+    camera->setPositionAndTarget(view.position, view.target);
 }
 
 void OstrelDemo::updateAnimationControllers(double dt) {
@@ -481,6 +525,7 @@ int OstrelDemo::run() {
         if (resourceReloader) {
             resourceReloader->update();
         }
+        openDroppedModel();
         const double frameStart = glfwGetTime();
         frame.advanceTimers();
         // A benchmark runs without input: only the camera sequence, if any, moves the camera.

@@ -5,6 +5,8 @@
 #include "input/provider/CHeldKeys.h"
 #include "io/CIniReader.h"
 
+#include <glm/glm.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +60,15 @@ private:
     bool loadConfiguration(const std::string& configFile);
     int configuredWindowSide(const char* key, int defaultSide) const;
     bool acceptBuiltInProgramFailures(std::size_t failed);
+    struct SStartView {
+        glm::vec3 position;
+        glm::vec3 target;
+    };
+
     std::string sceneFile() const;
+    bool initModelStage(const std::string& file);
+    std::shared_ptr<CScene> stageModel(const std::string& file, SStartView& view) const;
+    void openDroppedModel();
     static std::shared_ptr<CImagePrefetch> prefetchImages(const std::string& sceneFile);
     void applyStartSettings();
     bool initRecording();
@@ -88,6 +98,7 @@ private:
 
     SCommandLineOptions options;
     CIniReader config;
+    SStartView startView;
     std::shared_ptr<IResourceManager> resourceManager;
     std::shared_ptr<CGraphicsResourceManager> graphicsResourceManager;
     std::shared_ptr<CGlfwWindow> window;

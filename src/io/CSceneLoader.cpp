@@ -91,6 +91,10 @@ bool CSceneLoader::loadSections(const Json::Value& root, const std::string& file
         LOG_ERROR("CSceneLoader::load", "Error while loading scene objects from scene file %s.", file.c_str());
         return false;
     }
+    if (!loadModels(root["models"], scene, controllers)) {
+        LOG_ERROR("CSceneLoader::load", "Error while loading models from scene file %s.", file.c_str());
+        return false;
+    }
     if (!loadPointLights(root["point_lights"], scene, controllers)) {
         LOG_ERROR("CSceneLoader::load", "Error while loading point lights from scene file %s.", file.c_str());
         return false;
@@ -148,6 +152,48 @@ bool CSceneLoader::loadSceneObject(const Json::Value& node, IScene& scene, Anima
                                   controllers)) {
         LOG_ERROR("CSceneLoader::loadSceneObject", "Failed to load animation controller.");
         return false;
+    }
+    return true;
+}
+
+bool CSceneLoader::loadModels(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const {
+    if (node.empty()) {
+        return true;
+    }
+    if (!node.isArray()) {
+        LOG_ERROR("CSceneLoader::loadModels", "The node 'models' must be array type.");
+        return false;
+    }
+    for (const Json::Value& entry : node) {
+        if (!loadModel(entry, scene, controllers)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every part becomes a scene object with the entry's placement and animations, so the model moves as one.
+bool CSceneLoader::loadModel(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const {
+    std::string modelFile;
+    glm::vec3 position, rotation, scale;
+    if (!readParameter(node, "file", modelFile) || !readParameter(node, "position", position) ||
+        !readParameter(node, "rotation", rotation) || !readParameter(node, "scale", scale)) {
+        return false;
+    }
+    std::vector<SModelPartResource> parts;
+    if (!resourceManager->loadModel(modelFile, parts)) {
+        LOG_ERROR("CSceneLoader::loadModel", "Failed to load model file %s.", modelFile.c_str());
+        return false;
+    }
+    const Json::Value& animations = memberOf(node, "animations");
+    for (const SModelPartResource& part : parts) {
+        const std::int64_t index = scene.addSceneObject(part.mesh, part.material, position, rotation, scale);
+        // Checked here, so that a model of many parts without animations logs nothing per part.
+        if (!animations.empty() &&
+            !loadAnimationControllers(animations, index, kAnimationTargetSceneObject, scene, controllers)) {
+            LOG_ERROR("CSceneLoader::loadModel", "Failed to load animation controller.");
+            return false;
+        }
     }
     return true;
 }

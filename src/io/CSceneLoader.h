@@ -31,6 +31,8 @@ private:
                       AnimationControllers& controllers) const;
     bool loadSceneObjects(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
     bool loadSceneObject(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
+    bool loadModels(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
+    bool loadModel(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
     bool loadPointLights(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
     bool loadPointLight(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
     static bool loadDirectionalLights(const Json::Value& node, IScene& scene);

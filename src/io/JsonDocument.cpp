@@ -5,8 +5,6 @@
 #include <exception>
 #include <memory>
 
-namespace {
-
 bool parseJsonText(const std::string& text, Json::Value& root, std::string& errors) {
     Json::CharReaderBuilder builder;
     builder["allowComments"] = true;
@@ -19,8 +17,6 @@ bool parseJsonText(const std::string& text, Json::Value& root, std::string& erro
         return false;
     }
 }
-
-} // namespace
 
 EJsonDocumentRead readJsonDocument(const std::string& path, EDataFileKind kind, Json::Value& root,
                                    std::string& message) {

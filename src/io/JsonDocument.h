@@ -6,6 +6,10 @@
 
 #include <string>
 
+// Parses text as a whole JSON document, comments allowed and collected; false with the parser's errors (or what
+// JsonCpp threw) otherwise.
+bool parseJsonText(const std::string& text, Json::Value& root, std::string& errors);
+
 enum class EJsonDocumentRead { Parsed, Missing, Refused, Invalid };
 
 // Reads a data file of the given kind and parses it as a whole JSON document, comments allowed and collected.

@@ -387,3 +387,47 @@ TEST(CSceneLoaderMaterialFilesTest, ListsTheMaterialsOfTheSceneObjectsAndLogsNot
     }
     EXPECT_TRUE(log.entries().empty()) << log.dump();
 }
+
+TEST_F(CSceneLoaderTest, ModelEntryPlacesEveryPartAsOneWithItsAnimations) {
+    directory.writeFile("model/two.mtl", "newmtl a\nKd 1 0 0\nnewmtl b\nKd 0 0 1\n");
+    directory.writeFile("model/two.obj", "mtllib two.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
+                                         "usemtl a\nf 1 2 3\nusemtl b\nf 2 4 3\n");
+
+    ASSERT_TRUE(loadScene(R"({"models": [{"file": "model/two.obj", "position": [1, 2, 3], "rotation": [0, 0.5, 0],
+        "scale": [2, 2, 2], "animations": [{"type": "rotation", "rotation": [0, 1, 0]}]}]})"))
+        << log.dump();
+
+    ASSERT_EQ(2, sceneObjectCount());
+    ResourceId meshes[2], materials[2];
+    glm::vec3 position, rotation, scale;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(scene.getSceneObject(i, meshes[i], materials[i], position, rotation, scale));
+        EXPECT_EQ(position, glm::vec3(1, 2, 3));
+        EXPECT_EQ(rotation, glm::vec3(0, 0.5f, 0));
+        EXPECT_EQ(scale, glm::vec3(2));
+    }
+    EXPECT_NE(meshes[0], meshes[1]);
+    EXPECT_NE(materials[0], materials[1]);
+    // One controller per part, so that all of them turn together.
+    ASSERT_EQ(2u, controllers.size());
+    for (const auto& controller : controllers) {
+        controller->update(0.5f);
+    }
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(scene.getSceneObject(i, meshes[i], materials[i], position, rotation, scale));
+        EXPECT_EQ(rotation, glm::vec3(0, 1.0f, 0));
+    }
+}
+
+TEST_F(CSceneLoaderTest, ModelThatCannotBeLoadedFailsTheSceneLikeAMesh) {
+    EXPECT_FALSE(loadScene(R"({"models": [{"file": "model/missing.glb", "position": [0, 0, 0],
+        "rotation": [0, 0, 0], "scale": [1, 1, 1]}]})"));
+
+    EXPECT_EQ((std::vector<std::string>{
+                  "CResourceManager::loadModel|The model file model/missing.glb could not be read.",
+                  "CSceneLoader::loadModel|Failed to load model file model/missing.glb.",
+                  "CSceneLoader::load|Error while loading models from scene file scene.json.",
+              }),
+              lastErrors(3));
+    EXPECT_EQ(0, sceneObjectCount());
+}

@@ -9,6 +9,8 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <utility>
+
 #include <cstdio>
 #include <unordered_map>
 
@@ -109,6 +111,7 @@ bool CGlfwWindow::init(int requestedWidth, int requestedHeight, const std::strin
     }
     registry()[window] = this;
     glfwSetFramebufferSizeCallback(window, &CGlfwWindow::framebufferSizeCallback);
+    glfwSetDropCallback(window, &CGlfwWindow::dropCallback);
     return true;
 }
 
@@ -196,5 +199,20 @@ void CGlfwWindow::framebufferSizeCallback(GLFWwindow* handle, int newWidth, int 
     LOG_DEBUG("CGlfwWindow::framebufferSizeCallback", "Framebuffer resized to %d x %d.", newWidth, newHeight);
     for (IGlfwWindowListener* listener : target.listeners) {
         listener->onResize(newWidth, newHeight);
+    }
+}
+
+std::vector<std::string> CGlfwWindow::takeDroppedFiles() {
+    return std::exchange(droppedFiles, {});
+}
+
+// Only noted here: opening a file is the frame loop's work, between frames.
+void CGlfwWindow::dropCallback(GLFWwindow* handle, int count, const char** paths) {
+    const auto found = registry().find(handle);
+    if (found == registry().end()) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        found->second->droppedFiles.emplace_back(paths[i]);
     }
 }

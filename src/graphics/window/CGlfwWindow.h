@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 struct GLFWwindow;
 
@@ -36,9 +37,12 @@ public:
     void toggleFullscreen();
     bool isFullscreen() const;
     void addListener(IGlfwWindowListener* listener);
+    // The paths of files dropped onto the window since the last call, in the order they came.
+    std::vector<std::string> takeDroppedFiles();
 
 private:
     static void framebufferSizeCallback(GLFWwindow* handle, int width, int height);
+    static void dropCallback(GLFWwindow* handle, int count, const char** paths);
 
     GLFWwindow* window = nullptr;
     int width = 0;
@@ -51,4 +55,5 @@ private:
     int windowedWidth = 0;
     int windowedHeight = 0;
     std::set<IGlfwWindowListener*> listeners;
+    std::vector<std::string> droppedFiles;
 };

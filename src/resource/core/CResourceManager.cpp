@@ -5,12 +5,16 @@
 #include "io/CObjModelLoader.h"
 #include "io/CShaderPreprocessor.h"
 #include "io/DataFile.h"
+#include "io/model/ModelFile.h"
+#include "io/model/ObjCorners.h"
 #include "resource/core/ImageFile.h"
+#include "resource/core/MeshNormals.h"
 
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <istream>
 #include <iterator>
@@ -39,64 +43,6 @@ bool findCached(const std::map<std::string, ResourceId>& cache, const std::strin
         return false;
     }
     id = found->second;
-    return true;
-}
-
-struct CornerKeyHash {
-    std::size_t operator()(const tinyobj::index_t& corner) const {
-        const std::hash<int> hash;
-        return hash(corner.vertex_index) ^ (hash(corner.normal_index) << 1) ^ (hash(corner.texcoord_index) << 2);
-    }
-};
-
-struct CornerKeyEqual {
-    bool operator()(const tinyobj::index_t& a, const tinyobj::index_t& b) const {
-        return a.vertex_index == b.vertex_index && a.normal_index == b.normal_index &&
-               a.texcoord_index == b.texcoord_index;
-    }
-};
-
-// -1 stands for an absent optional attribute; anything else must name an entry of the list.
-bool isValidCorner(int index, const std::vector<tinyobj::real_t>& entries, std::size_t width, bool optional) {
-    return (optional && index == -1) || (index >= 0 && static_cast<std::size_t>(index) < entries.size() / width);
-}
-
-void appendEntries(const std::vector<tinyobj::real_t>& source, int index, std::size_t width,
-                   std::vector<float>& target) {
-    for (std::size_t i = 0; i < width; ++i) {
-        target.push_back(index < 0 ? 0.0f : source[static_cast<std::size_t>(index) * width + i]);
-    }
-}
-
-// The library indexes positions, normals and texture coordinates separately; a GL mesh has one index space,
-// so every distinct corner triple becomes one vertex, in order of first appearance. Corners without a normal
-// or texture coordinate get zeros when other corners have one; the arrays stay empty when no corner has one.
-bool mergeCorners(const tinyobj::attrib_t& attrib, const tinyobj::mesh_t& shapeMesh, SMeshData& mesh) {
-    const bool hasNormals = std::any_of(shapeMesh.indices.begin(), shapeMesh.indices.end(),
-                                        [](const tinyobj::index_t& corner) { return corner.normal_index >= 0; });
-    const bool hasTexCoords = std::any_of(shapeMesh.indices.begin(), shapeMesh.indices.end(),
-                                          [](const tinyobj::index_t& corner) { return corner.texcoord_index >= 0; });
-    std::unordered_map<tinyobj::index_t, std::uint32_t, CornerKeyHash, CornerKeyEqual> vertexOfCorner;
-    vertexOfCorner.reserve(shapeMesh.indices.size());
-    mesh.indices.reserve(shapeMesh.indices.size());
-    for (const tinyobj::index_t& corner : shapeMesh.indices) {
-        if (!isValidCorner(corner.vertex_index, attrib.vertices, 3, false) ||
-            !isValidCorner(corner.normal_index, attrib.normals, 3, true) ||
-            !isValidCorner(corner.texcoord_index, attrib.texcoords, 2, true)) {
-            return false;
-        }
-        const auto inserted = vertexOfCorner.emplace(corner, static_cast<std::uint32_t>(vertexOfCorner.size()));
-        if (inserted.second) {
-            appendEntries(attrib.vertices, corner.vertex_index, 3, mesh.positions);
-            if (hasNormals) {
-                appendEntries(attrib.normals, corner.normal_index, 3, mesh.normals);
-            }
-            if (hasTexCoords) {
-                appendEntries(attrib.texcoords, corner.texcoord_index, 2, mesh.texCoords);
-            }
-        }
-        mesh.indices.push_back(inserted.first->second);
-    }
     return true;
 }
 
@@ -187,11 +133,12 @@ bool readObjMesh(const std::string& file, SMeshData& mesh) {
         LOG_WARNING("CResourceManager::loadMesh", "Dropped %zu triangles with non-finite values from mesh file %s.",
                     dropped, file.c_str());
     }
-    if (!mergeCorners(attrib, shapes.front().mesh, mesh)) {
+    if (!mergeObjCorners(attrib, shapes.front().mesh.indices, mesh)) {
         LOG_ERROR("CResourceManager::loadMesh", "The mesh file %s has a face index out of range.", file.c_str());
         return false;
     }
     mesh.primitiveType = EPrimitiveType::Triangle;
+    addCreaseNormals(mesh, kCreaseAngleDegrees, smoothingGroupsOf(shapes.front().mesh));
     return true;
 }
 
@@ -317,6 +264,26 @@ bool usesAnyOf(const SShaderData& program, const std::set<ResourceId>& strings) 
         }
     }
     return false;
+}
+
+template <typename Record>
+// A part of a model read again replaces the stored one unless they are equal.
+bool replaceRecordIfChanged(std::map<ResourceId, Record>& records, ResourceId id, Record record) {
+    Record& stored = records[id];
+    if (stored == record) {
+        return false;
+    }
+    stored = std::move(record);
+    return true;
+}
+
+ResourceId idOf(const std::vector<ResourceId>& ids, int index) {
+    return index < 0 ? kInvalidResourceId : ids[static_cast<std::size_t>(index)];
+}
+
+SMaterialData materialOf(const SModelMaterialImages& images, const std::vector<ResourceId>& imageIds) {
+    return SMaterialData{idOf(imageIds, images.diffuse), idOf(imageIds, images.normal), idOf(imageIds, images.specular),
+                         idOf(imageIds, images.glow),    idOf(imageIds, images.alpha),  kInvalidResourceId};
 }
 
 void keepPreviousVersion(const std::string& file) {
@@ -687,6 +654,15 @@ void CResourceManager::reloadFiles(const std::vector<std::string>& files) {
             reloadMaterial(file, id);
         }
     }
+    for (auto& model : modelCache) {
+        const std::vector<std::string>& imageFiles = model.second.imageFiles;
+        const bool affected = std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+            return file == model.first || std::find(imageFiles.begin(), imageFiles.end(), file) != imageFiles.end();
+        });
+        if (affected) {
+            reloadModel(model.first, model.second);
+        }
+    }
 }
 
 std::set<ResourceId> CResourceManager::reloadTexts(const std::vector<std::string>& files) {
@@ -771,6 +747,102 @@ void CResourceManager::reloadMaterial(const std::string& file, ResourceId id) {
         keepPreviousVersion(file);
     } else {
         replaceIfChanged(materials, EResourceType::Material, id, material, file);
+    }
+}
+
+bool CResourceManager::loadModel(const std::string& file, std::vector<SModelPartResource>& parts) {
+    const auto cached = modelCache.find(file);
+    if (cached != modelCache.end()) {
+        parts = cached->second.parts;
+        return true;
+    }
+    SModelResources model;
+    if (!readModel(file, model)) {
+        return false;
+    }
+    SModelRecord record;
+    record.imageFiles = model.imageFiles;
+    for (SImageData& image : model.images) {
+        record.images.push_back(storeImage(std::move(image)));
+    }
+    for (const SModelMaterialImages& images : model.materials) {
+        const SMaterialData material = materialOf(images, record.images);
+        record.materials.push_back(createMaterial(material.diffuseImage, material.normalImage, material.specularImage,
+                                                  material.glowImage, material.alphaImage, material.shader));
+    }
+    for (std::size_t i = 0; i < model.meshes.size(); ++i) {
+        const ResourceId mesh = nextMeshId++;
+        meshes[mesh] = std::move(model.meshes[i]);
+        notifyCreated(EResourceType::Mesh, mesh);
+        record.parts.push_back({mesh, record.materials[model.partMaterials[i]]});
+    }
+    rememberSourceFile(file);
+    for (const std::string& imageFile : record.imageFiles) {
+        rememberSourceFile(imageFile);
+    }
+    parts = record.parts;
+    modelCache[file] = std::move(record);
+    return true;
+}
+
+bool CResourceManager::readModel(const std::string& file, SModelResources& model) const {
+    LOG_DEBUG("CResourceManager::loadModel", "Loading model from file %s.", file.c_str());
+    SModelData data;
+    std::string error;
+    if (!readModelFile(file, data, error)) {
+        LOG_ERROR("CResourceManager::loadModel", "%s", error.c_str());
+        return false;
+    }
+    std::vector<std::string> warnings = std::move(data.warnings);
+    try {
+        model = CModelImporter().import(std::move(data), warnings);
+    } catch (const std::exception& exception) {
+        LOG_ERROR("CResourceManager::loadModel", "The model file %s could not be made into resources: %s.",
+                  file.c_str(), exception.what());
+        return false;
+    }
+    for (const std::string& warning : warnings) {
+        LOG_WARNING("CResourceManager::loadModel", "%s", warning.c_str());
+    }
+    return true;
+}
+
+// A model keeps its ids when it is read again with as many images, materials and parts as before; records that
+// differ are replaced and announced. A model whose structure changed keeps its previous version.
+void CResourceManager::reloadModel(const std::string& file, SModelRecord& record) {
+    SModelResources model;
+    if (!readModel(file, model)) {
+        keepPreviousVersion(file);
+        return;
+    }
+    if (model.images.size() != record.images.size() || model.materials.size() != record.materials.size() ||
+        model.meshes.size() != record.parts.size()) {
+        LOG_WARNING("CResourceManager::reloadFiles",
+                    "The model file %s now has other parts, materials or images; load the scene again to see them.",
+                    file.c_str());
+        return;
+    }
+    bool changed = false;
+    for (std::size_t i = 0; i < record.images.size(); ++i) {
+        if (replaceRecordIfChanged(images, record.images[i], std::move(model.images[i]))) {
+            notifyChanged(EResourceType::Image, record.images[i]);
+            changed = true;
+        }
+    }
+    for (std::size_t i = 0; i < record.materials.size(); ++i) {
+        if (replaceRecordIfChanged(materials, record.materials[i], materialOf(model.materials[i], record.images))) {
+            notifyChanged(EResourceType::Material, record.materials[i]);
+            changed = true;
+        }
+    }
+    for (std::size_t i = 0; i < record.parts.size(); ++i) {
+        if (replaceRecordIfChanged(meshes, record.parts[i].mesh, std::move(model.meshes[i]))) {
+            notifyChanged(EResourceType::Mesh, record.parts[i].mesh);
+            changed = true;
+        }
+    }
+    if (changed) {
+        LOG_INFO("CResourceManager::reloadFiles", "Reloaded %s.", file.c_str());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resource/core/CImagePrefetch.h"
+#include "resource/core/CModelImporter.h"
 #include "resource/core/IResourceManager.h"
 
 #include <map>
@@ -35,6 +36,8 @@ public:
     ResourceId loadMaterial(const std::string& file) override;
     bool getMaterial(ResourceId id, ResourceId& diffuseImage, ResourceId& normalImage, ResourceId& specularImage,
                      ResourceId& glowImage, ResourceId& alphaImage, ResourceId& shader) const override;
+
+    bool loadModel(const std::string& file, std::vector<SModelPartResource>& parts) override;
 
     ResourceId createString(const std::string& text) override;
     ResourceId loadString(const std::string& file) override;
@@ -71,6 +74,13 @@ public:
     SResourceNotice noticeOf(EResourceType type, ResourceId id, EResourceEvent event);
 
 private:
+    struct SModelRecord {
+        std::vector<SModelPartResource> parts;
+        std::vector<ResourceId> images;
+        std::vector<ResourceId> materials;
+        std::vector<std::string> imageFiles;
+    };
+
     struct STextSource {
         std::string file;
         bool preprocessed = false;
@@ -102,6 +112,8 @@ private:
     void reloadImage(const std::string& file, ResourceId id);
     void reloadMesh(const std::string& file, ResourceId id);
     void reloadMaterial(const std::string& file, ResourceId id);
+    void reloadModel(const std::string& file, SModelRecord& record);
+    bool readModel(const std::string& file, SModelResources& model) const;
 
     ResourceId nextMeshId = 0;
     ResourceId nextImageId = 0;
@@ -120,6 +132,7 @@ private:
     std::map<std::string, ResourceId> materialCache;
     std::map<std::string, ResourceId> textCache;
     std::map<std::string, ResourceId> shaderCache;
+    std::map<std::string, SModelRecord> modelCache;
 
     std::map<ResourceId, STextSource> textSources;
     std::vector<std::string> sourceFiles;

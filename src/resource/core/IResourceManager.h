@@ -34,6 +34,11 @@ public:
                              ResourceId& specularImage, ResourceId& glowImage, ResourceId& alphaImage,
                              ResourceId& shader) const = 0;
 
+    // Reads a whole model (glTF 2.0 or OBJ with MTL) and creates a mesh and a material per part, with the images
+    // the materials use. Loads read each file name once. False, with an Error naming the file and the reason, when
+    // nothing of it can be drawn; warnings about parts drawn with the default material are logged as Warnings.
+    virtual bool loadModel(const std::string& file, std::vector<SModelPartResource>& parts) = 0;
+
     virtual ResourceId createString(const std::string& text) = 0;
     virtual ResourceId loadString(const std::string& file) = 0;
     virtual bool getString(ResourceId id, std::string& text) const = 0;

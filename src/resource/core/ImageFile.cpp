@@ -1,9 +1,12 @@
 #include "resource/core/ImageFile.h"
 
 #include "io/DataFile.h"
+#include "io/JpegFile.h"
 #include "io/PngFile.h"
 
 #include <lodepng.h>
+
+#include <fstream>
 
 namespace {
 
@@ -26,25 +29,96 @@ bool toLodePngColorType(EColorFormat colorFormat, LodePNGColorType& colorType) {
 // LodePNG's code for a file it cannot open, so that a missing image reads as it always has.
 constexpr unsigned kFileNotReadable = 78;
 
-// The size in the header, checked before anything is allocated for the pixels. A header too broken to tell is left
-// to the decoder, which reports it.
-bool headerSizeAllowed(const std::string& file, const std::vector<unsigned char>& png, std::string& refusal) {
+// The format is told by the file's first bytes, so that a JPEG named .png (or the other way round) still loads.
+// Only called for a file that passed the data-file check, so the open cannot block on a FIFO or a device.
+bool startsLikeJpeg(const std::string& file) {
+    std::ifstream stream(file, std::ios::binary);
+    unsigned char signature[3] = {};
+    stream.read(reinterpret_cast<char*>(signature), sizeof(signature));
+    return hasJpegSignature(signature, static_cast<std::size_t>(stream.gcount()));
+}
+
+EImageFileResult decodeJpegFile(const std::string& file, EColorFormat colorFormat, SImageData& image,
+                                std::string& error) {
+    std::string content;
+    switch (readDataFile(file, EDataFileKind::Image, content, error)) {
+    case EDataFileCheck::Readable:
+        return decodeImageBytes(file, std::vector<unsigned char>(content.begin(), content.end()), colorFormat, image,
+                                error);
+    case EDataFileCheck::Missing:
+        error = lodepng_error_text(kFileNotReadable);
+        return EImageFileResult::DecodeFailed;
+    case EDataFileCheck::Refused:
+        break;
+    }
+    return EImageFileResult::Refused;
+}
+
+// The size in the header is checked before anything is allocated for the pixels.
+EImageFileResult decodePngBytes(const std::string& name, const std::vector<unsigned char>& png,
+                                LodePNGColorType colorType, EColorFormat colorFormat, SImageData& image,
+                                std::string& error) {
     unsigned width = 0;
     unsigned height = 0;
-    lodepng::State state;
-    if (lodepng_inspect(&width, &height, &state, png.data(), png.size()) != 0) {
-        return true;
+    LodePNGState state;
+    lodepng_state_init(&state);
+    const unsigned inspected = lodepng_inspect(&width, &height, &state, png.data(), png.size());
+    lodepng_state_cleanup(&state);
+    if (inspected != 0) {
+        error = lodepng_error_text(inspected);
+        return EImageFileResult::DecodeFailed;
     }
-    return checkImageSize(file, width, height, maxTextureSize(), refusal);
+    if (!checkImageSize(name, width, height, maxTextureSize(), error)) {
+        return EImageFileResult::Refused;
+    }
+    std::vector<std::uint8_t> pixels;
+    const unsigned code = lodepng::decode(pixels, width, height, png, colorType, 8);
+    if (code != 0) {
+        error = lodepng_error_text(code);
+        return EImageFileResult::DecodeFailed;
+    }
+    image = SImageData{std::move(pixels), width, height, colorFormat};
+    return EImageFileResult::Decoded;
 }
 
 } // namespace
+
+EImageFileResult decodeImageBytes(const std::string& name, const std::vector<unsigned char>& bytes,
+                                  EColorFormat colorFormat, SImageData& image, std::string& error) {
+    LodePNGColorType colorType = LCT_RGBA;
+    if (!toLodePngColorType(colorFormat, colorType)) {
+        return EImageFileResult::UnknownColorFormat;
+    }
+    if (!hasJpegSignature(bytes.data(), bytes.size())) {
+        return decodePngBytes(name, bytes, colorType, colorFormat, image, error);
+    }
+    std::vector<std::uint8_t> pixels;
+    unsigned width = 0;
+    unsigned height = 0;
+    if (!decodeJpeg(name, bytes, static_cast<int>(colorFormat), pixels, width, height, error)) {
+        return EImageFileResult::DecodeFailed;
+    }
+    image = SImageData{std::move(pixels), width, height, colorFormat};
+    return EImageFileResult::Decoded;
+}
 
 EImageFileResult decodeImageFile(const std::string& file, EColorFormat colorFormat, SImageData& image,
                                  std::string& error) {
     LodePNGColorType colorType = LCT_RGBA;
     if (!toLodePngColorType(colorFormat, colorType)) {
         return EImageFileResult::UnknownColorFormat;
+    }
+    switch (checkDataFile(file, EDataFileKind::Image, error)) {
+    case EDataFileCheck::Readable:
+        break;
+    case EDataFileCheck::Missing:
+        error = lodepng_error_text(kFileNotReadable);
+        return EImageFileResult::DecodeFailed;
+    case EDataFileCheck::Refused:
+        return EImageFileResult::Refused;
+    }
+    if (startsLikeJpeg(file)) {
+        return decodeJpegFile(file, colorFormat, image, error);
     }
     std::vector<unsigned char> png;
     switch (readPngPixelChunks(file, png, error)) {
@@ -56,17 +130,5 @@ EImageFileResult decodeImageFile(const std::string& file, EColorFormat colorForm
     case EDataFileCheck::Refused:
         return EImageFileResult::Refused;
     }
-    if (!headerSizeAllowed(file, png, error)) {
-        return EImageFileResult::Refused;
-    }
-    std::vector<std::uint8_t> pixels;
-    unsigned width = 0;
-    unsigned height = 0;
-    const unsigned code = lodepng::decode(pixels, width, height, png, colorType, 8);
-    if (code != 0) {
-        error = lodepng_error_text(code);
-        return EImageFileResult::DecodeFailed;
-    }
-    image = SImageData{std::move(pixels), width, height, colorFormat};
-    return EImageFileResult::Decoded;
+    return decodePngBytes(file, png, colorType, colorFormat, image, error);
 }

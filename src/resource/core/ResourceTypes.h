@@ -44,6 +44,12 @@ struct SMaterialData {
     ResourceId shader = kInvalidResourceId;
 };
 
+// One part of a model: the mesh and the material it is drawn with.
+struct SModelPartResource {
+    ResourceId mesh = kInvalidResourceId;
+    ResourceId material = kInvalidResourceId;
+};
+
 // Each stage is the id of a string resource holding GLSL source.
 struct SShaderData {
     ResourceId vertex = kInvalidResourceId;

@@ -49,14 +49,14 @@ TEST_F(CResourceManagerMeshTest, ObjCornersShareOneIndexSpace) {
     EXPECT_EQ(mesh.primitiveType, EPrimitiveType::Triangle);
 }
 
-TEST_F(CResourceManagerMeshTest, ObjPolygonsAreTriangulatedAndAbsentAttributesStayEmpty) {
+TEST_F(CResourceManagerMeshTest, ObjPolygonsAreTriangulatedAndMissingNormalsComputed) {
     dir.writeFile("plain.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
 
     const SMeshData mesh = meshOf(manager, manager.loadMesh("plain.obj"));
 
     EXPECT_EQ(mesh.positions.size(), 12u);
     EXPECT_EQ(mesh.indices.size(), 6u);
-    EXPECT_TRUE(mesh.normals.empty());
+    EXPECT_EQ(mesh.normals, (std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}));
     EXPECT_TRUE(mesh.texCoords.empty());
 }
 
@@ -79,8 +79,9 @@ TEST_F(CResourceManagerMeshTest, ObjTrianglesWithNonFiniteValuesAreDroppedAndThe
 
     const SMeshData mesh = meshOf(manager, manager.loadMesh("nan.obj"));
 
-    EXPECT_EQ(mesh.positions, (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
-    EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 0}));
+    // The two triangles kept face opposite ways, so the computed normals split them at the crease.
+    EXPECT_EQ(mesh.positions, (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_TRUE(
         log.contains("Warning", kFunction, "Dropped 3 triangles with non-finite values from mesh file nan.obj."))
         << log.dump();

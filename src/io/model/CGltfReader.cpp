@@ -1,0 +1,201 @@
+#include "io/model/CGltfReader.h"
+
+#include "io/DataFile.h"
+#include "io/JsonDocument.h"
+#include "io/model/CGltfModelConverter.h"
+#include "io/model/GlbContainer.h"
+#include "io/model/ModelText.h"
+
+#include <tiny_gltf.h>
+
+#include <cctype>
+#include <exception>
+#include <sstream>
+
+namespace {
+
+// Extensions a file may require that change nothing this reader draws.
+const std::set<std::string> kSupportedRequiredExtensions = {"KHR_materials_emissive_strength"};
+
+int hexValue(char c) {
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+        return c - '0';
+    }
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// URIs may escape characters as %XX, as the parser undoes for the buffers it opens.
+std::string decodeUri(const std::string& uri) {
+    std::string decoded;
+    for (std::size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '%' && i + 2 < uri.size() && hexValue(uri[i + 1]) >= 0 && hexValue(uri[i + 2]) >= 0) {
+            decoded.push_back(static_cast<char>(hexValue(uri[i + 1]) * 16 + hexValue(uri[i + 2])));
+            i += 2;
+        } else {
+            decoded.push_back(uri[i]);
+        }
+    }
+    return decoded;
+}
+
+bool isDataUri(const std::string& uri) {
+    return uri.rfind("data:", 0) == 0;
+}
+
+struct SFileAccess {
+    const std::set<std::string>* imageFiles;
+};
+
+bool fileExists(const std::string& path, void* userData) {
+    const auto* access = static_cast<const SFileAccess*>(userData);
+    std::string refusal;
+    return access->imageFiles->count(path) == 0 &&
+           checkDataFile(path, EDataFileKind::ModelBuffer, refusal) != EDataFileCheck::Missing;
+}
+
+std::string expandFilePath(const std::string& path, void*) {
+    return path;
+}
+
+bool readWholeFile(std::vector<unsigned char>* out, std::string* error, const std::string& path, void*) {
+    std::string content;
+    std::string refusal;
+    switch (readDataFile(path, EDataFileKind::ModelBuffer, content, refusal)) {
+    case EDataFileCheck::Readable:
+        out->assign(content.begin(), content.end());
+        return true;
+    case EDataFileCheck::Missing:
+        *error += "The buffer file " + path + " could not be read.\n";
+        return false;
+    case EDataFileCheck::Refused:
+        break;
+    }
+    *error += refusal + "\n";
+    return false;
+}
+
+bool writeWholeFile(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+    return false;
+}
+
+// Keeps an embedded image's encoded bytes; it is decoded later, with the others, in parallel.
+bool keepEncodedImage(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
+                      const unsigned char* bytes, int size, void*) {
+    if (bytes != nullptr && size > 0) {
+        image->image.assign(bytes, bytes + size);
+    }
+    return true;
+}
+
+} // namespace
+
+bool CGltfReader::read(const std::string& modelFile, SModelData& model, std::string& error) {
+    std::string bytes;
+    switch (readDataFile(modelFile, EDataFileKind::Model, bytes, error)) {
+    case EDataFileCheck::Readable:
+        return readBytes(modelFile, bytes, model, error);
+    case EDataFileCheck::Missing:
+        error = "The model file " + modelFile + " could not be read.";
+        return false;
+    case EDataFileCheck::Refused:
+        return false;
+    }
+    return false;
+}
+
+bool CGltfReader::readBytes(const std::string& modelFile, const std::string& bytes, SModelData& model,
+                            std::string& error) {
+    file = modelFile;
+    folder = folderOf(modelFile);
+    imageFiles.clear();
+    const bool binary = hasGlbMagic(bytes);
+    std::string json = bytes;
+    if (binary && !readGlbJson(file, bytes, json, error)) {
+        return false;
+    }
+    try {
+        tinygltf::Model gltf;
+        if (!checkDocument(json, error) || !parse(bytes, binary, gltf, error)) {
+            return false;
+        }
+        collectImages(gltf, model);
+        return CGltfModelConverter(gltf, file).convert(model, error);
+    } catch (const std::exception& exception) {
+        error = "The model file " + file + " could not be read: " + exception.what() + ".";
+        return false;
+    }
+}
+
+// The version and the required extensions decide whether the file is read at all; image URIs are noted so that
+// the parser leaves those files alone.
+bool CGltfReader::checkDocument(const std::string& json, std::string& error) {
+    Json::Value root;
+    std::string errors;
+    if (!parseJsonText(json, root, errors) || !root.isObject()) {
+        error = "The model file " + file + " is not a glTF JSON document: " + asClause(errors) + ".";
+        return false;
+    }
+    const Json::Value& asset = root["asset"];
+    const Json::Value& version = asset.isObject() ? asset["version"] : Json::Value::nullSingleton();
+    if (!version.isString() || version.asString().rfind("2.", 0) != 0) {
+        const std::string stated = version.isString() ? "glTF " + version.asString() : "of no stated glTF version";
+        error = "The model file " + file + " is " + stated + "; only glTF 2.0 is read.";
+        return false;
+    }
+    std::string unsupported;
+    for (const Json::Value& extension : root["extensionsRequired"]) {
+        if (extension.isString() && kSupportedRequiredExtensions.count(extension.asString()) == 0) {
+            unsupported += (unsupported.empty() ? "" : ", ") + extension.asString();
+        }
+    }
+    if (!unsupported.empty()) {
+        error = "The model file " + file + " requires extensions that are not supported: " + unsupported + ".";
+        return false;
+    }
+    for (const Json::Value& image : root["images"]) {
+        const Json::Value& uri = image.isObject() ? image["uri"] : Json::Value::nullSingleton();
+        if (uri.isString() && !isDataUri(uri.asString())) {
+            imageFiles.insert(folder + decodeUri(uri.asString()));
+        }
+    }
+    return true;
+}
+
+bool CGltfReader::parse(const std::string& bytes, bool binary, tinygltf::Model& gltf, std::string& error) {
+    SFileAccess access{&imageFiles};
+    tinygltf::TinyGLTF parser;
+    parser.SetFsCallbacks({fileExists, expandFilePath, readWholeFile, writeWholeFile, &access});
+    parser.SetImageLoader(keepEncodedImage, nullptr);
+    std::string parseError;
+    std::string warning;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto size = static_cast<unsigned int>(bytes.size());
+    const bool parsed = binary ? parser.LoadBinaryFromMemory(&gltf, &parseError, &warning, data, size, folder)
+                               : parser.LoadASCIIFromString(&gltf, &parseError, &warning, bytes.data(), size, folder);
+    if (!parsed || !parseError.empty()) {
+        error = "The model file " + file +
+                " could not be read: " + asClause(parseError.empty() ? "the glTF parser failed" : parseError) + ".";
+        return false;
+    }
+    return true;
+}
+
+void CGltfReader::collectImages(const tinygltf::Model& gltf, SModelData& model) const {
+    for (std::size_t i = 0; i < gltf.images.size(); ++i) {
+        const tinygltf::Image& image = gltf.images[i];
+        SModelImage entry;
+        if (!image.image.empty()) {
+            entry.name = file + " (image " + std::to_string(i) + ")";
+            entry.embedded = image.image;
+        } else if (!image.uri.empty() && !isDataUri(image.uri)) {
+            entry.name = folder + decodeUri(image.uri);
+            entry.isFile = true;
+        } else {
+            entry.name = file + " (image " + std::to_string(i) + ")";
+            model.warnings.push_back("The model file " + file + " has image " + std::to_string(i) +
+                                     " without readable data.");
+        }
+        model.images.push_back(std::move(entry));
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "io/model/SModelData.h"
+
+#include <set>
+#include <string>
+
+namespace tinygltf {
+class Model;
+}
+
+// Reads a glTF 2.0 model (.gltf with external or embedded buffers, or .glb) into parts, materials and images.
+// Everything it opens goes through the data-file limits. Refuses glTF 1.0 and required extensions it cannot
+// honour before parsing, then leaves the checks of the content to the converter. Image files are not read
+// here: they are named, so that they load (and reload) like any other image.
+class CGltfReader {
+public:
+    // On false, error is one sentence naming the file and the reason. Throws nothing.
+    bool read(const std::string& file, SModelData& model, std::string& error);
+
+    // The same for bytes already read; file names them and is where external buffers and images are found from.
+    bool readBytes(const std::string& file, const std::string& bytes, SModelData& model, std::string& error);
+
+private:
+    bool checkDocument(const std::string& json, std::string& error);
+    bool parse(const std::string& bytes, bool binary, tinygltf::Model& gltf, std::string& error);
+    void collectImages(const tinygltf::Model& gltf, SModelData& model) const;
+
+    std::string file;
+    std::string folder;
+    // Files that are images: the parser is kept from reading them.
+    std::set<std::string> imageFiles;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "io/model/SModelData.h"
+#include "resource/core/ResourceTypes.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+// The images of one material of a model, as indices into SModelResources::images (-1: the renderer's default).
+struct SModelMaterialImages {
+    int diffuse = -1;
+    int normal = -1;
+    int specular = -1;
+    int glow = -1;
+    int alpha = -1;
+};
+
+// A model turned into the records the renderers draw: one mesh per part, material images in the five maps.
+struct SModelResources {
+    std::vector<SImageData> images;
+    std::vector<SModelMaterialImages> materials;
+    std::vector<SMeshData> meshes;
+    std::vector<std::size_t> partMaterials; // the material of each mesh
+    std::vector<std::string> imageFiles;    // the files the images were decoded from, for live reload
+};
+
+// Makes a model's parts drawable by the renderers as they are: decodes its images (in parallel), and expresses
+// each material in the five maps, with constant factors baked into the images or given as 1x1 images. Every
+// derived image is made once however many materials use it. A material whose image cannot be read becomes the
+// default material, with a warning naming the file.
+class CModelImporter {
+public:
+    // One model per importer: the result is moved out.
+    SModelResources import(SModelData model, std::vector<std::string>& warnings);
+
+private:
+    using DerivedKey = std::tuple<int, int, float, float, float, float>;
+
+    void decodeImages(const SModelData& model, std::vector<std::string>& warnings);
+    bool materialImagesReadable(const SModelMaterial& material) const;
+    SModelMaterialImages convertMaterial(const SModelMaterial& material);
+    int derive(int kind, int source, const glm::vec4& factor);
+    SImageData makeImage(int kind, int source, const glm::vec4& factor) const;
+
+    std::vector<SImageData> decoded; // RGBA, one per model image; empty pixels when it was not read
+    std::map<DerivedKey, int> derivedIndex;
+    SModelResources resources;
+};
