@@ -2,6 +2,7 @@
 
 #include "debug/CLogger.h"
 #include "graphics/renderer/core/CRenderState.h"
+#include "graphics/resource/ShaderCompileLog.h"
 #include "graphics/resource/TShaderObject.h"
 
 #include <utility>
@@ -38,6 +39,13 @@ const SPassState kAfterOverlayState = afterOverlayState();
 
 // Builds one overlay program from the vertex and fragment sources of its description file; the program
 // pointer keeps its old contents on any failure.
+// With the file and its own line in place of the source number and the expanded line.
+void logCompileFailure(const std::string& infoLog, ResourceId source, const IResourceManager& resourceManager) {
+    std::vector<std::string> files;
+    resourceManager.getStringFiles(source, files);
+    LOG_ERROR("loadShader", "%s", nameSourcesInCompileLog(infoLog, files).c_str());
+}
+
 bool loadShader(const std::string& path, IResourceManager& resourceManager, std::unique_ptr<CShaderProgram>& program) {
     const ResourceId programId = resourceManager.loadShader(path);
     ResourceId vertexId = kInvalidResourceId;
@@ -56,12 +64,12 @@ bool loadShader(const std::string& path, IResourceManager& resourceManager, std:
 
     CVertexShader vertexShader;
     if (!vertexShader.init(vertexSource)) {
-        LOG_ERROR("loadShader", "%s", vertexShader.getInfoLog().c_str());
+        logCompileFailure(vertexShader.getInfoLog(), vertexId, resourceManager);
         return false;
     }
     CFragmentShader fragmentShader;
     if (!fragmentShader.init(fragmentSource)) {
-        LOG_ERROR("loadShader", "%s", fragmentShader.getInfoLog().c_str());
+        logCompileFailure(fragmentShader.getInfoLog(), fragmentId, resourceManager);
         return false;
     }
 

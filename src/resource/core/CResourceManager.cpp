@@ -5,6 +5,7 @@
 #include "io/CObjModelLoader.h"
 #include "io/CShaderPreprocessor.h"
 #include "io/DataFile.h"
+#include "io/LoggedDataFile.h"
 #include "resource/core/ImageFile.h"
 
 #include <tiny_obj_loader.h>
@@ -151,15 +152,8 @@ public:
 // materials of a mesh entry are not used, and the library would read any file an mtllib line names, whole.
 bool readObjMesh(const std::string& file, SMeshData& mesh) {
     std::string content;
-    std::string refusal;
-    switch (readDataFile(file, EDataFileKind::Mesh, content, refusal)) {
-    case EDataFileCheck::Readable:
-        break;
-    case EDataFileCheck::Missing:
-        LOG_ERROR("CResourceManager::loadMesh", "Cannot open file [%s].", file.c_str());
-        return false;
-    case EDataFileCheck::Refused:
-        LOG_ERROR("CResourceManager::loadMesh", "%s", refusal.c_str());
+    if (!readDataFileLogged(file, EDataFileKind::Mesh, "CResourceManager::loadMesh", "Cannot open file [%s].",
+                            content)) {
         return false;
     }
     CTextStreamBuffer buffer(content);
@@ -248,15 +242,8 @@ bool readImage(const std::string& file, EColorFormat colorFormat, SImageData& im
 bool readText(const std::string& file, bool preprocess, std::string& text, std::vector<std::string>& includeFiles) {
     LOG_DEBUG("CResourceManager::loadString", "Loading text from file %s.", file.c_str());
     std::string read;
-    std::string refusal;
-    switch (readDataFile(file, EDataFileKind::ShaderSource, read, refusal)) {
-    case EDataFileCheck::Readable:
-        break;
-    case EDataFileCheck::Missing:
-        LOG_ERROR("CResourceManager::loadString", "Failed to open the text file %s.", file.c_str());
-        return false;
-    case EDataFileCheck::Refused:
-        LOG_ERROR("CResourceManager::loadString", "%s", refusal.c_str());
+    if (!readDataFileLogged(file, EDataFileKind::ShaderSource, "CResourceManager::loadString",
+                            "Failed to open the text file %s.", read)) {
         return false;
     }
     if (preprocess && !CShaderPreprocessor(kShaderIncludePath).preprocess(read, read, includeFiles)) {
