@@ -4,6 +4,7 @@
 #include "io/CIniReader.h"
 #include "io/CObjModelLoader.h"
 #include "io/CShaderPreprocessor.h"
+#include "io/CTextStreamBuffer.h"
 #include "io/DataFile.h"
 #include "io/LoggedDataFile.h"
 #include "resource/core/ImageFile.h"
@@ -141,12 +142,6 @@ std::size_t dropNonFiniteTriangles(const tinyobj::attrib_t& attrib, std::vector<
     corners = std::move(kept);
     return dropped;
 }
-
-// Lets the library read a file that is already in memory, without a copy.
-class CTextStreamBuffer : public std::streambuf {
-public:
-    explicit CTextStreamBuffer(std::string& text) { setg(text.data(), text.data(), text.data() + text.size()); }
-};
 
 // The file is read under the mesh limit and handed to the library as a stream without a material reader: the
 // materials of a mesh entry are not used, and the library would read any file an mtllib line names, whole.
