@@ -32,7 +32,7 @@ record() {
 still() {
     local name="$1"
     shift
-    record --record "$out/still" --overwrite --frames 1 "$@" || return 1
+    record --record "$out/still" --frames 1 "$@" || return 1
     mv "$out/still/frame-000000.png" "$out/$name.png"
     echo "  $out/$name.png"
 }

@@ -4,7 +4,7 @@
 #include "debug/CLogger.h"
 #include "input/provider/CHeldKeys.h"
 #include "io/JsonDeserializer.h"
-#include "io/JsonDocument.h"
+#include "io/LoggedDataFile.h"
 
 #include <GLFW/glfw3.h>
 #include <json/value.h>
@@ -152,19 +152,7 @@ bool CCameraController::loadSequence(const std::string& path) {
     sequence.clear();
 
     Json::Value root;
-    std::string message;
-    switch (readJsonDocument(path, EDataFileKind::CameraSequence, root, message)) {
-    case EJsonDocumentRead::Parsed:
-        break;
-    case EJsonDocumentRead::Missing:
-        LOG_ERROR("CCameraController::loadSequence", "Failed to open json file %s.", path.c_str());
-        return false;
-    case EJsonDocumentRead::Refused:
-        LOG_ERROR("CCameraController::loadSequence", "%s", message.c_str());
-        return false;
-    case EJsonDocumentRead::Invalid:
-        LOG_ERROR("CCameraController::loadSequence", "Failed to load scene file %s with error %s.", path.c_str(),
-                  message.c_str());
+    if (!loadJsonDocument(path, EDataFileKind::CameraSequence, "CCameraController::loadSequence", root)) {
         return false;
     }
     if (!root.isObject()) {

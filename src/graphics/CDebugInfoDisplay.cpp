@@ -2,6 +2,7 @@
 
 #include "debug/CLogger.h"
 #include "graphics/renderer/core/CRenderState.h"
+#include "graphics/resource/ShaderCompileLog.h"
 #include "graphics/resource/TShaderObject.h"
 
 #include <cstdio>
@@ -67,18 +68,24 @@ SPassState afterOverlayState() {
 const SPassState kOverlayState = overlayState();
 const SPassState kAfterOverlayState = afterOverlayState();
 
+// With the file and its own line in place of the source number and the expanded line.
+void logCompileFailure(const std::string& infoLog, const std::vector<std::string>& files) {
+    LOG_ERROR("loadShader", "%s", nameSourcesInCompileLog(infoLog, files).c_str());
+}
+
 // Compiles and links one overlay program from its two sources; the program pointer keeps its old contents on any
 // failure, so that a broken edit leaves the overlay as it was.
-bool buildProgram(const std::string& vertexSource, const std::string& fragmentSource,
+bool buildProgram(const std::string& vertexSource, const std::vector<std::string>& vertexFiles,
+                  const std::string& fragmentSource, const std::vector<std::string>& fragmentFiles,
                   std::unique_ptr<CShaderProgram>& program) {
     CVertexShader vertexShader;
     if (!vertexShader.init(vertexSource)) {
-        LOG_ERROR("loadShader", "%s", vertexShader.getInfoLog().c_str());
+        logCompileFailure(vertexShader.getInfoLog(), vertexFiles);
         return false;
     }
     CFragmentShader fragmentShader;
     if (!fragmentShader.init(fragmentSource)) {
-        LOG_ERROR("loadShader", "%s", fragmentShader.getInfoLog().c_str());
+        logCompileFailure(fragmentShader.getInfoLog(), fragmentFiles);
         return false;
     }
 
@@ -137,7 +144,14 @@ bool CDebugInfoDisplay::loadShader(const std::string& path, SOverlayProgram& ove
         LOG_ERROR("loadShader", "Error on retrieving shader code.");
         return false;
     }
-    return buildProgram(overlay.vertexSource, overlay.fragmentSource, overlay.program);
+    resourceManager->getStringFiles(overlay.vertexId, overlay.vertexFiles);
+    resourceManager->getStringFiles(overlay.fragmentId, overlay.fragmentFiles);
+    return build(overlay);
+}
+
+bool CDebugInfoDisplay::build(SOverlayProgram& overlay) {
+    return buildProgram(overlay.vertexSource, overlay.vertexFiles, overlay.fragmentSource, overlay.fragmentFiles,
+                        overlay.program);
 }
 
 // Edits of the overlay's own sources, program descriptions and font, as live reload announces them.
@@ -148,7 +162,7 @@ bool CDebugInfoDisplay::notify(const SResourceNotice& notice) {
     bool taken = true;
     for (SOverlayProgram* overlay : {&textProgram, &overlayProgram}) {
         if (takeChange(notice, *overlay)) {
-            taken = buildProgram(overlay->vertexSource, overlay->fragmentSource, overlay->program) && taken;
+            taken = build(*overlay) && taken;
         }
     }
     if (notice.type == EResourceType::Image && notice.id == fontImageId && notice.image != nullptr) {
@@ -161,7 +175,11 @@ bool CDebugInfoDisplay::notify(const SResourceNotice& notice) {
 bool CDebugInfoDisplay::takeChange(const SResourceNotice& notice, SOverlayProgram& overlay) {
     if (notice.type == EResourceType::String && notice.text != nullptr &&
         (notice.id == overlay.vertexId || notice.id == overlay.fragmentId)) {
-        (notice.id == overlay.vertexId ? overlay.vertexSource : overlay.fragmentSource) = *notice.text;
+        const bool vertex = notice.id == overlay.vertexId;
+        (vertex ? overlay.vertexSource : overlay.fragmentSource) = *notice.text;
+        if (notice.textFiles != nullptr) {
+            (vertex ? overlay.vertexFiles : overlay.fragmentFiles) = *notice.textFiles;
+        }
         return true;
     }
     // A program is announced again after each of its sources; only a change of what it is built from counts.
@@ -172,6 +190,8 @@ bool CDebugInfoDisplay::takeChange(const SResourceNotice& notice, SOverlayProgra
         overlay.fragmentId = notice.shader->fragment;
         overlay.vertexSource = *notice.stageSources[0];
         overlay.fragmentSource = *notice.stageSources[4];
+        overlay.vertexFiles = notice.stageFiles[0] != nullptr ? *notice.stageFiles[0] : std::vector<std::string>{};
+        overlay.fragmentFiles = notice.stageFiles[4] != nullptr ? *notice.stageFiles[4] : std::vector<std::string>{};
         return true;
     }
     return false;

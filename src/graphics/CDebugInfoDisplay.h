@@ -58,11 +58,15 @@ private:
         ResourceId fragmentId = kInvalidResourceId;
         std::string vertexSource;
         std::string fragmentSource;
+        // The files of each source by source number, for compiler messages.
+        std::vector<std::string> vertexFiles;
+        std::vector<std::string> fragmentFiles;
         std::unique_ptr<CShaderProgram> program;
     };
 
     bool loadShader(const std::string& path, SOverlayProgram& overlay);
     static bool takeChange(const SResourceNotice& notice, SOverlayProgram& overlay);
+    static bool build(SOverlayProgram& overlay);
     bool setFont(const SImageData& image);
     void drawBackground(const CDebugInfo& info, const STimingPage* timings);
     void drawTimingBar(const STimingPage& timings);

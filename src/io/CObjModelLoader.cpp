@@ -1,7 +1,7 @@
 #include "io/CObjModelLoader.h"
 
 #include "debug/CLogger.h"
-#include "io/DataFile.h"
+#include "io/LoggedDataFile.h"
 #include "io/TextLines.h"
 
 #include <cctype>
@@ -84,15 +84,8 @@ bool isValidIndex(long index, const std::vector<float>& entries, std::size_t wid
 
 bool CObjModelLoader::load(const std::string& file) {
     std::string content;
-    std::string refusal;
-    switch (readDataFile(file, EDataFileKind::Mesh, content, refusal)) {
-    case EDataFileCheck::Readable:
-        break;
-    case EDataFileCheck::Missing:
-        LOG_ERROR("CObjModelLoader::load", "The mesh file %s could not be opened.", file.c_str());
-        return false;
-    case EDataFileCheck::Refused:
-        LOG_ERROR("CObjModelLoader::load", "%s", refusal.c_str());
+    if (!readDataFileLogged(file, EDataFileKind::Mesh, "CObjModelLoader::load", "The mesh file %s could not be opened.",
+                            content)) {
         return false;
     }
     CTextLines lines(content);

@@ -5,6 +5,7 @@
 #include "debug/CLogger.h"
 #include "io/JsonDeserializer.h"
 #include "io/JsonDocument.h"
+#include "io/LoggedDataFile.h"
 #include "resource/core/IResourceManager.h"
 #include "scene/IScene.h"
 
@@ -34,18 +35,7 @@ CSceneLoader::CSceneLoader(IResourceManager* resourceManager) : resourceManager(
 
 bool CSceneLoader::load(const std::string& file, IScene& scene, AnimationControllers& controllers) const {
     Json::Value root;
-    std::string message;
-    switch (readJsonDocument(file, EDataFileKind::Scene, root, message)) {
-    case EJsonDocumentRead::Parsed:
-        break;
-    case EJsonDocumentRead::Missing:
-        LOG_ERROR("CSceneLoader::load", "Failed to open json file %s.", file.c_str());
-        return false;
-    case EJsonDocumentRead::Refused:
-        LOG_ERROR("CSceneLoader::load", "%s", message.c_str());
-        return false;
-    case EJsonDocumentRead::Invalid:
-        LOG_ERROR("CSceneLoader::load", "Failed to load scene file %s with error %s.", file.c_str(), message.c_str());
+    if (!loadJsonDocument(file, EDataFileKind::Scene, "CSceneLoader::load", root)) {
         return false;
     }
     if (!root.isObject()) {

@@ -1,7 +1,7 @@
 #include "io/CShaderPreprocessor.h"
 
 #include "debug/CLogger.h"
-#include "io/DataFile.h"
+#include "io/LoggedDataFile.h"
 
 #include <algorithm>
 #include <utility>
@@ -101,15 +101,12 @@ bool CShaderPreprocessor::appendInclude(const std::string& name, SExpansion& exp
         includeFiles.push_back(path);
     }
     std::string content;
-    std::string refusal;
-    const EDataFileCheck read =
-        confined ? readDataFile(path, EDataFileKind::ShaderSource, content, refusal) : EDataFileCheck::Missing;
-    if (read == EDataFileCheck::Refused) {
-        LOG_ERROR("CShaderPreprocessor::preprocess", "%s", refusal.c_str());
+    if (!confined) {
+        LOG_ERROR("CShaderPreprocessor::preprocess", "Failed to open include file %s.", path.c_str());
         return false;
     }
-    if (read != EDataFileCheck::Readable) {
-        LOG_ERROR("CShaderPreprocessor::preprocess", "Failed to open include file %s.", path.c_str());
+    if (!readDataFileLogged(path, EDataFileKind::ShaderSource, "CShaderPreprocessor::preprocess",
+                            "Failed to open include file %s.", content)) {
         return false;
     }
     // A small source that includes a large file many times would otherwise expand without bound.

@@ -19,16 +19,6 @@ run_to_exit() {
     OSTREL_STATUS=$?
 }
 
-# A data tree whose start-up scene holds one object with the given mesh and material.
-scene_with_object() {
-    fresh_workdir
-    cat > "$WORK_DIR/data/scene/hostile.json" <<JSON
-{"scene_objects": [{"mesh": "$1", "material": "$2",
-                    "position": [0, 0, 2], "rotation": [0, 0, 0], "scale": [1, 1, 1]}]}
-JSON
-    set_config '[window]\nwidth=320\nheight=240\n[scene]\nfile=data/scene/hostile.json\n'
-}
-
 # Checks exit code 1 and the message chain, from the first given line to the application's own.
 expect_start_up_failure() {
     local description="$1"

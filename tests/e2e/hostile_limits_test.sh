@@ -31,16 +31,6 @@ expect_refusal() {
     check "$description: the refusal names it" grep -qF "Error: $text" "$WORK_DIR/console.txt"
 }
 
-# A data tree whose scene holds one object with the given mesh and material.
-scene_with_object() {
-    fresh_workdir
-    cat > "$WORK_DIR/data/scene/hostile.json" <<JSON
-{"scene_objects": [{"mesh": "$1", "material": "$2",
-                    "position": [0, 0, 2], "rotation": [0, 0, 0], "scale": [1, 1, 1]}]}
-JSON
-    set_config '[scene]\nfile=data/scene/hostile.json\n'
-}
-
 # Four bytes, big-endian, as printf escapes.
 be32() {
     printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 >> 24 & 255)) $(($1 >> 16 & 255)) $(($1 >> 8 & 255)) $(($1 & 255))

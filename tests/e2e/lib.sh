@@ -31,6 +31,17 @@ set_config() {
     printf '%b' "$1" > "$WORK_DIR/data/demo.ini"
 }
 
+# A fresh data tree whose start-up scene, data/scene/hostile.json, holds one object with the given mesh and material,
+# in a 320x240 window.
+scene_with_object() {
+    fresh_workdir
+    cat > "$WORK_DIR/data/scene/hostile.json" <<JSON
+{"scene_objects": [{"mesh": "$1", "material": "$2",
+                    "position": [0, 0, 2], "rotation": [0, 0, 0], "scale": [1, 1, 1]}]}
+JSON
+    set_config '[window]\nwidth=320\nheight=240\n[scene]\nfile=data/scene/hostile.json\n'
+}
+
 # Starts the program in the background with the given arguments; its console output goes to console.txt.
 launch_ostrel() {
     (cd "$WORK_DIR" && exec "$OSTREL_BIN" "$@" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt") &

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Live editing from the outside: the running program follows an edited fragment shader within two seconds,
-# keeps the last good program through a broken edit (logging the compiler's message once) and takes the original
-# back; with "[resources] watch=false" it watches nothing.
+# keeps the last good program through a broken edit (logging the compiler's message once, and no "Reloaded") and takes
+# the original back; with "[resources] watch=false" it watches nothing.
 set -u
 source "$(dirname "$0")/lib.sh"
 
@@ -80,7 +80,7 @@ check "the constant colour is drawn within two seconds" wait_for_image "$start" 
 echo "note: the edit showed after ${WAITED_MS:-more than 2000} ms"
 
 save_file "$FRAGMENT" "$SYNTAX_ERROR"
-check "the broken source is read" wait_for_line_count "$RELOADED" 2
+check "the broken source is not taken" wait_for_line "Warning: Failed to reload $FRAGMENT, keeping the previous version."
 check "the image settles" wait_for_still_image "$WORK_DIR/broken.png"
 check "the image stays as the last good program drew it" images_match "$WORK_DIR/constant.png" "$WORK_DIR/broken.png"
 check "the compiler's message is logged once" test "$(grep -c 'syntax error' "$WORK_DIR/console.txt")" -eq 1
@@ -93,7 +93,8 @@ echo "note: the original showed after ${WAITED_MS:-more than 2000} ms"
 check "the program still runs" kill -0 "$OSTREL_PID"
 quit_with_escape
 check "exit code 0" test "$OSTREL_STATUS" -eq 0
-check "each save was reloaded once" test "$(grep -cxF -- "$RELOADED" "$WORK_DIR/console.txt")" -eq 3
+check "each good save was reloaded once, the broken one not" \
+    test "$(grep -cxF -- "$RELOADED" "$WORK_DIR/console.txt")" -eq 2
 
 echo "== [resources] watch=false: an edit changes nothing"
 fresh_workdir

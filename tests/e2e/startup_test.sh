@@ -37,17 +37,15 @@ quit_with_escape
 check "exit code 0" test "$OSTREL_STATUS" -eq 0
 check "log file warning" grep -qE '^Warning: Failed to create log file at log/[0-9]{14}\.log\.$' "$WORK_DIR/console.txt"
 
-echo "== window size 0: start-up fails"
-for size in 'width=0' 'height=-5'; do
+echo "== window sizes 0 and -5: a warning and the default, as for --size"
+for setting in 'width=0:Warning: Invalid value 0 for width in section window, using 800.' \
+    'height=-5:Warning: Invalid value -5 for height in section window, using 600.'; do
+    size="${setting%%:*}"
     fresh_workdir
     set_config "[window]\n$size\n"
-    (cd "$WORK_DIR" && "$OSTREL_BIN" > "$WORK_DIR/console.txt" 2>&1)
-    status=$?
-    check "$size gives exit code 1" test "$status" -eq 1
-    for line in "Error: Failed to create GLFW window." "Error: Failed to initialize GLFW window wrapper." \
-        "Error: Failed to initialize window."; do
-        check "$size logs '$line'" has_line "$WORK_DIR/console.txt" "$line"
-    done
+    run_to_exit --record frames --frames 1
+    check "$size starts (exit code $OSTREL_STATUS)" test "$OSTREL_STATUS" -eq 0
+    check "$size logs the warning" has_line "$WORK_DIR/console.txt" "${setting#*:}"
 done
 
 echo "== renderer type that is not exactly deferred or forward: forward with a warning"

@@ -4,7 +4,9 @@
 #include "io/CIniReader.h"
 #include "io/CObjModelLoader.h"
 #include "io/CShaderPreprocessor.h"
+#include "io/CTextStreamBuffer.h"
 #include "io/DataFile.h"
+#include "io/LoggedDataFile.h"
 #include "io/model/ModelFile.h"
 #include "io/model/ObjCorners.h"
 #include "resource/core/ImageFile.h"
@@ -87,25 +89,12 @@ std::size_t dropNonFiniteTriangles(const tinyobj::attrib_t& attrib, std::vector<
     return dropped;
 }
 
-// Lets the library read a file that is already in memory, without a copy.
-class CTextStreamBuffer : public std::streambuf {
-public:
-    explicit CTextStreamBuffer(std::string& text) { setg(text.data(), text.data(), text.data() + text.size()); }
-};
-
 // The file is read under the mesh limit and handed to the library as a stream without a material reader: the
 // materials of a mesh entry are not used, and the library would read any file an mtllib line names, whole.
 bool readObjMesh(const std::string& file, SMeshData& mesh) {
     std::string content;
-    std::string refusal;
-    switch (readDataFile(file, EDataFileKind::Mesh, content, refusal)) {
-    case EDataFileCheck::Readable:
-        break;
-    case EDataFileCheck::Missing:
-        LOG_ERROR("CResourceManager::loadMesh", "Cannot open file [%s].", file.c_str());
-        return false;
-    case EDataFileCheck::Refused:
-        LOG_ERROR("CResourceManager::loadMesh", "%s", refusal.c_str());
+    if (!readDataFileLogged(file, EDataFileKind::Mesh, "CResourceManager::loadMesh", "Cannot open file [%s].",
+                            content)) {
         return false;
     }
     CTextStreamBuffer buffer(content);
@@ -195,15 +184,8 @@ bool readImage(const std::string& file, EColorFormat colorFormat, SImageData& im
 bool readText(const std::string& file, bool preprocess, std::string& text, std::vector<std::string>& includeFiles) {
     LOG_DEBUG("CResourceManager::loadString", "Loading text from file %s.", file.c_str());
     std::string read;
-    std::string refusal;
-    switch (readDataFile(file, EDataFileKind::ShaderSource, read, refusal)) {
-    case EDataFileCheck::Readable:
-        break;
-    case EDataFileCheck::Missing:
-        LOG_ERROR("CResourceManager::loadString", "Failed to open the text file %s.", file.c_str());
-        return false;
-    case EDataFileCheck::Refused:
-        LOG_ERROR("CResourceManager::loadString", "%s", refusal.c_str());
+    if (!readDataFileLogged(file, EDataFileKind::ShaderSource, "CResourceManager::loadString",
+                            "Failed to open the text file %s.", read)) {
         return false;
     }
     if (preprocess && !CShaderPreprocessor(kShaderIncludePath).preprocess(read, read, includeFiles)) {

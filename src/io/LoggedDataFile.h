@@ -1,0 +1,17 @@
+#pragma once
+
+#include "io/DataFile.h"
+
+#include <json/value.h>
+
+#include <string>
+
+// The readers' common path for a data file on the main thread: reads it (see DataFile.h) and, when it cannot be
+// read, logs why under the caller's function name: the refusal that names file, kind and limit, or missingFormat
+// (one %s, the path) for a file that is not there or cannot be opened.
+bool readDataFileLogged(const std::string& path, EDataFileKind kind, const char* function, const char* missingFormat,
+                        std::string& content);
+
+// Reads and parses a JSON data file the same way; an invalid document is logged as "Failed to load scene file %s
+// with error %s." with the parser's errors.
+bool loadJsonDocument(const std::string& path, EDataFileKind kind, const char* function, Json::Value& root);
