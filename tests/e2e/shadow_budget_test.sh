@@ -60,7 +60,7 @@ echo "== bad budgets"
 run_to_exit --shadow-budget 11 --record out --frames 1
 check "less than one cube is a bad command line" test "$OSTREL_STATUS" -eq 2
 set_config "[renderer]\ntype=deferred\nshadow_budget=-5\n"
-run_to_exit --record out --frames 1 --size 64x48
+run_to_exit --record out-default --frames 1 --size 64x48
 check "a bad configured budget keeps the default" has_line "$WORK_DIR/console.txt" \
     "Warning: Invalid value -5 for shadow_budget in section renderer: a whole number of megabytes from 12 to 1048576 is expected; the default of 256 MB is kept."
 check "and the program runs" test "$OSTREL_STATUS" -eq 0

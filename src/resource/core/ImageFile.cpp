@@ -29,6 +29,15 @@ bool toLodePngColorType(EColorFormat colorFormat, LodePNGColorType& colorType) {
 // LodePNG's code for a file it cannot open, so that a missing image reads as it always has.
 constexpr unsigned kFileNotReadable = 78;
 
+// A file that is not there reads as it always has; one refused by the data-file rule keeps the refusal as its error.
+EImageFileResult unreadable(EDataFileCheck check, std::string& error) {
+    if (check == EDataFileCheck::Refused) {
+        return EImageFileResult::Refused;
+    }
+    error = lodepng_error_text(kFileNotReadable);
+    return EImageFileResult::DecodeFailed;
+}
+
 // The format is told by the file's first bytes, so that a JPEG named .png (or the other way round) still loads.
 // Only called for a file that passed the data-file check, so the open cannot block on a FIFO or a device.
 bool startsLikeJpeg(const std::string& file) {
@@ -41,17 +50,12 @@ bool startsLikeJpeg(const std::string& file) {
 EImageFileResult decodeJpegFile(const std::string& file, EColorFormat colorFormat, SImageData& image,
                                 std::string& error) {
     std::string content;
-    switch (readDataFile(file, EDataFileKind::Image, content, error)) {
-    case EDataFileCheck::Readable:
-        return decodeImageBytes(file, std::vector<unsigned char>(content.begin(), content.end()), colorFormat, image,
-                                error);
-    case EDataFileCheck::Missing:
-        error = lodepng_error_text(kFileNotReadable);
-        return EImageFileResult::DecodeFailed;
-    case EDataFileCheck::Refused:
-        break;
+    const EDataFileCheck read = readDataFile(file, EDataFileKind::Image, content, error);
+    if (read != EDataFileCheck::Readable) {
+        return unreadable(read, error);
     }
-    return EImageFileResult::Refused;
+    return decodeImageBytes(file, std::vector<unsigned char>(content.begin(), content.end()), colorFormat, image,
+                            error);
 }
 
 // The size in the header is checked before anything is allocated for the pixels.
@@ -108,27 +112,17 @@ EImageFileResult decodeImageFile(const std::string& file, EColorFormat colorForm
     if (!toLodePngColorType(colorFormat, colorType)) {
         return EImageFileResult::UnknownColorFormat;
     }
-    switch (checkDataFile(file, EDataFileKind::Image, error)) {
-    case EDataFileCheck::Readable:
-        break;
-    case EDataFileCheck::Missing:
-        error = lodepng_error_text(kFileNotReadable);
-        return EImageFileResult::DecodeFailed;
-    case EDataFileCheck::Refused:
-        return EImageFileResult::Refused;
+    const EDataFileCheck check = checkDataFile(file, EDataFileKind::Image, error);
+    if (check != EDataFileCheck::Readable) {
+        return unreadable(check, error);
     }
     if (startsLikeJpeg(file)) {
         return decodeJpegFile(file, colorFormat, image, error);
     }
     std::vector<unsigned char> png;
-    switch (readPngPixelChunks(file, png, error)) {
-    case EDataFileCheck::Readable:
-        break;
-    case EDataFileCheck::Missing:
-        error = lodepng_error_text(kFileNotReadable);
-        return EImageFileResult::DecodeFailed;
-    case EDataFileCheck::Refused:
-        return EImageFileResult::Refused;
+    const EDataFileCheck read = readPngPixelChunks(file, png, error);
+    if (read != EDataFileCheck::Readable) {
+        return unreadable(read, error);
     }
     return decodePngBytes(file, png, colorType, colorFormat, image, error);
 }
