@@ -8,7 +8,8 @@
 #include <string>
 
 float readConfiguredExposure(const CIniReader& config, float defaultExposure) {
-    const std::string& value = config.getValue("renderer", "exposure", "");
+    // A copy: for a missing key getValue answers the default, a temporary here.
+    const std::string value = config.getValue("renderer", "exposure", "");
     if (value.empty()) {
         return defaultExposure;
     }

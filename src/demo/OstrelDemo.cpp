@@ -351,7 +351,7 @@ int OstrelDemo::configuredWindowSide(const char* key, int defaultSide) const {
     if (!config.hasValue("window", key)) {
         return defaultSide;
     }
-    const std::string& value = config.getValue("window", key, "");
+    const std::string value = config.getValue("window", key, "");
     const std::optional<int> side = parseWindowSide(value);
     if (!side) {
         LOG_WARNING("OstrelDemo::initWindow", "Invalid value %s for %s in section window, using %d.", value.c_str(),
