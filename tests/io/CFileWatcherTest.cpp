@@ -111,6 +111,10 @@ TEST_P(FileWatcherTest, AReplacedFolderIsWatchedAgain) {
     ASSERT_EQ(std::rename("shaders", "shaders.old"), 0);
     dir.writeFile("shaders/a.glsl", "2");
     EXPECT_EQ(nextBatch(*watcher), (std::vector<std::string>{"shaders/a.glsl"}));
+    // On a slow machine the new folder's events may come in more than one batch; they all name the same file as the
+    // old folder's would, so they are let pass before the old folder is written.
+    while (!nextBatch(*watcher, 500ms).empty()) {
+    }
     dir.writeFile("shaders.old/a.glsl", "old folder");
     EXPECT_TRUE(nextBatch(*watcher, 500ms).empty()) << "the old folder is no longer watched";
 
