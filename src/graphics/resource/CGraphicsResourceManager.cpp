@@ -82,7 +82,7 @@ CMaterial* CGraphicsResourceManager::getMaterial(ResourceId id) {
 }
 
 CTexture* CGraphicsResourceManager::getTexture(ResourceId id) {
-    return find(textures, id);
+    return textures.find(id, ETextureColorSpace::Linear);
 }
 
 CShaderProgram* CGraphicsResourceManager::getShaderProgram(ResourceId id) {
@@ -127,10 +127,8 @@ bool CGraphicsResourceManager::notify(const SResourceNotice& notice) {
     case EResourceType::Material: {
         const SMaterialData data = notice.material != nullptr ? *notice.material : SMaterialData{};
         SImageRecords images;
-        images.ids[0] = data.diffuseImage;
-        images.records[0] = notice.diffuseImage;
-        images.ids[1] = data.glowImage;
-        images.records[1] = notice.glowImage;
+        images.ids = {data.diffuseImage, data.normalImage, data.specularImage, data.glowImage, data.alphaImage};
+        images.records = notice.materialImages;
         return onMaterial(notice.id, data, images);
     }
     default:
@@ -140,7 +138,7 @@ bool CGraphicsResourceManager::notify(const SResourceNotice& notice) {
 }
 
 const SImageData* CGraphicsResourceManager::SImageRecords::find(ResourceId id) const {
-    for (int i = 0; i < 2; ++i) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
         if (ids[i] == id && id != kInvalidResourceId) {
             return records[i];
         }
@@ -160,57 +158,16 @@ bool CGraphicsResourceManager::onMesh(ResourceId id, const SMeshData& data) {
     return true;
 }
 
+// An image gets its textures when a material first uses it; a changed image is loaded into those it has.
 bool CGraphicsResourceManager::onImage(ResourceId id, const SImageData& data) {
-    CTexture* stored = find(textures, id);
-    if (stored == nullptr) {
-        textures[id] = std::make_unique<CTexture>(data.pixels, data.width, data.height, data.colorFormat, true);
-    } else if (!stored->setImage(data.pixels, data.width, data.height, data.colorFormat, true)) {
-        LOG_ERROR("CGraphicsResourceManager::onImage",
-                  "Texture of image %lld could not be updated; it stays as it was.", static_cast<long long>(id));
+    if (!textures.update(id, data)) {
         return false;
     }
-    if (!getTexture(id)->isValid()) {
-        return false;
-    }
-    const bool colorUpdated = updateColorTexture(id, data);
     SImageRecords images;
     images.ids[0] = id;
     images.records[0] = &data;
     refreshMaterialsUsing(EResourceType::Image, id, images);
-    return colorUpdated;
-}
-
-bool CGraphicsResourceManager::updateColorTexture(ResourceId imageId, const SImageData& image) {
-    CTexture* stored = find(colorTextures, imageId);
-    if (stored != nullptr &&
-        !stored->setImage(image.pixels, image.width, image.height, image.colorFormat, true, ETextureColorSpace::Srgb)) {
-        LOG_ERROR("CGraphicsResourceManager::onImage",
-                  "Colour texture of image %lld could not be updated; it stays as it was.",
-                  static_cast<long long>(imageId));
-        return false;
-    }
     return true;
-}
-
-CTexture* CGraphicsResourceManager::getColorTexture(ResourceId imageId, const SImageRecords& images) {
-    CTexture* texture = getTexture(imageId);
-    if (texture == nullptr || !texture->isValid()) {
-        return texture;
-    }
-    CTexture* stored = find(colorTextures, imageId);
-    if (stored != nullptr) {
-        return stored;
-    }
-    // A valid texture without a colour texture is met only while its image or a material naming it is notified.
-    const SImageData* image = images.find(imageId);
-    if (image == nullptr) {
-        return texture;
-    }
-    auto made = std::make_unique<CTexture>(image->pixels, image->width, image->height, image->colorFormat, true,
-                                           ETextureColorSpace::Srgb);
-    stored = made.get();
-    colorTextures[imageId] = std::move(made);
-    return stored;
 }
 
 bool CGraphicsResourceManager::onMaterial(ResourceId id, const SMaterialData& data, const SImageRecords& images) {
@@ -226,8 +183,13 @@ bool CGraphicsResourceManager::onMaterial(ResourceId id, const SMaterialData& da
 void CGraphicsResourceManager::initMaterial(CMaterial& material, const SMaterialData& data,
                                             const SImageRecords& images) {
     CShaderProgram* program = getShaderProgram(data.shader);
-    material.init(getColorTexture(data.diffuseImage, images), getTexture(data.normalImage),
-                  getTexture(data.specularImage), getColorTexture(data.glowImage, images), getTexture(data.alphaImage),
+    const auto texture = [&](ResourceId imageId, ETextureColorSpace colorSpace) {
+        return textures.get(imageId, colorSpace, images.find(imageId));
+    };
+    constexpr ETextureColorSpace kColor = ETextureColorSpace::Srgb;
+    constexpr ETextureColorSpace kData = ETextureColorSpace::Linear;
+    material.init(texture(data.diffuseImage, kColor), texture(data.normalImage, kData),
+                  texture(data.specularImage, kData), texture(data.glowImage, kColor), texture(data.alphaImage, kData),
                   program);
 }
 

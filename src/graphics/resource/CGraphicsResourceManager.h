@@ -1,10 +1,12 @@
 #pragma once
 
+#include "graphics/resource/CImageTextures.h"
 #include "graphics/resource/IGraphicsResourceManager.h"
 #include "graphics/resource/TShaderObject.h"
 #include "resource/core/IResourceListener.h"
 #include "resource/core/IResourceManager.h"
 
+#include <array>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -46,10 +48,11 @@ private:
     template <typename T>
     using ObjectMap = std::unordered_map<ResourceId, std::unique_ptr<T>>;
 
-    // The image records at hand while a notice is handled, from which colour textures can be made.
+    // The image records at hand while a notice is handled, from which textures can be made.
     struct SImageRecords {
-        ResourceId ids[2] = {kInvalidResourceId, kInvalidResourceId};
-        const SImageData* records[2] = {nullptr, nullptr};
+        std::array<ResourceId, 5> ids{kInvalidResourceId, kInvalidResourceId, kInvalidResourceId, kInvalidResourceId,
+                                      kInvalidResourceId};
+        std::array<const SImageData*, 5> records{};
 
         const SImageData* find(ResourceId id) const;
     };
@@ -62,11 +65,6 @@ private:
     bool onMaterial(ResourceId id, const SMaterialData& data, const SImageRecords& images);
     bool onShader(ResourceId id, const SShaderData& data, const SResourceNotice& notice);
     static void logLinkFailure(ResourceId id, const CShaderProgram& program);
-    // The texture that decodes an image from sRGB, for materials that use it as colour (diffuse, glow); made from
-    // the image record when the first material asks. An image that did not make a usable texture gives its
-    // (invalid) texture.
-    CTexture* getColorTexture(ResourceId imageId, const SImageRecords& images);
-    bool updateColorTexture(ResourceId imageId, const SImageData& image);
     // A changed source is compiled again for every stage that uses it; a failed compile keeps the old stage.
     bool onStringChanged(ResourceId id, const std::string& source, const std::vector<std::string>* files);
     // Materials built before a texture or program became usable (or was rebuilt) take it up.
@@ -76,8 +74,7 @@ private:
     // Declared in this order so that destruction runs: defaults, programs, the stages from fragment to vertex,
     // then materials, textures and meshes.
     ObjectMap<CMesh> meshes;
-    ObjectMap<CTexture> textures;
-    ObjectMap<CTexture> colorTextures;
+    CImageTextures textures;
     ObjectMap<CMaterial> materials;
     ObjectMap<CVertexShader> vertexShaders;
     ObjectMap<CTessControlShader> tessControlShaders;

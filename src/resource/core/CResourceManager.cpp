@@ -909,8 +909,10 @@ SResourceNotice CResourceManager::noticeOf(EResourceType type, ResourceId id, ER
     case EResourceType::Material:
         notice.material = findRecord(materials, id);
         if (notice.material != nullptr) {
-            notice.diffuseImage = findRecord(images, notice.material->diffuseImage);
-            notice.glowImage = findRecord(images, notice.material->glowImage);
+            const SMaterialData& maps = *notice.material;
+            notice.materialImages = {findRecord(images, maps.diffuseImage), findRecord(images, maps.normalImage),
+                                     findRecord(images, maps.specularImage), findRecord(images, maps.glowImage),
+                                     findRecord(images, maps.alphaImage)};
         }
         break;
     }

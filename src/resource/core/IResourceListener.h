@@ -29,9 +29,9 @@ struct SResourceNotice {
     // For a shader: the files of each stage's source, as textFiles.
     std::array<const std::vector<std::string>*, 5> stageFiles{};
     const SMaterialData* material = nullptr;
-    // For a material: the images of its colour maps (diffuse, glow); null when it names none.
-    const SImageData* diffuseImage = nullptr;
-    const SImageData* glowImage = nullptr;
+    // For a material: the images of its maps in the order of SMaterialData's fields (diffuse, normal, specular, glow,
+    // alpha); null for a map it does not name.
+    std::array<const SImageData*, 5> materialImages{};
 };
 
 // Hears of every record a resource manager creates; notifications arrive before the create operation returns.

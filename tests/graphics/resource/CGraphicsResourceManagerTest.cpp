@@ -273,7 +273,7 @@ TEST_F(GraphicsResourceManagerTest, UnknownTypeIsLoggedOnceAndOtherEventsAreIgno
     EXPECT_TRUE(log.entries().empty()) << log.dump();
 }
 
-TEST_F(GraphicsResourceManagerTest, EveryMeshAndImageRecordGetsAnObject) {
+TEST_F(GraphicsResourceManagerTest, EveryMeshRecordGetsAnObjectAndAnImageItsTextureWhenAMaterialUsesIt) {
     LogCapture log;
     const ResourceId triangle =
         resources.createMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, {}, {}, EPrimitiveType::Triangle);
@@ -284,11 +284,14 @@ TEST_F(GraphicsResourceManagerTest, EveryMeshAndImageRecordGetsAnObject) {
     EXPECT_EQ(graphics->getMesh(unknownType)->getVertexArray(), nullptr);
 
     const ResourceId shortImage = resources.createImage(std::vector<std::uint8_t>(63, 1), 4, 4, EColorFormat::RGBA);
+    EXPECT_EQ(graphics->getTexture(shortImage), nullptr);
+    resources.createMaterial(-1, shortImage, -1, -1, -1, -1);
     ASSERT_NE(graphics->getTexture(shortImage), nullptr);
     EXPECT_FALSE(graphics->getTexture(shortImage)->isValid());
     EXPECT_TRUE(log.contains("Error", "CTexture::CTexture", "Failed to initialize texture.")) << log.dump();
 
     const ResourceId image = resources.createImage(std::vector<std::uint8_t>(4 * 2, 1), 4, 2, EColorFormat::R);
+    resources.createMaterial(-1, -1, image, -1, -1, -1);
     EXPECT_TRUE(graphics->getTexture(image)->isValid());
 }
 
@@ -332,10 +335,19 @@ TEST_F(GraphicsResourceManagerTest, DiffuseAndGlowMapsAreDecodedFromSrgbAndTheOt
     EXPECT_EQ(firstTexel(*colour->getDiffuseTexture()), (std::array<std::uint8_t, 4>{200, 200, 200, 255}));
 }
 
+// A texture is made for each way materials read an image, and only for those: GPU memory holds no copy unused.
+TEST_F(GraphicsResourceManagerTest, AnImageUsedOnlyAsColourHasNoDataTexture) {
+    const ResourceId image = resources.createImage(std::vector<std::uint8_t>(4 * 3, 200), 2, 2, EColorFormat::RGB);
+    const CMaterial* material = graphics->getMaterial(resources.createMaterial(image, -1, -1, image, -1, -1));
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->getDiffuseTexture(), material->getGlowTexture());
+    EXPECT_EQ(graphics->getTexture(image), nullptr);
+}
+
 TEST_F(GraphicsResourceManagerTest, ChangedEventsRebuildInPlace) {
     const ResourceId mesh = resources.createMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {}, EPrimitiveType::Line);
     const ResourceId image = resources.createImage({1, 2, 3, 4}, 2, 2, EColorFormat::R);
-    const ResourceId material = resources.createMaterial(image, -1, -1, -1, -1, -1);
+    const ResourceId material = resources.createMaterial(image, image, -1, -1, -1, -1);
     CTexture* texture = graphics->getTexture(image);
     CMaterial* materialObject = graphics->getMaterial(material);
     CTexture* colorTexture = materialObject->getDiffuseTexture();

@@ -119,8 +119,8 @@ TEST_F(GraphicsResourceReloadTest, AMaterialFollowsAReplacedTexture) {
 
     ASSERT_TRUE(writePng("wall.png", {0, 0, 255, 0, 255, 0}, 2));
     resources.reloadFiles({"wall.png"});
-    ASSERT_NE(graphics->getTexture(image), nullptr);
-    EXPECT_EQ(firstTexel(*graphics->getTexture(image)), (Colour{0, 0, 255, 255}));
+    // The material reads the image as colour only, so it has no data texture to update.
+    EXPECT_EQ(graphics->getTexture(image), nullptr);
     EXPECT_EQ(material->getDiffuseTexture(), diffuse);
     EXPECT_EQ(firstTexel(*material->getDiffuseTexture()), (Colour{0, 0, 255, 255}));
     EXPECT_EQ(material->getDiffuseTexture()->getWidth(), 2u);

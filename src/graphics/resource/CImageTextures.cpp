@@ -1,0 +1,35 @@
+#include "graphics/resource/CImageTextures.h"
+
+#include "debug/CLogger.h"
+
+CTexture* CImageTextures::get(ResourceId imageId, ETextureColorSpace colorSpace, const SImageData* record) {
+    CTexture* stored = find(imageId, colorSpace);
+    if (stored != nullptr || record == nullptr || imageId == kInvalidResourceId) {
+        return stored;
+    }
+    auto made =
+        std::make_unique<CTexture>(record->pixels, record->width, record->height, record->colorFormat, true, colorSpace);
+    stored = made.get();
+    texturesIn(colorSpace)[imageId] = std::move(made);
+    return stored;
+}
+
+CTexture* CImageTextures::find(ResourceId imageId, ETextureColorSpace colorSpace) const {
+    const TextureMap& textures = texturesIn(colorSpace);
+    const auto found = textures.find(imageId);
+    return found == textures.end() ? nullptr : found->second.get();
+}
+
+bool CImageTextures::update(ResourceId imageId, const SImageData& image) {
+    bool updated = true;
+    for (const ETextureColorSpace colorSpace : {ETextureColorSpace::Linear, ETextureColorSpace::Srgb}) {
+        CTexture* stored = find(imageId, colorSpace);
+        if (stored != nullptr &&
+            !stored->setImage(image.pixels, image.width, image.height, image.colorFormat, true, colorSpace)) {
+            LOG_ERROR("CGraphicsResourceManager::onImage", "Texture of image %lld could not be updated; it stays as it was.",
+                      static_cast<long long>(imageId));
+            updated = false;
+        }
+    }
+    return updated;
+}
