@@ -2,8 +2,6 @@
 
 #include "debug/CLogger.h"
 #include "graphics/renderer/core/CRenderState.h"
-#include "graphics/resource/ShaderCompileLog.h"
-#include "graphics/resource/TShaderObject.h"
 
 #include <cstdio>
 #include <utility>
@@ -68,45 +66,10 @@ SPassState afterOverlayState() {
 const SPassState kOverlayState = overlayState();
 const SPassState kAfterOverlayState = afterOverlayState();
 
-// With the file and its own line in place of the source number and the expanded line.
-void logCompileFailure(const std::string& infoLog, const std::vector<std::string>& files) {
-    LOG_ERROR("loadShader", "%s", nameSourcesInCompileLog(infoLog, files).c_str());
-}
-
-// Compiles and links one overlay program from its two sources; the program pointer keeps its old contents on any
-// failure, so that a broken edit leaves the overlay as it was.
-bool buildProgram(const std::string& vertexSource, const std::vector<std::string>& vertexFiles,
-                  const std::string& fragmentSource, const std::vector<std::string>& fragmentFiles,
-                  std::unique_ptr<CShaderProgram>& program) {
-    CVertexShader vertexShader;
-    if (!vertexShader.init(vertexSource)) {
-        logCompileFailure(vertexShader.getInfoLog(), vertexFiles);
-        return false;
-    }
-    CFragmentShader fragmentShader;
-    if (!fragmentShader.init(fragmentSource)) {
-        logCompileFailure(fragmentShader.getInfoLog(), fragmentFiles);
-        return false;
-    }
-
-    auto linked = std::make_unique<CShaderProgram>(&vertexShader, nullptr, nullptr, nullptr, &fragmentShader);
-    // A program that did not link would make every draw fail; report it like a compile error.
-    if (!linked->isValid()) {
-        LOG_ERROR("loadShader", "%s", linked->getInfoLog().c_str());
-        return false;
-    }
-    program = std::move(linked);
-    return true;
-}
-
 // The atlas holds ASCII only; other bytes would index cells outside it.
 unsigned glyphCode(char character) {
     const auto code = static_cast<unsigned char>(character);
     return code < 128 ? code : static_cast<unsigned char>(kReplacementCharacter);
-}
-
-bool usable(const std::unique_ptr<CShaderProgram>& program) {
-    return program && program->isValid();
 }
 
 // Describes one attribute as tightly packed float pairs from the given buffer.
@@ -119,8 +82,8 @@ void describePairs(GLuint attribute, const CVertexBuffer& buffer) {
 } // namespace
 
 CDebugInfoDisplay::CDebugInfoDisplay(std::shared_ptr<IResourceManager> manager) : resourceManager(std::move(manager)) {
-    loadShader("data/shader/shader_display_text.ini", textProgram);
-    loadShader("data/shader/shader_display_overlay.ini", overlayProgram);
+    textProgram.load(*resourceManager, "data/shader/shader_display_text.ini");
+    overlayProgram.load(*resourceManager, "data/shader/shader_display_overlay.ini");
     loadFont(kFontFile);
     resourceManager->addResourceListener(this);
 }
@@ -129,72 +92,17 @@ CDebugInfoDisplay::~CDebugInfoDisplay() {
     resourceManager->removeResourceListener(this);
 }
 
-// Builds one overlay program from the vertex and fragment sources of its description file, keeping the ids and
-// sources so that an edit of either can rebuild it.
-bool CDebugInfoDisplay::loadShader(const std::string& path, SOverlayProgram& overlay) {
-    overlay.programId = resourceManager->loadShader(path);
-    ResourceId tessControlId = kInvalidResourceId;
-    ResourceId tessEvaluationId = kInvalidResourceId;
-    ResourceId geometryId = kInvalidResourceId;
-    if (!resourceManager->getShader(overlay.programId, overlay.vertexId, tessControlId, tessEvaluationId, geometryId,
-                                    overlay.fragmentId) ||
-        !resourceManager->getString(overlay.vertexId, overlay.vertexSource) ||
-        !resourceManager->getString(overlay.fragmentId, overlay.fragmentSource) || overlay.vertexSource.empty() ||
-        overlay.fragmentSource.empty()) {
-        LOG_ERROR("loadShader", "Error on retrieving shader code.");
-        return false;
-    }
-    resourceManager->getStringFiles(overlay.vertexId, overlay.vertexFiles);
-    resourceManager->getStringFiles(overlay.fragmentId, overlay.fragmentFiles);
-    return build(overlay);
-}
-
-bool CDebugInfoDisplay::build(SOverlayProgram& overlay) {
-    return buildProgram(overlay.vertexSource, overlay.vertexFiles, overlay.fragmentSource, overlay.fragmentFiles,
-                        overlay.program);
-}
-
 // Edits of the overlay's own sources, program descriptions and font, as live reload announces them.
 bool CDebugInfoDisplay::notify(const SResourceNotice& notice) {
     if (notice.event != EResourceEvent::Changed) {
         return true;
     }
-    bool taken = true;
-    for (SOverlayProgram* overlay : {&textProgram, &overlayProgram}) {
-        if (takeChange(notice, *overlay)) {
-            taken = build(*overlay) && taken;
-        }
-    }
+    bool taken = textProgram.take(notice);
+    taken = overlayProgram.take(notice) && taken;
     if (notice.type == EResourceType::Image && notice.id == fontImageId && notice.image != nullptr) {
         taken = setFont(*notice.image) && taken;
     }
     return taken;
-}
-
-// True when the notice changed one of the program's sources, which it then holds.
-bool CDebugInfoDisplay::takeChange(const SResourceNotice& notice, SOverlayProgram& overlay) {
-    if (notice.type == EResourceType::String && notice.text != nullptr &&
-        (notice.id == overlay.vertexId || notice.id == overlay.fragmentId)) {
-        const bool vertex = notice.id == overlay.vertexId;
-        (vertex ? overlay.vertexSource : overlay.fragmentSource) = *notice.text;
-        if (notice.textFiles != nullptr) {
-            (vertex ? overlay.vertexFiles : overlay.fragmentFiles) = *notice.textFiles;
-        }
-        return true;
-    }
-    // A program is announced again after each of its sources; only a change of what it is built from counts.
-    if (notice.type == EResourceType::Shader && notice.id == overlay.programId && notice.shader != nullptr &&
-        notice.stageSources[0] != nullptr && notice.stageSources[4] != nullptr &&
-        (*notice.stageSources[0] != overlay.vertexSource || *notice.stageSources[4] != overlay.fragmentSource)) {
-        overlay.vertexId = notice.shader->vertex;
-        overlay.fragmentId = notice.shader->fragment;
-        overlay.vertexSource = *notice.stageSources[0];
-        overlay.fragmentSource = *notice.stageSources[4];
-        overlay.vertexFiles = notice.stageFiles[0] != nullptr ? *notice.stageFiles[0] : std::vector<std::string>{};
-        overlay.fragmentFiles = notice.stageFiles[4] != nullptr ? *notice.stageFiles[4] : std::vector<std::string>{};
-        return true;
-    }
-    return false;
 }
 
 bool CDebugInfoDisplay::loadFont(const std::string& path) {
@@ -255,7 +163,7 @@ void CDebugInfoDisplay::draw(const CDebugInfo& info, const STimingPage* timings)
 }
 
 void CDebugInfoDisplay::drawBackground(const CDebugInfo& info, const STimingPage* timings) {
-    if (!usable(overlayProgram.program)) {
+    if (!overlayProgram.isUsable()) {
         if (repeatedLogs.isNew("CDebugInfoDisplay::draw", "overlay program")) {
             LOG_ERROR("CDebugInfoDisplay::draw", "Overlay program is not available, background boxes skipped.");
         }
@@ -276,8 +184,8 @@ void CDebugInfoDisplay::drawBackground(const CDebugInfo& info, const STimingPage
     }
     backgroundBuffer.setData(backgroundPositions);
 
-    overlayProgram.program->activate();
-    overlayProgram.program->setUniform("color", glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
+    overlayProgram.get()->activate();
+    overlayProgram.get()->setUniform("color", glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
     describePairs(kPositionAttribute, backgroundBuffer);
     drawTriangles(backgroundPositions.size());
     if (timings != nullptr && timings->gpu != nullptr) {
@@ -308,14 +216,14 @@ void CDebugInfoDisplay::drawTimingBar(const STimingPage& timings) {
     timingBarBuffer.setData(timingBarPositions);
     describePairs(kPositionAttribute, timingBarBuffer);
     for (std::size_t index = 0; index < passes.size(); ++index) {
-        overlayProgram.program->setUniform("color", kPassColors[index % kPassColorCount]);
+        overlayProgram.get()->setUniform("color", kPassColors[index % kPassColorCount]);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(index) * kVerticesPerPass, kVerticesPerPass);
     }
     timingBarBuffer.unbind();
 }
 
 void CDebugInfoDisplay::drawText(const CDebugInfo& info, const STimingPage* timings) {
-    if (!usable(textProgram.program) || !fontTexture) {
+    if (!textProgram.isUsable() || !fontTexture) {
         if (repeatedLogs.isNew("CDebugInfoDisplay::draw", "text program or font")) {
             LOG_ERROR("CDebugInfoDisplay::draw", "Text program or font is not available, text skipped.");
         }
@@ -328,7 +236,7 @@ void CDebugInfoDisplay::drawText(const CDebugInfo& info, const STimingPage* timi
     textPositionBuffer.setData(textPositions);
     textTexCoordBuffer.setData(textTexCoords);
 
-    textProgram.program->activate();
+    textProgram.get()->activate();
     fontTexture->setActive(0);
     describePairs(kPositionAttribute, textPositionBuffer);
     describePairs(kTexCoordAttribute, textTexCoordBuffer);

@@ -2,10 +2,10 @@
 
 #include "debug/CRepeatedLogFilter.h"
 #include "graphics/CDebugInfo.h"
+#include "graphics/COverlayProgram.h"
 #include "graphics/renderer/CGpuFrameTimer.h"
 #include "graphics/renderer/core/CVertexArray.h"
 #include "graphics/renderer/core/CVertexBuffer.h"
-#include "graphics/resource/CShaderProgram.h"
 #include "graphics/resource/CTexture.h"
 #include "resource/core/IResourceListener.h"
 #include "resource/core/IResourceManager.h"
@@ -51,22 +51,6 @@ public:
     bool notify(const SResourceNotice& notice) override;
 
 private:
-    // One of the overlay's programs with the ids and sources it was built from.
-    struct SOverlayProgram {
-        ResourceId programId = kInvalidResourceId;
-        ResourceId vertexId = kInvalidResourceId;
-        ResourceId fragmentId = kInvalidResourceId;
-        std::string vertexSource;
-        std::string fragmentSource;
-        // The files of each source by source number, for compiler messages.
-        std::vector<std::string> vertexFiles;
-        std::vector<std::string> fragmentFiles;
-        std::unique_ptr<CShaderProgram> program;
-    };
-
-    bool loadShader(const std::string& path, SOverlayProgram& overlay);
-    static bool takeChange(const SResourceNotice& notice, SOverlayProgram& overlay);
-    static bool build(SOverlayProgram& overlay);
     bool setFont(const SImageData& image);
     void drawBackground(const CDebugInfo& info, const STimingPage* timings);
     void drawTimingBar(const STimingPage& timings);
@@ -76,8 +60,8 @@ private:
     static void drawTriangles(std::size_t floatCount);
 
     std::shared_ptr<IResourceManager> resourceManager;
-    SOverlayProgram textProgram;
-    SOverlayProgram overlayProgram;
+    COverlayProgram textProgram;
+    COverlayProgram overlayProgram;
     ResourceId fontImageId = kInvalidResourceId;
     std::unique_ptr<CTexture> fontTexture;
     CVertexArray vertexArray;
