@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/resource/TextureFormats.h"
 #include "resource/core/ResourceTypes.h"
 
 #include <epoxy/gl.h>
@@ -15,17 +16,6 @@ struct STextureSampling {
     bool compareDepth = false;
 };
 
-// How the texels of an internal format are passed to GL.
-struct SPixelLayout {
-    GLenum format;
-    std::uint32_t bytesPerTexel;
-    // One byte per channel: the formats of images, whose mipmap levels are made from their texels.
-    bool byteChannels = false;
-};
-
-// How the bytes of an image are read: as values (normal, specular and alpha maps) or as sRGB-encoded colours, which
-// the GPU decodes to linear light when it samples them (diffuse and glow maps).
-enum class ETextureColorSpace { Linear, Srgb };
 
 // One GL 2D texture (made from image data, as empty storage for a render target, or adopted from its creator) or
 // one cube map of six empty faces.
