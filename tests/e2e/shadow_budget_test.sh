@@ -6,7 +6,12 @@ set -u
 source "$(dirname "$0")/lib.sh"
 
 LIGHTS=3000
-CEILING_KB=$(((256 + 500) * 1024))
+ALLOWED_MB=$((256 + 500))
+# AddressSanitizer holds freed memory in a quarantine (256 MB) and adds shadow memory and red zones: this run peaked
+# at 423 MB in the Release build and at 895 MB in the sanitized one, which is allowed three times the bound. The
+# bound proper is the Release build's; without one, the 3,000 cubes alone would take 36 GB.
+CEILING_MB=$ALLOWED_MB
+[ -n "${OSTREL_SANITIZED:-}" ] && CEILING_MB=$((ALLOWED_MB * 3))
 
 # A floor under a grid of small lights, every one asking for a shadow; the camera looks down on all of them.
 write_many_lights_scene() {
@@ -27,23 +32,14 @@ write_many_lights_scene() {
         {"timestamp": 1, "position": [0, 30, -40], "orientation": [0, -0.6, 1]}]}'
 }
 
-# Runs the program to its end while sampling its resident memory; the largest sample goes to PEAK_KB, and a
-# program that grows past the ceiling is stopped there, so that a regression fails this test rather than the machine.
+# Runs the program to its end under a ceiling on its resident memory, so that a regression fails this test rather
+# than the machine; the peak goes to PEAK_MB.
 run_watched() {
-    PEAK_KB=0
-    (cd "$WORK_DIR" && exec "$OSTREL_BIN" "$@" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt") &
-    local pid=$! resident
-    while kill -0 "$pid" 2>/dev/null; do
-        resident=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
-        [ -n "$resident" ] && [ "$resident" -gt "$PEAK_KB" ] && PEAK_KB=$resident
-        if [ "$PEAK_KB" -gt "$CEILING_KB" ]; then
-            kill -9 "$pid"
-            echo "stopped at $((PEAK_KB / 1024)) MB"
-        fi
-        sleep 0.05
-    done
     OSTREL_STATUS=0
-    wait "$pid" || OSTREL_STATUS=$?
+    (cd "$WORK_DIR" && exec "$SOURCE_DIR/tools/memory-ceiling.sh" "$CEILING_MB" "$OSTREL_BIN" "$@" \
+        > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt") || OSTREL_STATUS=$?
+    PEAK_MB=$(sed -n -E 's/^memory-ceiling: peak ([0-9]+) MB.*/\1/p' "$WORK_DIR/stderr.txt")
+    [ -n "$PEAK_MB" ] || PEAK_MB=$CEILING_MB
 }
 
 fresh_workdir
@@ -51,7 +47,8 @@ write_many_lights_scene
 run_watched --scene data/scene/many.json --renderer deferred --size 320x240 --record out --sequence data/democam.json \
     --frames 2
 check "exit code 0" test "$OSTREL_STATUS" -eq 0
-check "peak resident memory $((PEAK_KB / 1024)) MB, under the budget of 256 MB plus 500 MB" test "$PEAK_KB" -lt "$CEILING_KB"
+check "peak resident memory $PEAK_MB MB, under the budget of 256 MB plus 500 MB (at most $CEILING_MB MB in this build)" \
+    test "$PEAK_MB" -lt "$CEILING_MB"
 check "one Warning about the lights without a shadow" \
     test "$(grep -c '^Warning: [0-9]* lights in view go without a shadow: the shadow budget of 256 MB holds 16 shadow cubes and 2 shadow maps\.$' "$WORK_DIR/console.txt")" -eq 1
 check "both frames written" test -s "$WORK_DIR/out/frame-000001.png"
