@@ -5,7 +5,8 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 
-LIGHTS=3000
+# tools/shadow-budget-at-scale.sh runs this with 100,000 lights.
+LIGHTS=${SHADOW_TEST_LIGHTS:-3000}
 ALLOWED_MB=$((256 + 500))
 # AddressSanitizer holds freed memory in a quarantine (256 MB) and adds shadow memory and red zones: this run peaked
 # at 423 MB in the Release build and at 895 MB in the sanitized one, which is allowed three times the bound. The
