@@ -57,8 +57,10 @@ public:
 private:
     struct SFrameState;
 
+    // The field of view is handed to the projection as radians, exactly as given.
+    static constexpr float kCameraFieldOfView = 45.0f;
+
     bool loadConfiguration(const std::string& configFile);
-    int configuredWindowSide(const char* key, int defaultSide) const;
     bool acceptBuiltInProgramFailures(std::size_t failed);
     struct SStartView {
         glm::vec3 position;

@@ -1,4 +1,4 @@
-#include "demo/ConfiguredExposure.h"
+#include "demo/ConfiguredSettings.h"
 
 #include "io/CIniReader.h"
 #include "support/LogCapture.h"

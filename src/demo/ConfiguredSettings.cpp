@@ -1,0 +1,75 @@
+#include "demo/ConfiguredSettings.h"
+
+#include "debug/CLogger.h"
+#include "demo/CCommandLine.h"
+#include "io/CIniReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+float readConfiguredExposure(const CIniReader& config, float defaultExposure) {
+    // A copy: for a missing key getValue answers the default, a temporary here.
+    const std::string value = config.getValue("renderer", "exposure", "");
+    if (value.empty()) {
+        return defaultExposure;
+    }
+    float exposure = 0.0f;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, exposure);
+    if (error != std::errc() || stop != end || !std::isfinite(exposure) || exposure <= 0.0f) {
+        LOG_WARNING("OstrelDemo::applyStartSettings",
+                    "Invalid value %s for exposure in section renderer, the default %.1f is used.", value.c_str(),
+                    static_cast<double>(defaultExposure));
+        return defaultExposure;
+    }
+    return exposure;
+}
+
+bool readConfiguredWatching(const CIniReader& config) {
+    const std::string value = config.getValue("resources", "watch", "true");
+    if (value == "false") {
+        return false;
+    }
+    if (value != "true") {
+        LOG_WARNING("OstrelDemo::initFileWatching",
+                    "Invalid value %s for watch in section resources, files are watched.", value.c_str());
+    }
+    return true;
+}
+
+std::uint64_t readConfiguredShadowBudget(const CIniReader& config, std::uint64_t defaultMegabytes) {
+    constexpr std::uint64_t kMinimum = 12;
+    constexpr std::uint64_t kMaximum = 1048576;
+    const std::string text = config.getValue("renderer", "shadow_budget", "");
+    if (text.empty()) {
+        return defaultMegabytes;
+    }
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < kMinimum || value > kMaximum) {
+        LOG_WARNING("OstrelDemo::initRenderer",
+                    "Invalid value %s for shadow_budget in section renderer: a whole number of megabytes from %llu to "
+                    "%llu is expected; the default of %llu MB is kept.",
+                    text.c_str(), static_cast<unsigned long long>(kMinimum), static_cast<unsigned long long>(kMaximum),
+                    static_cast<unsigned long long>(defaultMegabytes));
+        return defaultMegabytes;
+    }
+    return value;
+}
+
+// The configuration's sizes take the checks of --size: a bad value is reported and the default used instead.
+int readConfiguredWindowSide(const CIniReader& config, const char* key, int defaultSide) {
+    if (!config.hasValue("window", key)) {
+        return defaultSide;
+    }
+    const std::string value = config.getValue("window", key, "");
+    const std::optional<int> side = parseWindowSide(value);
+    if (!side) {
+        LOG_WARNING("OstrelDemo::initWindow", "Invalid value %s for %s in section window, using %d.", value.c_str(),
+                    key, defaultSide);
+        return defaultSide;
+    }
+    return *side;
+}

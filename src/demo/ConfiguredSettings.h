@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+class CIniReader;
+
+// Settings of the configuration that take the same checks as their command-line options; a bad value is reported
+// with a Warning and the default used instead.
+
+// "[renderer] exposure": a finite number above 0. A missing key gives the default; any other value is refused with
+// a Warning and the default kept.
+float readConfiguredExposure(const CIniReader& config, float defaultExposure);
+
+// "[resources] watch": only "false" turns watching off; any other value than "true" is reported and ignored.
+bool readConfiguredWatching(const CIniReader& config);
+// "[renderer] shadow_budget", in megabytes: a whole number from one shadow cube up.
+std::uint64_t readConfiguredShadowBudget(const CIniReader& config, std::uint64_t defaultMegabytes);
+// "[window] width" or "height" (the key), a side as --size takes it.
+int readConfiguredWindowSide(const CIniReader& config, const char* key, int defaultSide);

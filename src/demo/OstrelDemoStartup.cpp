@@ -1,0 +1,282 @@
+#include "demo/OstrelDemo.h"
+
+#include "camera/CFirstPersonCamera.h"
+#include "debug/CLogger.h"
+#include "demo/CBenchmark.h"
+#include "demo/CCameraController.h"
+#include "demo/CFrameRecorder.h"
+#include "demo/ConfiguredSettings.h"
+#include "graphics/CDebugInfo.h"
+#include "graphics/CDebugInfoDisplay.h"
+#include "graphics/renderer/CDeferredRenderer.h"
+#include "graphics/renderer/CForwardRenderer.h"
+#include "graphics/renderer/CGpuFrameTimer.h"
+#include "graphics/resource/CGraphicsResourceManager.h"
+#include "graphics/window/CGlfwWindow.h"
+#include "graphics/window/TargetMemory.h"
+#include "input/provider/CGlfwInputProvider.h"
+#include "resource/core/CResourceManager.h"
+#include "resource/core/CResourceReloader.h"
+
+#include <GLFW/glfw3.h>
+
+#include <charconv>
+#include <string>
+#include <utility>
+
+// Start-up: configuration, window, renderers, scene or model, and the recording or benchmark the command line asks
+// for.
+
+namespace {
+
+constexpr int kDefaultWindowWidth = 800;
+constexpr int kDefaultWindowHeight = 600;
+
+constexpr float kCameraAspectRatio = 4.0f / 3.0f;
+constexpr float kCameraNearPlane = 0.01f;
+constexpr float kCameraFarPlane = 1000.0f;
+
+} // namespace
+
+int OstrelDemo::init(const std::string& configFile) {
+    const std::string logFile = "log/" + getTimestamp() + ".log";
+    if (!CLogger::initLogFile(logFile)) {
+        LOG_WARNING("OstrelDemo::init", "Failed to create log file at %s.", logFile.c_str());
+    }
+    debugInfo = std::make_shared<CDebugInfo>();
+    CLogger::addListener(debugInfo.get());
+    if (!loadConfiguration(configFile)) {
+        return 1;
+    }
+    if (!initWindow()) {
+        LOG_ERROR("OstrelDemo::init", "Failed to initialize window.");
+        return 1;
+    }
+    // A model shown on its own has no scene whose images could be decoded ahead.
+    const std::shared_ptr<CImagePrefetch> prefetch = prefetchImages(options.modelFile ? std::string() : sceneFile());
+    const auto resources = std::make_shared<CResourceManager>();
+    resources->setImagePrefetch(prefetch);
+    resourceManager = resources;
+    graphicsResourceManager = std::make_shared<CGraphicsResourceManager>();
+    resourceManager->addResourceListener(graphicsResourceManager.get());
+    if (!initRenderer()) {
+        LOG_ERROR("OstrelDemo::init", "Failed to initialize renderer.");
+        return 1;
+    }
+    if (!initScene()) {
+        LOG_ERROR("OstrelDemo::init", "Failed to initialize scene.");
+        return 1;
+    }
+    // The aspect ratio stays 4:3 until the first framebuffer-size event.
+    camera = std::make_shared<CFirstPersonCamera>(startView.position, startView.target, kCameraFieldOfView,
+                                                  kCameraAspectRatio, kCameraNearPlane, kCameraFarPlane);
+    cameraController = std::make_shared<CCameraController>();
+    cameraController->setCamera(camera);
+    inputProvider = std::make_unique<CGlfwInputProvider>(window->getGlfwWindow());
+    inputProvider->addInputListener(cameraController.get());
+    debugInfoDisplay = std::make_shared<CDebugInfoDisplay>(resourceManager);
+    resources->setImagePrefetch(nullptr);
+    window->addListener(cameraController.get());
+    applyStartSettings();
+    frameTimer = std::make_unique<CGpuFrameTimer>();
+    if (options.recording && !initRecording()) {
+        return 1;
+    }
+    if (options.benchmark && !initBenchmark()) {
+        return 1;
+    }
+    initFileWatching(*resources);
+    return 0;
+}
+
+// The default configuration may be missing; one named on the command line must load.
+bool OstrelDemo::loadConfiguration(const std::string& configFile) {
+    if (config.load(configFile, EDataFileKind::Configuration)) {
+        return true;
+    }
+    if (!config.getRefusal().empty()) {
+        LOG_ERROR("OstrelDemo::init", "%s", config.getRefusal().c_str());
+    }
+    if (options.configFileNamed) {
+        LOG_ERROR("OstrelDemo::init", "Failed to load config file %s.", configFile.c_str());
+        return false;
+    }
+    LOG_WARNING("OstrelDemo::init", "Failed to load config file %s, starting with default settings.",
+                configFile.c_str());
+    return true;
+}
+
+void OstrelDemo::applyStartSettings() {
+    SRenderSettings& settings = camera->getRenderSettings();
+    settings.fogType = options.fogType.value_or(settings.fogType);
+    settings.fxaa = options.fxaa.value_or(settings.fxaa);
+    settings.depthOfField = options.depthOfField.value_or(settings.depthOfField);
+    settings.displayMode = options.displayMode.value_or(settings.displayMode);
+    settings.ambientOcclusion = options.ambientOcclusion.value_or(settings.ambientOcclusion);
+    settings.bloom = options.bloom.value_or(settings.bloom);
+    settings.exposure = options.exposure ? *options.exposure : readConfiguredExposure(config, settings.exposure);
+}
+
+bool OstrelDemo::initRecording() {
+    const SRecordingOptions& recording = *options.recording;
+    // A hidden window never gets a first framebuffer-size event, so the camera takes the frame's shape now.
+    cameraController->onResize(static_cast<int>(window->getWidth()), static_cast<int>(window->getHeight()));
+    long frameCount = recording.frameCount.value_or(0);
+    if (!recording.sequenceFile.empty()) {
+        if (!startCameraSequence(recording.sequenceFile.c_str())) {
+            LOG_ERROR("OstrelDemo::initRecording", "Failed to load camera sequence %s for recording.",
+                      recording.sequenceFile.c_str());
+            return false;
+        }
+        const long sequenceFrames =
+            countFramesUpTo(cameraController->getSequence().back().timestamp, recording.framesPerSecond);
+        frameCount = recording.frameCount ? std::min(frameCount, sequenceFrames) : sequenceFrames;
+        showSequenceStart();
+    }
+    recorder = std::make_unique<CFrameRecorder>(recording.directory, recording.framesPerSecond, frameCount);
+    if (!recorder->prepare(recording.overwrite)) {
+        return false;
+    }
+    LOG_INFO("OstrelDemo::initRecording", "Recording %ld frames at %g frames per second to %s.", frameCount,
+             recording.framesPerSecond, recording.directory.c_str());
+    return true;
+}
+
+// Playback leaves the camera alone at a sequence's very first timestamp; a recording starting there shows that
+// point rather than the start-up view.
+void OstrelDemo::showSequenceStart() {
+    const SCameraSequencePoint& first = cameraController->getSequence().front();
+    if (first.timestamp > 0.0f) {
+        return;
+    }
+    camera->setPositionAndTarget(first.position, first.position + first.direction);
+    SRenderSettings& settings = camera->getRenderSettings();
+    settings.fogType = first.fog ? 3 : 0;
+    settings.fxaa = first.fxaa;
+}
+
+bool OstrelDemo::initBenchmark() {
+    const SBenchmarkOptions& settings = *options.benchmark;
+    benchmark = std::make_unique<CBenchmark>(settings.file, settings.seconds);
+    if (!benchmark->prepare()) {
+        return false;
+    }
+    if (!settings.sequenceFile.empty() &&
+        (!cameraController->loadSequence(settings.sequenceFile) || !cameraController->isPlaying())) {
+        LOG_ERROR("OstrelDemo::initBenchmark", "Failed to load camera sequence %s for the benchmark.",
+                  settings.sequenceFile.c_str());
+        return false;
+    }
+    setPassTiming(true);
+    LOG_INFO("OstrelDemo::initBenchmark", "Benchmarking for %g seconds into %s.", settings.seconds,
+             settings.file.c_str());
+    return true;
+}
+
+
+void OstrelDemo::initFileWatching(CResourceManager& resources) {
+    // A recording renders what the files held at its start.
+    const bool watching = options.watchFiles && !options.recording && readConfiguredWatching(config);
+    if (!watching) {
+        LOG_INFO("OstrelDemo::initFileWatching", "Data files are not watched for changes.");
+        return;
+    }
+    resourceReloader = std::make_unique<CResourceReloader>(resources);
+    LOG_INFO("OstrelDemo::initFileWatching", "Watching %zu data files for changes.",
+             resourceReloader->getWatchedFileCount());
+}
+
+bool OstrelDemo::initWindow() {
+    if (window) {
+        return true;
+    }
+    LOG_INFO("OstrelDemo::initWindow", "Initializing application window.");
+    const int width = options.windowWidth.value_or(readConfiguredWindowSide(config, "width", kDefaultWindowWidth));
+    const int height = options.windowHeight.value_or(readConfiguredWindowSide(config, "height", kDefaultWindowHeight));
+    const std::string title = config.getValue("window", "title", "Demo");
+    LOG_INFO("OstrelDemo::initWindow", "Window width: %u.", static_cast<unsigned int>(width));
+    LOG_INFO("OstrelDemo::initWindow", "Window height: %u.", static_cast<unsigned int>(height));
+    LOG_INFO("OstrelDemo::initWindow", "Window title: %s.", title.c_str());
+    std::string refusal;
+    if (!checkTargetMemory(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
+                           availableMemoryBytes(), refusal)) {
+        LOG_ERROR("OstrelDemo::initWindow", "%s", refusal.c_str());
+        return false;
+    }
+
+    auto created = std::make_shared<CGlfwWindow>();
+    if (!created->init(width, height, title, !options.recording)) {
+        LOG_ERROR("OstrelDemo::initWindow", "Failed to initialize GLFW window wrapper.");
+        return false;
+    }
+    window = created;
+    // A recording never waits for a display it does not show; a benchmark measures frames, not the display's rate.
+    window->setVsync(!options.recording && options.vsync.value_or(!options.benchmark));
+    if (options.fullscreen && !options.recording) {
+        window->toggleFullscreen();
+    }
+    return true;
+}
+
+bool OstrelDemo::initRenderer() {
+    if (renderer || deferredRenderer || forwardRenderer) {
+        LOG_INFO("OstrelDemo::initRenderer", "Renderer already initialized and re-initialization is not supported.");
+        return true;
+    }
+    const std::size_t failedBefore = graphicsResourceManager->getFailedProgramCount();
+    LOG_INFO("OstrelDemo::initRenderer", "Initializing deferred renderer.");
+    deferredRenderer.reset(CDeferredRenderer::create(resourceManager.get()));
+    if (!deferredRenderer) {
+        LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize deferred renderer.");
+        return false;
+    }
+    const std::uint64_t shadowBudget = options.shadowBudgetMegabytes
+                                           ? static_cast<std::uint64_t>(*options.shadowBudgetMegabytes)
+                                           : readConfiguredShadowBudget(config, CDeferredRenderer::kDefaultShadowBudgetMegabytes);
+    deferredRenderer->setShadowBudget(shadowBudget * 1024 * 1024);
+    LOG_INFO("OstrelDemo::initRenderer", "Shadow budget: %llu MB.", static_cast<unsigned long long>(shadowBudget));
+    LOG_INFO("OstrelDemo::initRenderer", "Initializing forward renderer.");
+    forwardRenderer.reset(CForwardRenderer::create(resourceManager.get()));
+    if (!forwardRenderer) {
+        LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize forward renderer.");
+        return false;
+    }
+    if (!acceptBuiltInProgramFailures(graphicsResourceManager->getFailedProgramCount() - failedBefore)) {
+        return false;
+    }
+    const std::string type = options.rendererType.value_or(config.getValue("renderer", "type", "forward"));
+    LOG_INFO("OstrelDemo::initRenderer", "Initial renderer type set to %s.", type.c_str());
+    if (type == "deferred") {
+        renderer = deferredRenderer;
+    } else {
+        if (type != "forward") {
+            LOG_WARNING("OstrelDemo::initRenderer", "Invalid renderer type %s specified. Fallback to forward renderer.",
+                        type.c_str());
+        }
+        renderer = forwardRenderer;
+    }
+    if (!renderer) {
+        LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize renderer.");
+        return false;
+    }
+    return true;
+}
+
+// A renderer's own program that does not build leaves its passes undrawn. A recording would write frames without
+// them, so it ends here; an interactive run goes on, so that a fix saved to the source takes effect, and shows the
+// compiler's message in the overlay.
+bool OstrelDemo::acceptBuiltInProgramFailures(std::size_t failed) {
+    if (failed == 0) {
+        return true;
+    }
+    if (options.recording) {
+        LOG_ERROR("OstrelDemo::initRenderer", "%zu of the renderers' shader programs could not be built.", failed);
+        return false;
+    }
+    LOG_WARNING("OstrelDemo::initRenderer",
+                "%zu of the renderers' shader programs could not be built; their passes are skipped until a fix is "
+                "saved.",
+                failed);
+    overlayAtStart = true;
+    return true;
+}
