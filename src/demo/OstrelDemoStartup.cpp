@@ -173,7 +173,6 @@ bool OstrelDemo::initBenchmark() {
     return true;
 }
 
-
 void OstrelDemo::initFileWatching(CResourceManager& resources) {
     // A recording renders what the files held at its start.
     const bool watching = options.watchFiles && !options.recording && readConfiguredWatching(config);
@@ -230,9 +229,10 @@ bool OstrelDemo::initRenderer() {
         LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize deferred renderer.");
         return false;
     }
-    const std::uint64_t shadowBudget = options.shadowBudgetMegabytes
-                                           ? static_cast<std::uint64_t>(*options.shadowBudgetMegabytes)
-                                           : readConfiguredShadowBudget(config, CDeferredRenderer::kDefaultShadowBudgetMegabytes);
+    const std::uint64_t shadowBudget =
+        options.shadowBudgetMegabytes
+            ? static_cast<std::uint64_t>(*options.shadowBudgetMegabytes)
+            : readConfiguredShadowBudget(config, CDeferredRenderer::kDefaultShadowBudgetMegabytes);
     deferredRenderer->setShadowBudget(shadowBudget * 1024 * 1024);
     LOG_INFO("OstrelDemo::initRenderer", "Shadow budget: %llu MB.", static_cast<unsigned long long>(shadowBudget));
     LOG_INFO("OstrelDemo::initRenderer", "Initializing forward renderer.");

@@ -7,8 +7,8 @@ CTexture* CImageTextures::get(ResourceId imageId, ETextureColorSpace colorSpace,
     if (stored != nullptr || record == nullptr || imageId == kInvalidResourceId) {
         return stored;
     }
-    auto made =
-        std::make_unique<CTexture>(record->pixels, record->width, record->height, record->colorFormat, true, colorSpace);
+    auto made = std::make_unique<CTexture>(record->pixels, record->width, record->height, record->colorFormat, true,
+                                           colorSpace);
     stored = made.get();
     texturesIn(colorSpace)[imageId] = std::move(made);
     return stored;
@@ -26,7 +26,8 @@ bool CImageTextures::update(ResourceId imageId, const SImageData& image) {
         CTexture* stored = find(imageId, colorSpace);
         if (stored != nullptr &&
             !stored->setImage(image.pixels, image.width, image.height, image.colorFormat, true, colorSpace)) {
-            LOG_ERROR("CGraphicsResourceManager::onImage", "Texture of image %lld could not be updated; it stays as it was.",
+            LOG_ERROR("CGraphicsResourceManager::onImage",
+                      "Texture of image %lld could not be updated; it stays as it was.",
                       static_cast<long long>(imageId));
             updated = false;
         }

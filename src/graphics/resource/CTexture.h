@@ -16,7 +16,6 @@ struct STextureSampling {
     bool compareDepth = false;
 };
 
-
 // One GL 2D texture (made from image data, as empty storage for a render target, or adopted from its creator) or
 // one cube map of six empty faces.
 class CTexture {
