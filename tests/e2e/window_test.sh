@@ -8,14 +8,11 @@ openbox > /dev/null 2>&1 &
 WM_PID=$!
 trap 'kill "$WM_PID" 2>/dev/null; cleanup' EXIT
 
-# The manager announces itself on the root window once it manages windows.
+# The manager announces itself on the root window once it manages windows; xprop -spy prints the root window's
+# properties now and at every change (the property's name exists only once it is set, so all are watched), and the
+# wait ends as soon as it is there, or after a minute.
 wm_ready() {
-    local deadline=$((SECONDS + 60))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
-    done
-    return 1
+    grep -q -m 1 '^_NET_SUPPORTING_WM_CHECK(WINDOW): window id' < <(timeout 60 xprop -root -spy 2>&1)
 }
 
 # CPU time the program used, in clock ticks (user and system).
