@@ -71,9 +71,7 @@ stage "tests" ./tools/with-display.sh ctest --test-dir build --output-on-failure
 stage "sanitizer build" build_with_sanitizers
 if [[ " ${failed[*]} " != *" sanitizer build "* ]]; then
     start_background_stage "fuzzing" ./tools/fuzz.sh "$FUZZ_SECONDS" --no-build
-    # The manual-flight script is left out here until issue 29 finds why its held keys and mouse turns go unseen in
-    # the sanitized build's slow frames; it runs in the tests stage above.
-    stage "sanitizer tests" ./tools/sanitize.sh --no-build --parallel 2 -E e2e_controls_test "$@"
+    stage "sanitizer tests" ./tools/sanitize.sh --no-build --parallel 2 "$@"
     finish_background_stage "fuzzing"
 fi
 finish_background_stage "memcheck"

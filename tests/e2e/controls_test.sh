@@ -14,8 +14,20 @@ two_shots() {
     f12_shot "$(image "$1-a")" && f12_shot "$(image "$1-b")"
 }
 
+# Puts the camera back at the start view through a camera sequence that stands still there. A check holds its keys
+# until the image changes, so the camera turns and moves the further the slower the frames and the busier the
+# machine; from a view of the empty sky the next key would change nothing. Each group of keys starts from here.
+back_to_start() {
+    press_and_wait F5 "Debug: Playing camera sequence data/democam.json." &&
+        press_and_wait c "Debug: Camera sequence stopped." && f12_shot "$(image back-at-start)" &&
+        images_match "$(image start)" "$(image back-at-start)" 200
+}
+
 fresh_workdir
 use_static_scene 640 480
+set_sequence '{"positions": [
+    {"timestamp": 0, "position": [0.5, 0, 0.5], "orientation": [-0.5, 0, 0.5]},
+    {"timestamp": 3600, "position": [0.5, 0, 0.5], "orientation": [-0.5, 0, 0.5]}]}'
 start_ostrel
 
 echo "== a resized window is filled by the image"
@@ -40,10 +52,11 @@ echo "== every movement and turning key changes the image; opposite keys held to
 for pair in w+s a+d q+e Up+Down Left+Right; do
     first="${pair%%+*}"
     second="${pair##*+}"
-    check "$first changes the image" hold_while "$first" wait_for_change "$(image moving)" 5000
+    check "back at the start view" back_to_start
+    check "$first changes the image" changes_while_held "$first" "$(image moving)" 5000
     f12_shot "$(image "first-$pair")"
     check "$second changes the image" \
-        hold_while "$second" wait_for_change "$(image moving)" 5000
+        changes_while_held "$second" "$(image moving)" 5000
     f12_shot "$(image "second-$pair")"
     hold_while "$pair" two_shots "pair-$pair"
     together=$(pixel_difference "$(image "pair-$pair-a")" "$(image "pair-$pair-b")")
@@ -51,11 +64,13 @@ for pair in w+s a+d q+e Up+Down Left+Right; do
 done
 
 echo "== Space with a movement key"
+check "back at the start view" back_to_start
 # How much faster Space makes the camera is checked by the camera controller's unit test: a speed read from
 # screenshots depends on how long X and the program took to deliver the keys.
 check "S with Space held flies the camera" \
-    hold_while space+s wait_for_change "$(image boosting)" 5000
-check "W with Space held flies it back" hold_while space+w wait_for_change "$(image back)" 5000
+    changes_while_held space+s "$(image boosting)" 5000
+check "W with Space held flies it back" changes_while_held space+w "$(image back)" 5000
+check "back at the start view" back_to_start
 f12_shot "$(image start)"
 
 echo "== mouse look"

@@ -23,7 +23,7 @@ press_and_wait F1 "Debug: Cursor released."
 xdotool mousemove --window "$OSTREL_WINDOW" 0 0
 f12_shot "$WORK_DIR/still1.png"
 f12_shot "$WORK_DIR/still2.png"
-check "W changes the image" hold_while w wait_for_change "$WORK_DIR/walking.png"
+check "W changes the image" changes_while_held w "$WORK_DIR/walking.png"
 f12_shot "$WORK_DIR/walked.png"
 check "F5 is taken" press_and_wait F5 "Debug: Playing camera sequence data/democam.json."
 f12_shot "$WORK_DIR/sequence.png"

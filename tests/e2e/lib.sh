@@ -384,13 +384,19 @@ hold_while() {
     return "$status"
 }
 
-# Takes screenshots until one differs from the first by more than the given number of pixels (default 500), up to a
-# deadline (seconds, default 60); leaves it in the file given. (A screenshot and an F12 image of the same frame
-# differ a little, so only screenshots are compared here.)
-wait_for_change() {
-    local file="$1" pixels="${2:-500}" deadline=$((SECONDS + ${3:-60}))
+# Holds one or more keys (one word, as hold_while takes them) until a screenshot differs by more than the given number
+# of pixels (default 500) from one taken before the keys went down, up to a deadline (seconds, default 60); leaves it
+# in the file given. The reference comes first, since one slow frame may carry the whole change. (A screenshot and an
+# F12 image of the same frame differ a little, so only screenshots are compared here.)
+changes_while_held() {
+    local keys="$1" file="$2" pixels="${3:-500}" seconds="${4:-60}"
     local reference="$WORK_DIR/change-reference.png"
     screenshot "$reference"
+    hold_while "$keys" differs_within "$reference" "$file" "$pixels" "$seconds"
+}
+
+differs_within() {
+    local reference="$1" file="$2" pixels="$3" deadline=$((SECONDS + $4))
     while [ "$SECONDS" -lt "$deadline" ]; do
         screenshot "$file"
         images_differ "$reference" "$file" "$pixels" && return 0

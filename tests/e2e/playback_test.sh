@@ -70,7 +70,7 @@ check "F5 starts playback" press_and_wait F5 "$PLAYING"
 check "playback moves the camera" camera_moves playing
 check "C stops it" press_and_wait c "Debug: Camera sequence stopped."
 check "after C the camera rests" camera_rests stopped
-check "manual flight works again" hold_while w wait_for_change "$(image manual)"
+check "manual flight works again" changes_while_held w "$(image manual)"
 
 echo "== F5 after C plays the sequence again"
 check "F5 starts playback again" press_and_wait F5 "$PLAYING"
