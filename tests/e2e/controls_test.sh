@@ -87,16 +87,18 @@ xdotool mousemove_relative -- 0 -60
 check "moving it up tilts it back" f12_until "$(image mouse-up)" back_at_start
 
 echo "== F1 releases and captures the cursor"
-xdotool mousemove 600 100
-check "a captured cursor is held at the window centre" pointer_rests_at "320,240"
+# A captured pointer is grabbed by the window; mouse look reads raw motion, so the pointer is not warped back to the
+# centre after each move, but it cannot leave the window.
+xdotool mousemove 1000 900
+check "a captured cursor stays in the window" pointer_rests_inside 640 480
 check "F1 releases it" press_and_wait F1 "Debug: Cursor released."
-xdotool mousemove 600 100
-# The program handles F12 after the pointer motion, so a pointer it wanted back would be back by then.
+xdotool mousemove 1000 900
+# The program handles F12 after the pointer motion, so a pointer it held would be held by then.
 f12_shot "$(image released)"
-check "after F1 the cursor moves freely" test "$(pointer_location)" = "600,100"
+check "after F1 the cursor moves freely" test "$(pointer_location)" = "1000,900"
 check "F1 again captures it" press_and_wait F1 "Debug: Cursor captured."
-xdotool mousemove 500 400
-check "after F1 again it is held at the centre again" pointer_rests_at "320,240"
+xdotool mousemove 1100 1000
+check "after F1 again it stays in the window again" pointer_rests_inside 640 480
 
 quit_with_escape
 check "exit code 0" test "$OSTREL_STATUS" -eq 0

@@ -457,3 +457,15 @@ pointer_stands_at() {
 pointer_rests_at() {
     f12_shot "$WORK_DIR/pointer-frame.png" && pointer_stands_at "$1"
 }
+
+# True when the pointer stands inside a window of the given width and height at the screen's corner once the
+# program has drawn a frame after all input sent before, asking again for up to ten seconds.
+pointer_rests_inside() {
+    f12_shot "$WORK_DIR/pointer-frame.png" || return 1
+    local deadline=$((SECONDS + 10)) x y
+    while true; do
+        IFS=, read -r x y <<< "$(pointer_location)"
+        [ "$x" -lt "$1" ] && [ "$y" -lt "$2" ] && return 0
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+    done
+}

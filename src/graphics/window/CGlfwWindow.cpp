@@ -138,6 +138,10 @@ void CGlfwWindow::swapBuffers() {
 void CGlfwWindow::toggleCursor() {
     glfwSetInputMode(window, GLFW_CURSOR, cursorCaptured ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_DISABLED);
     cursorCaptured = !cursorCaptured;
+    // Unaccelerated motion where the platform has it: mouse look then follows the hand, not the pointer ballistics.
+    if (glfwRawMouseMotionSupported() == GLFW_TRUE) {
+        glfwSetInputMode(window, GLFW_RAW_MOUSE_MOTION, cursorCaptured ? GLFW_TRUE : GLFW_FALSE);
+    }
 }
 
 bool CGlfwWindow::isCursorCaptured() const {
