@@ -250,8 +250,26 @@ void OstrelDemo::drawOverlay(const SFrameState& frame) {
         return;
     }
     const CGpuFrameTimer::SFrameTimes& gpu = frameTimer->getLatest();
-    const STimingPage page{frame.dt * 1000.0, gpu.passes.empty() ? nullptr : &gpu};
+    const STimingPage page{frame.dt * 1000.0, gpu.passes.empty() ? nullptr : &gpu, frameCounts()};
     debugInfoDisplay->draw(*debugInfo, &page);
+}
+
+// The timing page's line of counts: objects drawn and culled, and in the deferred renderer point lights drawn and
+// culled and shadows drawn and reused.
+std::string OstrelDemo::frameCounts() const {
+    const SObjectCounts& objects = renderer->getObjectCounts();
+    char counts[128];
+    if (renderer != deferredRenderer) {
+        std::snprintf(counts, sizeof(counts), "objects %zu (%zu culled)", objects.drawn, objects.culled);
+        return counts;
+    }
+    const CDeferredRenderer::SShadowStatistics& shadows = deferredRenderer->getShadowStatistics();
+    std::snprintf(counts, sizeof(counts),
+                  "objects %zu (%zu culled)  lights %zu (%zu culled)  shadows %llu (%llu reused)", objects.drawn,
+                  objects.culled, deferredRenderer->getDrawnPointLights(), deferredRenderer->getCulledPointLights(),
+                  static_cast<unsigned long long>(shadows.drawnInFrame),
+                  static_cast<unsigned long long>(shadows.reusedInFrame));
+    return counts;
 }
 
 // GPU objects are deleted while their context still exists, before GLFW goes down.

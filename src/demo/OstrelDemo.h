@@ -88,6 +88,7 @@ private:
     void handleHotKeys(SFrameState& frame);
     void drawFrame(const SFrameState& frame);
     void drawOverlay(const SFrameState& frame);
+    std::string frameCounts() const;
     void releaseGraphics();
     void playCameraSequence();
     // Loads and starts a camera sequence; true when it plays.

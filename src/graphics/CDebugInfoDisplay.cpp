@@ -37,9 +37,14 @@ void addQuad(float left, float bottom, float right, float top, std::vector<float
     positions.insert(positions.end(), {left, bottom, right, top, left, top, left, bottom, right, bottom, right, top});
 }
 
-// Lines of the timing page: a heading line, one per pass, then the bar.
+// Lines of the timing page down to the bar: a heading line, one per pass, then the bar.
 std::size_t timingLineCount(const STimingPage& timings) {
     return 2 + (timings.gpu != nullptr ? timings.gpu->passes.size() : 0);
+}
+
+// The bottom of the bar's line, where the line of counts goes.
+float timingBarBottom(const STimingPage& timings, std::int32_t lineHeight) {
+    return kCanvasHeight - static_cast<float>(lineHeight * timingLineCount(timings)) - kTimingBarHeight;
 }
 
 std::string formatMilliseconds(double milliseconds) {
@@ -179,8 +184,9 @@ void CDebugInfoDisplay::drawBackground(const CDebugInfo& info, const STimingPage
                                 left,  top,  left,  valueBoxBottom, right, top,
                                 right, top,  left,  valueBoxBottom, right, valueBoxBottom});
     if (timings != nullptr) {
-        const float timingBoxBottom = kCanvasHeight - static_cast<float>(lineHeight * timingLineCount(*timings));
-        addQuad(0.0f, timingBoxBottom - kTimingBarHeight, kTimingBoxRight, kCanvasHeight, backgroundPositions);
+        const float countsHeight = timings->counts.empty() ? 0.0f : static_cast<float>(lineHeight) + 4.0f;
+        addQuad(0.0f, timingBarBottom(*timings, lineHeight) - countsHeight, kTimingBoxRight, kCanvasHeight,
+                backgroundPositions);
     }
     backgroundBuffer.setData(backgroundPositions);
 
@@ -265,6 +271,10 @@ void CDebugInfoDisplay::layoutText(const CDebugInfo& info) {
 
 void CDebugInfoDisplay::layoutTimings(const STimingPage& timings) {
     const auto size = static_cast<std::uint32_t>(lineHeight);
+    if (!timings.counts.empty()) {
+        const auto countsY = static_cast<std::uint32_t>(timingBarBottom(timings, lineHeight)) - size - 2;
+        addText(timings.counts, kTimingTextX, countsY, size, textPositions, textTexCoords);
+    }
     auto y = static_cast<std::uint32_t>(kCanvasHeight) - size;
     const std::string gpuTotal = timings.gpu != nullptr ? formatMilliseconds(timings.gpu->totalMilliseconds()) : "-";
     addText("CPU " + formatMilliseconds(timings.cpuMilliseconds) + "   GPU " + gpuTotal, kTimingTextX, y, size,

@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
-// What the timing page shows: the last frame's CPU time and the GPU time of each pass of a recent frame.
+// What the timing page shows: the last frame's CPU time, the GPU time of each pass of a recent frame, and a line
+// of the frame's counts under the bar.
 struct STimingPage {
     double cpuMilliseconds = 0.0;
     const CGpuFrameTimer::SFrameTimes* gpu = nullptr;
+    std::string counts;
 };
 
 // Draws the debug overlay: translucent boxes with the values and recent log lines in a bitmap font, laid out on

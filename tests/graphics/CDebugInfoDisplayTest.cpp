@@ -269,7 +269,7 @@ TEST_F(CDebugInfoDisplayTest, TimingPageShowsEachPassAsAPartOfTheBarInProportion
     CDebugInfoDisplay display(resources);
     CGpuFrameTimer::SFrameTimes gpu;
     gpu.passes = {{"geometry", 10.0}, {"display", 5.0}};
-    const STimingPage page{20.0, &gpu};
+    const STimingPage page{20.0, &gpu, ""};
     RenderTarget target(800, 600);
     display.draw(info);
     EXPECT_NEAR(target.redAt(50, 549), kUntouched, kTolerance) << "no page unless asked for";
@@ -284,7 +284,23 @@ TEST_F(CDebugInfoDisplayTest, TimingPageShowsEachPassAsAPartOfTheBarInProportion
     EXPECT_NEAR(target.redAt(10, 582), passRed, kTolerance) << "swatch beside the first pass";
     EXPECT_LT(target.redAt(470, 590), kUntouched) << "the page's box";
     EXPECT_NEAR(target.redAt(490, 590), kUntouched, kTolerance) << "right of the page's box";
+    EXPECT_NEAR(target.redAt(470, 535), kUntouched, kTolerance) << "no line of counts asked for";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The counts go on a line of their own under the bar, inside the page's box.
+TEST_F(CDebugInfoDisplayTest, TimingPageShowsTheFrameCountsUnderTheBar) {
+    installOverlayData(true);
+    CDebugInfoDisplay display(resources);
+    CGpuFrameTimer::SFrameTimes gpu;
+    gpu.passes = {{"geometry", 10.0}, {"display", 5.0}};
+    const STimingPage page{20.0, &gpu, "WWW"};
+    RenderTarget target(800, 600);
+    display.draw(info, &page);
+    // The bar ends 10 canvas pixels below the fourth line, at y 542; the counts' line lies below it.
+    EXPECT_NEAR(target.redAt(470, 535), kDarkened, kTolerance) << "the page's box reaches the counts";
+    EXPECT_GT(target.redAt(20, 534), kDarkened + 40) << "a glyph of the counts";
+    EXPECT_NEAR(target.redAt(470, 520), kUntouched, kTolerance) << "below the counts' line";
 }
 
 TEST_F(CDebugInfoDisplayTest, EditsOfItsSourcesAndFontTakeEffectOnReloadAndBrokenOnesKeepTheOld) {

@@ -189,8 +189,11 @@ const CTexture* CDeferredRenderer::bloomImage(const SFrameContext& frame) {
 void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
     {
         const CProfiledPass profiled = profilePass("shadows");
+        const SShadowStatistics before = shadowStatistics;
         shadowCubes.run(frame);
         shadowMaps.run(frame);
+        shadowStatistics.drawnInFrame = shadowStatistics.drawn - before.drawn;
+        shadowStatistics.reusedInFrame = shadowStatistics.reused - before.reused;
     }
     reportShadowSlots();
     const CTexture* occlusion = occlusionImage(frame);

@@ -59,6 +59,7 @@ public:
     // How often a light's shadow map or cube was drawn, and how often the one drawn before could be used again.
     const SShadowStatistics& getShadowStatistics() const { return shadowStatistics; }
     // Point lights of the last frame that were drawn, and those left out (out of view, or lighting nothing).
+    const SObjectCounts& getObjectCounts() const override { return geometry.getObjectCounts(); }
     std::size_t getDrawnPointLights() const { return pointLights.getDrawnLights(); }
     std::size_t getCulledPointLights() const { return pointLights.getCulledLights(); }
 

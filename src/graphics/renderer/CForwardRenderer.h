@@ -23,6 +23,7 @@ public:
 
     void draw(IScene& scene, ICamera& camera, IWindow& window,
               IGraphicsResourceManager& graphicsResourceManager) override;
+    const SObjectCounts& getObjectCounts() const override { return forward.getObjectCounts(); }
 
 private:
     CForwardRenderer() = default;

@@ -17,6 +17,8 @@ namespace {
 class DrawingRenderer : public ARenderer {
 public:
     void draw(IScene&, ICamera&, IWindow&, IGraphicsResourceManager&) override {}
+    const SObjectCounts& getObjectCounts() const override { return counts; }
+    SObjectCounts counts;
 };
 
 // Draws meshes with a program that colours every covered pixel white, into a 16 x 16 target.

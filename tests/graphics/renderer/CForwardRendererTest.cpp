@@ -144,6 +144,20 @@ TEST_F(CForwardRendererTest, DefaultAndCustomProgramsDrawTheirObjects) {
     EXPECT_TRUE(capture.entries().empty()) << capture.dump();
 }
 
+// An object whose bounding sphere lies wholly outside the view is left out and counted; one whose centre lies outside
+// but a part inside is drawn.
+TEST_F(CForwardRendererTest, ObjectsOutsideTheViewAreCulledAndCounted) {
+    addQuad(-1.0f, quad, red);
+    addQuad(1.0f, quad, green);
+    scene.addSceneObject(quad, red, glm::vec3(0.0f, 0.0f, 10.0f), glm::vec3(0.0f), glm::vec3(0.4f));
+    scene.addSceneObject(quad, red, glm::vec3(40.0f, 0.0f, 0.0f), glm::vec3(0.0f), glm::vec3(0.4f));
+    scene.addSceneObject(quad, green, glm::vec3(1.9f, 0.0f, 0.0f), glm::vec3(0.0f), glm::vec3(0.4f));
+    EXPECT_EQ(drawAndRead(-1.0f), (std::array<unsigned char, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(renderer->getObjectCounts().drawn, 3u);
+    EXPECT_EQ(renderer->getObjectCounts().culled, 2u);
+    EXPECT_EQ(drawAndRead(1.55f), (std::array<unsigned char, 4>{0, 255, 0, 255})) << "at the edge of the view";
+}
+
 TEST_F(CForwardRendererTest, ObjectWithMissingMeshOrMaterialIsSkippedAndTheRestDrawn) {
     addQuad(-1.0f, 42, red);
     addQuad(0.0f, quad, 42);

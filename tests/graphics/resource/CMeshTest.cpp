@@ -27,6 +27,8 @@ const std::vector<float> kQuadTriangles = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, -1,
 class MeshDrawingRenderer : public ARenderer {
 public:
     void draw(IScene&, ICamera&, IWindow&, IGraphicsResourceManager&) override {}
+    const SObjectCounts& getObjectCounts() const override { return counts; }
+    SObjectCounts counts;
 };
 
 bool attributeEnabled(GLuint index) {

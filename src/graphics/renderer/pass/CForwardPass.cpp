@@ -40,6 +40,7 @@ void CForwardPass::run(const SFrameContext& frame, const CFrameBuffer& target) {
         setCamera(*defaultProgram, frame);
     }
     drawer.beginPass();
+    culling.begin(frame);
     for (const SFrameObject& object : frame.scene.getObjects()) {
         if (!admission.admit(object, kAdmission)) {
             continue;
@@ -49,6 +50,9 @@ void CForwardPass::run(const SFrameContext& frame, const CFrameBuffer& target) {
             if (admission.isNew(kFunction, "program", object.caster.index)) {
                 LOG_ERROR(kFunction, "Scene object skipped: the default shader program is missing.");
             }
+            continue;
+        }
+        if (!culling.isInView(object)) {
             continue;
         }
         if (object.customShader) {

@@ -2,6 +2,7 @@
 
 #include "graphics/renderer/CObjectAdmission.h"
 #include "graphics/renderer/CObjectDrawer.h"
+#include "graphics/renderer/CViewCulling.h"
 #include "graphics/renderer/core/SPassState.h"
 #include "resource/core/ResourceTypes.h"
 
@@ -18,6 +19,7 @@ public:
 
     bool init(IResourceManager* resourceManager);
     void run(const SFrameContext& frame, const CFrameBuffer& target);
+    const SObjectCounts& getObjectCounts() const { return culling.getCounts(); }
 
     // Depth-tested, back faces culled, cleared to grey: the whole state of the forward renderer.
     static const SPassState& state();
@@ -30,5 +32,6 @@ private:
 
     CObjectAdmission& admission;
     CObjectDrawer drawer;
+    CViewCulling culling;
     ResourceId defaultProgramId = kInvalidResourceId;
 };

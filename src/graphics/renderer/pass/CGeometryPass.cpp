@@ -49,8 +49,9 @@ void CGeometryPass::run(const SFrameContext& frame, const CFrameBuffer& gBuffer)
     program->setUniform(ShaderConstants::kView, frame.camera.view);
     program->setUniform(ShaderConstants::kProjection, frame.camera.projection);
     drawer.beginPass();
+    culling.begin(frame);
     for (const SFrameObject& object : frame.scene.getObjects()) {
-        if (admission.admit(object, kAdmission)) {
+        if (admission.admit(object, kAdmission) && culling.isInView(object)) {
             drawer.draw(object.caster, *program, frame.resources);
         }
     }

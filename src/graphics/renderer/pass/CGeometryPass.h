@@ -2,6 +2,7 @@
 
 #include "graphics/renderer/CObjectAdmission.h"
 #include "graphics/renderer/CObjectDrawer.h"
+#include "graphics/renderer/CViewCulling.h"
 #include "resource/core/ResourceTypes.h"
 
 class CFrameBuffer;
@@ -9,7 +10,7 @@ class CRenderTargets;
 class IResourceManager;
 struct SFrameContext;
 
-// Every object's material colour, normal and depth into the geometry buffer.
+// The material colour, normal and depth of every object in view into the geometry buffer.
 class CGeometryPass {
 public:
     explicit CGeometryPass(CObjectAdmission& admission) : admission(admission) {}
@@ -17,9 +18,11 @@ public:
     // Loads the program and makes the geometry buffer.
     bool init(IResourceManager* resourceManager, CRenderTargets& targets);
     void run(const SFrameContext& frame, const CFrameBuffer& gBuffer);
+    const SObjectCounts& getObjectCounts() const { return culling.getCounts(); }
 
 private:
     CObjectAdmission& admission;
     CObjectDrawer drawer;
+    CViewCulling culling;
     ResourceId programId = kInvalidResourceId;
 };

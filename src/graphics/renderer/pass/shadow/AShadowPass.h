@@ -19,6 +19,9 @@ struct SFrameContext;
 struct SShadowStatistics {
     std::uint64_t drawn = 0;
     std::uint64_t reused = 0;
+    // Of the last frame: shadows drawn and reused.
+    std::uint64_t drawnInFrame = 0;
+    std::uint64_t reusedInFrame = 0;
     // Of the last frame: shadow targets in use and in the budget, and lights that asked for a shadow and got none.
     std::size_t slotsUsed = 0;
     std::size_t slotCount = 0;
