@@ -233,6 +233,10 @@ void OstrelDemo::drawOverlay(const SFrameState& frame) {
     debugInfo->setValue("Camera z", std::to_string(position.z));
     debugInfo->setValue("FPS", std::to_string(frame.fps));
     debugInfo->setValue("Fly speed", std::to_string(cameraController->getFlySpeed()));
+    char textureMegabytes[32];
+    std::snprintf(textureMegabytes, sizeof(textureMegabytes), "%.1f MB",
+                  static_cast<double>(graphicsResourceManager->getImageTextureBytes()) / (1024.0 * 1024.0));
+    debugInfo->setValue("Texture memory", textureMegabytes);
     const CDeferredRenderer::SShadowStatistics& shadows = deferredRenderer->getShadowStatistics();
     debugInfo->setValue("Shadow slots", std::to_string(shadows.slotsUsed) + "/" + std::to_string(shadows.slotCount));
     debugInfo->setValue("Lights without shadow", std::to_string(shadows.lightsWithout));

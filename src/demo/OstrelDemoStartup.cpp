@@ -67,6 +67,8 @@ int OstrelDemo::init(const std::string& configFile) {
         LOG_ERROR("OstrelDemo::init", "Failed to initialize scene.");
         return 1;
     }
+    LOG_INFO("OstrelDemo::init", "Image textures take %.1f MB of GPU memory.",
+             static_cast<double>(graphicsResourceManager->getImageTextureBytes()) / (1024.0 * 1024.0));
     // The aspect ratio stays 4:3 until the first framebuffer-size event.
     camera = std::make_shared<CFirstPersonCamera>(startView.position, startView.target, kCameraFieldOfView,
                                                   kCameraAspectRatio, kCameraNearPlane, kCameraFarPlane);

@@ -37,6 +37,8 @@ public:
     // since, by a live fix.
     std::size_t getFailedProgramCount() const { return failedPrograms.size(); }
     std::uint64_t getRevision() const override { return revision; }
+    // GPU memory of the textures made from images, for the memory report.
+    std::uint64_t getImageTextureBytes() const { return textures.getByteSize(); }
 
     void onAttach(IResourceManager* resourceManager) override;
     void onDetach(IResourceManager* resourceManager) override;

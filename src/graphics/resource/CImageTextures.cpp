@@ -34,3 +34,13 @@ bool CImageTextures::update(ResourceId imageId, const SImageData& image) {
     }
     return updated;
 }
+
+std::uint64_t CImageTextures::getByteSize() const {
+    std::uint64_t bytes = 0;
+    for (const TextureMap* textures : {&linear, &srgb}) {
+        for (const auto& entry : *textures) {
+            bytes += entry.second->getByteSize();
+        }
+    }
+    return bytes;
+}

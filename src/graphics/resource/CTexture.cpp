@@ -166,6 +166,20 @@ void CTexture::resize(std::uint32_t width, std::uint32_t height) {
     }
 }
 
+std::uint64_t CTexture::getByteSize() const {
+    SPixelLayout layout{};
+    if (!valid || !pixelLayout(internalFormat, layout)) {
+        return 0;
+    }
+    std::uint64_t bytes = std::uint64_t{width} * height * layout.bytesPerTexel;
+    for (std::uint32_t w = width, h = height; mipmaps && !isSingleTexel(w, h);) {
+        w = std::max(w / 2, 1u);
+        h = std::max(h / 2, 1u);
+        bytes += std::uint64_t{w} * h * layout.bytesPerTexel;
+    }
+    return target == GL_TEXTURE_CUBE_MAP ? bytes * kCubeFaceCount : bytes;
+}
+
 void CTexture::setActive(GLuint unit) const {
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(target, id);

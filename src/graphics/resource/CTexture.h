@@ -54,6 +54,8 @@ public:
     GLenum getInternalFormat() const { return internalFormat; }
     std::uint32_t getWidth() const { return width; }
     std::uint32_t getHeight() const { return height; }
+    // The bytes of its texels as uploaded, every mipmap level and cube face counted; 0 for a format of unknown size.
+    std::uint64_t getByteSize() const;
 
 private:
     struct SStorage {

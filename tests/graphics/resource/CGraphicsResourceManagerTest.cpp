@@ -342,6 +342,10 @@ TEST_F(GraphicsResourceManagerTest, AnImageUsedOnlyAsColourHasNoDataTexture) {
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->getDiffuseTexture(), material->getGlowTexture());
     EXPECT_EQ(graphics->getTexture(image), nullptr);
+    // Two levels of RGB texels: 2 x 2 and 1 x 1.
+    EXPECT_EQ(graphics->getImageTextureBytes(), 15u);
+    resources.createMaterial(-1, image, -1, -1, -1, -1);
+    EXPECT_EQ(graphics->getImageTextureBytes(), 30u) << "read as data too, it has a second texture";
 }
 
 TEST_F(GraphicsResourceManagerTest, ChangedEventsRebuildInPlace) {
