@@ -28,7 +28,7 @@ struct SPixelLayout {
 enum class ETextureColorSpace { Linear, Srgb };
 
 // One GL 2D texture (made from image data, as empty storage for a render target, or adopted from its creator) or
-// one cube map of six empty faces.
+// one cube map of six empty faces, or one array of empty layers.
 class CTexture {
 public:
     CTexture() = default;
@@ -48,6 +48,8 @@ public:
     bool init(std::uint32_t width, std::uint32_t height, GLenum internalFormat);
     // Creates a cube map of six empty square faces and replaces the previous texture on success only.
     bool initCubeMap(std::uint32_t size, GLenum internalFormat);
+    // Creates an array of empty square layers and replaces the previous texture on success only.
+    bool initArray(std::uint32_t size, std::uint32_t layers, GLenum internalFormat);
     void applySampling(const STextureSampling& sampling) const;
     // A single-channel texture then reads (r, r, r, 1) instead of (r, 0, 0, 1), so it shows grey.
     void showRedAsGrey() const;
@@ -65,6 +67,7 @@ public:
     GLenum getInternalFormat() const { return internalFormat; }
     std::uint32_t getWidth() const { return width; }
     std::uint32_t getHeight() const { return height; }
+    std::uint32_t getLayers() const { return layers; }
 
 private:
     struct SStorage {
@@ -94,6 +97,7 @@ private:
     GLenum target = GL_TEXTURE_2D;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    std::uint32_t layers = 1;
     GLenum internalFormat = 0;
     GLenum format = 0;
 };
