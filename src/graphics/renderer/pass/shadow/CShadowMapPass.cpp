@@ -38,17 +38,6 @@ bool takesPartInShadows(const SFrameObject& object) {
            std::isfinite(object.caster.boundingRadius);
 }
 
-bool isFinite(const glm::mat4& matrix) {
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            if (!std::isfinite(matrix[column][row])) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 bool CShadowMapPass::init(IResourceManager* resourceManager) {
@@ -125,39 +114,17 @@ void CShadowMapPass::measureBound(const SFrameContext& frame) {
 
 void CShadowMapPass::fitCascades(const SFrameContext& frame, const glm::mat4& lightView, SCascades& fitted) const {
     SViewVolume volume;
-    float from = 0.0f;
-    float to = 0.0f;
-    if (!viewVolumeOf(frame.camera.view, frame.camera.projection, volume) || !depthRange(volume, bound, from, to)) {
+    if (!viewVolumeOf(frame.camera.view, frame.camera.projection, volume)) {
         return;
     }
-    const auto splits = splitDistances(from, to);
-    for (std::size_t cascade = 0; cascade < kCascadeCount; ++cascade) {
-        const float depth = splits[cascade + 1] - splits[cascade];
-        // Each cascade also covers the part of the one before that blends into it.
-        const float previousDepth = cascade == 0 ? 0.0f : splits[cascade] - splits[cascade - 1];
-        const SSlice slice = sliceOf(volume, splits[cascade] - kBlendShare * previousDepth, splits[cascade + 1]);
-        SCascade& fit = fitted.cascades[cascade];
-        fit = fitCascade(frame, lightView, slice, volume);
-        fit.splitFar = splits[cascade + 1];
-        fit.blendStart = cascade + 1 == kCascadeCount ? fit.splitFar : fit.splitFar - kBlendShare * depth;
-        if (!isFinite(fit.viewProjection)) {
-            return;
+    const auto forEachCaster = [&](auto&& take) {
+        for (const SFrameObject& object : frame.scene.getObjects()) {
+            if (takesPartInShadows(object)) {
+                take(object.caster.position, object.caster.boundingRadius);
+            }
         }
-    }
-    fitted.count = kCascadeCount;
-}
-
-SCascade CShadowMapPass::fitCascade(const SFrameContext& frame, const glm::mat4& lightView, const SSlice& slice,
-                                    const SViewVolume& volume) const {
-    const glm::vec3 centre = volume.position + volume.forward * slice.centreDepth;
-    SLightBox box = placeInLight(lightView, centre, slice.radius, kSize);
-    for (const SFrameObject& object : frame.scene.getObjects()) {
-        if (takesPartInShadows(object)) {
-            takeCaster(box, glm::vec3(lightView * glm::vec4(object.caster.position, 1.0f)),
-                       object.caster.boundingRadius);
-        }
-    }
-    return finish(box, lightView, kSize);
+    };
+    fitted.count = fitAll(volume, bound, lightView, kSize, forEachCaster, fitted.cascades);
 }
 
 void CShadowMapPass::collectCasters(const SFrameContext& frame, const glm::mat4& lightViewProjection,

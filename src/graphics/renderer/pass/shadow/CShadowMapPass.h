@@ -49,8 +49,6 @@ private:
     void measureBound(const SFrameContext& frame);
     // Fits the cascades of a light to this frame's view; none when the view or the bound gives nothing to fit.
     void fitCascades(const SFrameContext& frame, const glm::mat4& lightView, SCascades& fitted) const;
-    CascadeFit::SCascade fitCascade(const SFrameContext& frame, const glm::mat4& lightView,
-                                    const CascadeFit::SSlice& slice, const CascadeFit::SViewVolume& volume) const;
     // The casters that can shadow a cascade: the objects inside its volume.
     void collectCasters(const SFrameContext& frame, const glm::mat4& lightViewProjection,
                         std::vector<SShadowCaster>& casters);

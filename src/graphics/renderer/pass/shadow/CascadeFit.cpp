@@ -58,10 +58,11 @@ bool depthRange(const SViewVolume& volume, const SSphere& bound, float& from, fl
 std::array<float, kCascadeCount + 1> splitDistances(float from, float to) {
     std::array<float, kCascadeCount + 1> splits{};
     splits[0] = from;
+    const float start = std::max(from, to * kSchemeStartShare);
     for (std::size_t cascade = 1; cascade < kCascadeCount; ++cascade) {
         const float share = static_cast<float>(cascade) / static_cast<float>(kCascadeCount);
-        const float logarithmic = from * std::pow(to / from, share);
-        const float uniform = from + (to - from) * share;
+        const float logarithmic = start * std::pow(to / start, share);
+        const float uniform = start + (to - start) * share;
         splits[cascade] = kLogarithmicWeight * logarithmic + (1.0f - kLogarithmicWeight) * uniform;
     }
     splits[kCascadeCount] = to;
@@ -96,6 +97,15 @@ void takeCaster(SLightBox& box, const glm::vec3& casterCentre, float casterRadiu
         casterCentre.z + casterRadius > box.bottom) {
         box.top = std::max(box.top, casterCentre.z + casterRadius);
     }
+}
+
+bool isFinite(const glm::mat4& matrix) {
+    for (int column = 0; column < 4; ++column) {
+        if (!isFinite(glm::vec3(matrix[column])) || !std::isfinite(matrix[column][3])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 SCascade finish(const SLightBox& box, const glm::mat4& lightView, std::uint32_t mapSize) {

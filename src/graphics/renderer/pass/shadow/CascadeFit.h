@@ -15,6 +15,9 @@ namespace CascadeFit {
 constexpr std::size_t kCascadeCount = 4;
 // Weight of the logarithmic split against the uniform one: near cascades small, far ones not too coarse.
 constexpr float kLogarithmicWeight = 0.9f;
+// The split scheme starts this share of the range beyond the camera: surfaces nearer than that are rare, and the
+// first cascade still covers them.
+constexpr float kSchemeStartShare = 0.01f;
 // Each cascade's last part, as a share of its depth, is blended into the next one, which covers it too.
 constexpr float kBlendShare = 0.1f;
 // Texels left around a cascade's sphere: one for the snapping, the rest for the filter's reach.
@@ -77,7 +80,8 @@ float roundDown(float distance);
 // bound lies wholly outside the view's depth range.
 bool depthRange(const SViewVolume& volume, const SSphere& bound, float& from, float& to);
 
-// Cascade boundaries from..to: the practical split, a blend of the logarithmic and the uniform one.
+// Cascade boundaries from..to: the practical split, a blend of the logarithmic and the uniform one, over the range
+// from the scheme's start.
 std::array<float, kCascadeCount + 1> splitDistances(float from, float to);
 
 // The smallest sphere around the view axis that holds the view volume between the two depths.
@@ -92,5 +96,39 @@ void takeCaster(SLightBox& box, const glm::vec3& casterCentre, float casterRadiu
 
 // The projection of the box, with its depth range rounded outwards so that casters moving a little keep it.
 SCascade finish(const SLightBox& box, const glm::mat4& lightView, std::uint32_t mapSize);
+
+bool isFinite(const glm::mat4& matrix);
+
+// Fits every cascade of a light to the view; forEachCaster(take) calls take(centre, radius) for each object that can
+// cast a shadow. The number of cascades fitted: all, or none when the view or the bound gives nothing to fit.
+template <typename ForEachCaster>
+std::size_t fitAll(const SViewVolume& volume, const SSphere& bound, const glm::mat4& lightView, std::uint32_t mapSize,
+                   ForEachCaster&& forEachCaster, std::array<SCascade, kCascadeCount>& cascades) {
+    float from = 0.0f;
+    float to = 0.0f;
+    if (!depthRange(volume, bound, from, to)) {
+        return 0;
+    }
+    const auto splits = splitDistances(from, to);
+    for (std::size_t index = 0; index < kCascadeCount; ++index) {
+        const float depth = splits[index + 1] - splits[index];
+        // Each cascade also covers the part of the one before that blends into it.
+        const float previousDepth = index == 0 ? 0.0f : splits[index] - splits[index - 1];
+        const SSlice slice = sliceOf(volume, splits[index] - kBlendShare * previousDepth, splits[index + 1]);
+        SLightBox box =
+            placeInLight(lightView, volume.position + volume.forward * slice.centreDepth, slice.radius, mapSize);
+        forEachCaster([&](const glm::vec3& centre, float radius) {
+            takeCaster(box, glm::vec3(lightView * glm::vec4(centre, 1.0f)), radius);
+        });
+        SCascade& cascade = cascades[index];
+        cascade = finish(box, lightView, mapSize);
+        cascade.splitFar = splits[index + 1];
+        cascade.blendStart = index + 1 == kCascadeCount ? cascade.splitFar : cascade.splitFar - kBlendShare * depth;
+        if (!isFinite(cascade.viewProjection)) {
+            return 0;
+        }
+    }
+    return kCascadeCount;
+}
 
 } // namespace CascadeFit
