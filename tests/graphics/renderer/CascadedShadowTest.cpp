@@ -135,4 +135,30 @@ TEST_F(CascadedShadowTest, ACameraMovingSidewaysSeesTheShadowStayWhereItIsOnTheG
     EXPECT_LE(largestChange, 2) << "a ground pixel changed by " << largestChange << " levels";
 }
 
+TEST_F(CascadedShadowTest, CascadeColoursTintTheGroundByCascadeFromNearToFar) {
+    // Along the ground from one end: the cascades end at about 6.9, 18, 46 and 128 units.
+    setCamera(glm::vec3(3.0f, 1.0f, -29.5f), glm::vec3(3.0f, 0.0f, 30.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    struct Place {
+        float distance;
+        const char* cascade;
+        bool (*tinted)(const Pixel&);
+    };
+    const Place places[] = {
+        {3.0f, "first, red", [](const Pixel& p) { return p.r > p.g + 40 && p.r > p.b + 40; }},
+        {11.0f, "second, green", [](const Pixel& p) { return p.g > p.r + 40 && p.g > p.b + 40; }},
+        {28.0f, "third, blue", [](const Pixel& p) { return p.b > p.r + 40 && p.b > p.g + 20; }},
+        {54.0f, "fourth, yellow", [](const Pixel& p) { return p.r > p.b + 40 && p.g > p.b + 40; }},
+    };
+    for (const bool shown : {false, true}) {
+        settings().showCascades = shown;
+        drawFrame();
+        for (const Place& place : places) {
+            const Pixel ground = readWorld(glm::vec3(3.0f, 0.0f, -29.5f + place.distance));
+            const bool grey = std::abs(ground.r - ground.g) < 8 && std::abs(ground.g - ground.b) < 8;
+            EXPECT_TRUE(shown ? place.tinted(ground) : grey) << place.cascade << (shown ? " tint" : " grey") << ": "
+                                                             << ground.r << ", " << ground.g << ", " << ground.b;
+        }
+    }
+}
+
 } // namespace
