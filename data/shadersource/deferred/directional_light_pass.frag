@@ -2,7 +2,7 @@
 
 // One directional light over the whole screen: diffuse and specular light, shadowed through the cascades of the
 // light's shadow map. Each pixel reads the cascade of its view depth, blending into the next one near the end of
-// its cascade, with a 3 x 3 tent of hardware-compared taps.
+// its cascade, with a 3 x 3 tent of bilinear depth comparisons (made in hardware, four texels at a time).
 
 in vec2 screenCoord;
 
@@ -37,12 +37,15 @@ const float kSteepestSlope = 10.0;
 const vec3 kCascadeColors[kCascades] =
     vec3[](vec3(1.0, 0.25, 0.25), vec3(0.25, 1.0, 0.25), vec3(0.3, 0.45, 1.0), vec3(1.0, 0.9, 0.2));
 
-float tap(vec3 shadowCoord, float layer, vec2 offset, vec2 texel) {
-    return texture(shadow_map, vec4(shadowCoord.xy + offset * texel, layer, shadowCoord.z));
+// The comparison results of the 2 x 2 texels whose corner lies at the given texel position, as (column 0 row 1,
+// column 1 row 1, column 1 row 0, column 0 row 0).
+vec4 gatherAt(vec2 corner, vec2 texel, float layer, float reference) {
+    return textureGather(shadow_map, vec3(corner * texel, layer), reference);
 }
 
-// Share of the light that reaches the point through one cascade. Each tap compares the four texels around it in
-// hardware; the corner taps first, since they reach every texel the others read: when they agree, so do the rest.
+// Share of the light that reaches the point through one cascade: a 3 x 3 tent of bilinear comparisons, made from the
+// comparisons of the 4 x 4 texels around the point, gathered four at a time. When all sixteen agree, the weights
+// need not be worked out.
 float cascadeShadow(int cascade, vec3 worldPosition, float slope) {
     vec4 projected = shadow_view_projection_bias[cascade] * vec4(worldPosition, 1.0);
     vec3 shadowCoord = projected.xyz / projected.w;
@@ -50,17 +53,31 @@ float cascadeShadow(int cascade, vec3 worldPosition, float slope) {
         return 1.0;
     }
     float biasTexels = kConstantBiasTexels + kSlopeBiasTexels * slope;
-    shadowCoord.z -= biasTexels * cascade_texel_size[cascade] / cascade_depth_range[cascade];
-    vec2 texel = 1.0 / vec2(textureSize(shadow_map, 0).xy);
+    float reference = shadowCoord.z - biasTexels * cascade_texel_size[cascade] / cascade_depth_range[cascade];
+    vec2 size = vec2(textureSize(shadow_map, 0).xy);
+    vec2 position = shadowCoord.xy * size - 0.5;
+    vec2 first = floor(position);
+    vec2 f = position - first;
     float layer = float(cascade);
-    float corners = tap(shadowCoord, layer, vec2(-1.0, -1.0), texel) + tap(shadowCoord, layer, vec2(1.0, -1.0), texel) +
-                    tap(shadowCoord, layer, vec2(-1.0, 1.0), texel) + tap(shadowCoord, layer, vec2(1.0, 1.0), texel);
-    if (corners == 0.0 || corners == 4.0) {
-        return corners * 0.25;
+    vec2 texel = 1.0 / size;
+    vec4 lowerLeft = gatherAt(first, texel, layer, reference);
+    vec4 lowerRight = gatherAt(first + vec2(2.0, 0.0), texel, layer, reference);
+    vec4 upperLeft = gatherAt(first + vec2(0.0, 2.0), texel, layer, reference);
+    vec4 upperRight = gatherAt(first + vec2(2.0), texel, layer, reference);
+    vec4 sum = lowerLeft + lowerRight + upperLeft + upperRight;
+    float lit = sum.x + sum.y + sum.z + sum.w;
+    if (lit == 0.0 || lit == 16.0) {
+        return lit / 16.0;
     }
-    float edges = tap(shadowCoord, layer, vec2(0.0, -1.0), texel) + tap(shadowCoord, layer, vec2(-1.0, 0.0), texel) +
-                  tap(shadowCoord, layer, vec2(1.0, 0.0), texel) + tap(shadowCoord, layer, vec2(0.0, 1.0), texel);
-    return (corners + 2.0 * edges + 4.0 * tap(shadowCoord, layer, vec2(0.0), texel)) / 16.0;
+    // Weights of the four columns and rows: three bilinear taps one texel apart, weighted 1, 2, 1.
+    vec4 wx = vec4(1.0 - f.x, 2.0 - f.x, 1.0 + f.x, f.x) * 0.25;
+    vec4 wy = vec4(1.0 - f.y, 2.0 - f.y, 1.0 + f.y, f.y) * 0.25;
+    // Rows 0 to 3 of the 4 x 4 block, columns in x to w.
+    vec4 row0 = vec4(lowerLeft.w, lowerLeft.z, lowerRight.w, lowerRight.z);
+    vec4 row1 = vec4(lowerLeft.x, lowerLeft.y, lowerRight.x, lowerRight.y);
+    vec4 row2 = vec4(upperLeft.w, upperLeft.z, upperRight.w, upperRight.z);
+    vec4 row3 = vec4(upperLeft.x, upperLeft.y, upperRight.x, upperRight.y);
+    return dot(wy, vec4(dot(wx, row0), dot(wx, row1), dot(wx, row2), dot(wx, row3)));
 }
 
 // The cascade of a view depth (kCascades beyond the last), and how far the point is into the blend with the next.
