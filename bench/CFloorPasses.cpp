@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::uint32_t kShadowMapSize = 4000;
 constexpr std::uint32_t kShadowCubeSize = 1024;
 constexpr unsigned kCubeFaceCount = 6;
 
@@ -76,14 +75,14 @@ bool CFloorPasses::init(std::uint32_t width, std::uint32_t height) {
     cube = std::make_shared<CTexture>();
     source = std::make_shared<CTexture>();
     target = std::make_shared<CTexture>();
-    if (!shadowMap->init(kShadowMapSize, kShadowMapSize, CShadowMapPass::kFormat) ||
+    if (!shadowMap->initArray(CShadowMapPass::kSize, CShadowMapPass::kLayers, CShadowMapPass::kFormat) ||
         !cubeDepth->init(kShadowCubeSize, kShadowCubeSize, GL_DEPTH_COMPONENT24) ||
         !cube->initCubeMap(kShadowCubeSize, CShadowCubePass::kFormat) || !source->init(width, height, GL_RGB) ||
         !target->init(width, height, GL_RGB)) {
         return false;
     }
     source->applySampling(STextureSampling{});
-    shadowMapBuffer.attach(shadowMap, GL_DEPTH_ATTACHMENT);
+    shadowMapBuffer.attachLayer(shadowMap, 0, GL_DEPTH_ATTACHMENT);
     cubeBuffer.attach(cubeDepth, GL_DEPTH_ATTACHMENT);
     cubeBuffer.attachCubeFace(cube, 0, GL_COLOR_ATTACHMENT0);
     targetBuffer.attach(target, GL_COLOR_ATTACHMENT0);
@@ -118,11 +117,14 @@ void CFloorPasses::drawTriangle() const {
 }
 
 void CFloorPasses::directionalShadow() {
-    shadowMapBuffer.bind();
     CRenderState::apply(kDepthTested);
-    glClear(GL_DEPTH_BUFFER_BIT);
     depthOnly.program->activate();
-    drawTriangle();
+    for (unsigned layer = 0; layer < CShadowMapPass::kLayers; ++layer) {
+        shadowMapBuffer.attachLayer(shadowMap, layer, GL_DEPTH_ATTACHMENT);
+        shadowMapBuffer.bind();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawTriangle();
+    }
 }
 
 void CFloorPasses::shadowCube() {

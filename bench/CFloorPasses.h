@@ -22,7 +22,7 @@ public:
     // Needs a current context; false when a program or a target cannot be made.
     bool init(std::uint32_t width, std::uint32_t height);
 
-    // One directional light: clear the 4000² depth map and fill it with one triangle.
+    // One directional light: clear each cascade of its depth map and fill it with one triangle.
     double directionalShadowMilliseconds(int repetitions);
     // One point light: clear colour and depth of each of the six 1024² faces and fill each with one triangle.
     double shadowCubeMilliseconds(int repetitions);

@@ -14,6 +14,8 @@ struct SRenderSettings {
     bool ambientOcclusion = true;
     // The bright parts of the image bleed into their surroundings.
     bool bloom = false;
+    // The directional lights colour each cascade of their shadow, to show where one ends and the next begins.
+    bool showCascades = false;
     // Linear light is multiplied by this before the filmic curve; 2 is one stop brighter.
     float exposure = 1.0f;
 };

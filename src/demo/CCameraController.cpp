@@ -251,6 +251,10 @@ void CCameraController::onKeyEvent(EKeyEvent type, int key) {
         settings.bloom = !settings.bloom;
         LOG_DEBUG("CCameraController::onKeyEvent", "Bloom switched %s.", onOff(settings.bloom));
         break;
+    case GLFW_KEY_K:
+        settings.showCascades = !settings.showCascades;
+        LOG_DEBUG("CCameraController::onKeyEvent", "Cascade colours %s.", onOff(settings.showCascades));
+        break;
     case GLFW_KEY_MINUS:
     case GLFW_KEY_EQUAL:
         settings.exposure =

@@ -245,9 +245,9 @@ void OstrelDemo::drawOverlay(const SFrameState& frame) {
     // The keys of the deferred renderer's effects, with what they are set to.
     const SRenderSettings& settings = camera->getRenderSettings();
     char effects[96];
-    std::snprintf(effects, sizeof(effects), "O occlusion %s, L bloom %s, -/= exposure %.2f",
+    std::snprintf(effects, sizeof(effects), "O occlusion %s, L bloom %s, K cascades %s, -/= exposure %.2f",
                   settings.ambientOcclusion ? "on" : "off", settings.bloom ? "on" : "off",
-                  static_cast<double>(settings.exposure));
+                  settings.showCascades ? "on" : "off", static_cast<double>(settings.exposure));
     debugInfo->setValue("Keys", effects);
     if (!frame.timings) {
         debugInfoDisplay->draw(*debugInfo);

@@ -281,6 +281,24 @@ TEST_F(CCameraControllerTest, RenderSettingKeysCycle) {
     EXPECT_TRUE(settings.bloom);
 }
 
+TEST_F(CCameraControllerTest, KeyKColoursTheShadowCascadesAndBack) {
+    const SRenderSettings& settings = camera->getRenderSettings();
+    EXPECT_FALSE(settings.showCascades);
+    LogCapture capture;
+    controller.onKeyEvent(KeyPressed, GLFW_KEY_K);
+    EXPECT_TRUE(settings.showCascades);
+    controller.onKeyEvent(KeyReleased, GLFW_KEY_K);
+    controller.onKeyEvent(KeyPressed, GLFW_KEY_K);
+    EXPECT_FALSE(settings.showCascades);
+    std::vector<std::string> lines;
+    for (const testing_support::LogEntry& entry : capture.entries()) {
+        EXPECT_EQ(entry.level, "Debug");
+        EXPECT_EQ(entry.function, "CCameraController::onKeyEvent");
+        lines.push_back(entry.message);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Cascade colours on.", "Cascade colours off."}));
+}
+
 TEST_F(CCameraControllerTest, ExposureKeysStepByQuarterStopsWithinSixStops) {
     SRenderSettings& settings = camera->getRenderSettings();
     for (int press = 0; press < 4; ++press) {

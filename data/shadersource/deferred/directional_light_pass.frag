@@ -1,106 +1,130 @@
 #version 410 core
 
-// One directional light over the whole screen: diffuse and specular light, shadowed through the light's depth
-// map with a 16-tap Poisson percentage-closer filter that follows the receiver's plane.
+// One directional light over the whole screen: diffuse and specular light, shadowed through the cascades of the
+// light's shadow map. Each pixel reads the cascade of its view depth, blending into the next one near the end of
+// its cascade, with a 3 x 3 tent of bilinear depth comparisons (made in hardware, four texels at a time).
 
 in vec2 screenCoord;
 
+const int kCascades = 4;
+
 uniform mat4 inverse_view_projection;
-uniform mat4 shadow_view_projection_bias;
+uniform mat4 shadow_view_projection_bias[kCascades];
+uniform vec4 cascade_split_far;
+uniform vec4 cascade_blend_start;
+uniform vec4 cascade_texel_size;
+uniform vec4 cascade_depth_range;
+uniform vec3 camera_position;
+uniform vec3 camera_direction;
 uniform vec3 light_direction;
 uniform vec3 light_color;
 uniform float light_intensity;
 uniform sampler2D depth_texture;
 uniform sampler2D normal_specular_texture;
-uniform sampler2DShadow shadow_map;
+uniform sampler2DArrayShadow shadow_map;
 uniform bool light_casts_shadow;
+uniform bool show_cascades;
 
 layout(location = 0) out vec4 light;
 
 #include "deferred_gbuffer.glsl"
 
-const int kShadowSamples = 16;
-const vec2 kPoissonDisk[kShadowSamples] = vec2[](
-    vec2(-0.9420, -0.3991), vec2(0.9456, -0.7689), vec2(-0.0942, -0.9294), vec2(0.3450, 0.2939),
-    vec2(-0.9159, 0.4577), vec2(-0.8154, -0.8791), vec2(-0.3828, 0.2768), vec2(0.9748, 0.7565),
-    vec2(0.4432, -0.9751), vec2(0.5374, -0.4737), vec2(-0.2650, -0.4189), vec2(0.7920, 0.1909),
-    vec2(-0.2419, 0.9971), vec2(-0.8141, 0.9144), vec2(0.1998, 0.7864), vec2(0.1438, -0.1410));
-// Filter radius in shadow map texels.
-const float kFilterTexels = 2.5;
-// Left for the precision of the positions read back from the depth buffer, in shadow depth units (300 world
-// units): 0.015 world units.
-const float kConstantBias = 0.00005;
-// A receiver plane steeper than this (depth per texture coordinate) is treated as this steep.
-const float kMaximumDepthSlope = 8.0;
+// Bias in texels of the cascade: a constant part for the depth's precision, and a part that grows with the
+// receiver's slope towards the light, since the filter compares texels up to two texels from the pixel.
+const float kConstantBiasTexels = 0.5;
+const float kSlopeBiasTexels = 2.2;
+const float kSteepestSlope = 10.0;
+const vec3 kCascadeColors[kCascades] =
+    vec3[](vec3(1.0, 0.25, 0.25), vec3(0.25, 1.0, 0.25), vec3(0.3, 0.45, 1.0), vec3(1.0, 0.9, 0.2));
 
-// How the receiver's shadow depth changes across the shadow map, from the screen-space derivatives of its shadow
-// coordinates: the receiver is taken as planar around the pixel.
-vec2 receiverDepthSlope(vec3 shadowCoord) {
-    vec3 alongX = dFdx(shadowCoord);
-    vec3 alongY = dFdy(shadowCoord);
-    mat2 texCoordChange = transpose(mat2(alongX.xy, alongY.xy));
-    if (abs(determinant(texCoordChange)) < 1e-14) {
-        return vec2(0.0);
-    }
-    vec2 slope = inverse(texCoordChange) * vec2(alongX.z, alongY.z);
-    float steepness = length(slope);
-    return steepness > kMaximumDepthSlope ? slope * (kMaximumDepthSlope / steepness) : slope;
+// The comparison results of the 2 x 2 texels whose corner lies at the given texel position, as (column 0 row 1,
+// column 1 row 1, column 1 row 0, column 0 row 0).
+vec4 gatherAt(vec2 corner, vec2 texel, float layer, float reference) {
+    return textureGather(shadow_map, vec3(corner * texel, layer), reference);
 }
 
-// One tap of the filter: the texel under the Poisson offset, compared with the receiver plane at its centre.
-float shadowTap(vec3 shadowCoord, vec2 depthSlope, vec2 mapSize, int index) {
-    vec2 tap = shadowCoord.xy + kPoissonDisk[index] * kFilterTexels / mapSize;
-    vec2 texelCentre = (floor(tap * mapSize) + 0.5) / mapSize;
-    float reference = shadowCoord.z + dot(depthSlope, texelCentre - shadowCoord.xy) - kConstantBias;
-    return texture(shadow_map, vec3(texelCentre, reference));
-}
-
-// Percentage of the light that reaches the point at shadowCoord. Each tap reads one shadow-map texel at its centre
-// and compares it with the receiver's own depth at that centre (the receiver plane followed across the filter),
-// so that neither the filter's spread nor the texel size needs a depth bias, and shadows start where their
-// casters touch.
-float shadowFactor(vec3 shadowCoord, vec2 depthSlope) {
-    if (any(lessThan(shadowCoord.xyz, vec3(0.0))) || any(greaterThan(shadowCoord.xyz, vec3(1.0)))) {
+// Share of the light that reaches the point through one cascade: a 3 x 3 tent of bilinear comparisons, made from the
+// comparisons of the 4 x 4 texels around the point, gathered four at a time. When all sixteen agree, the weights
+// need not be worked out.
+float cascadeShadow(int cascade, vec3 worldPosition, float slope) {
+    vec4 projected = shadow_view_projection_bias[cascade] * vec4(worldPosition, 1.0);
+    vec3 shadowCoord = projected.xyz / projected.w;
+    if (any(lessThan(shadowCoord, vec3(0.0))) || any(greaterThan(shadowCoord, vec3(1.0)))) {
         return 1.0;
     }
-    vec2 mapSize = vec2(textureSize(shadow_map, 0));
-    // Four spread taps decide most pixels: when they agree the pixel is fully lit or fully shadowed.
-    float lit = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        lit += shadowTap(shadowCoord, depthSlope, mapSize, i);
+    float biasTexels = kConstantBiasTexels + kSlopeBiasTexels * slope;
+    float reference = shadowCoord.z - biasTexels * cascade_texel_size[cascade] / cascade_depth_range[cascade];
+    vec2 size = vec2(textureSize(shadow_map, 0).xy);
+    vec2 position = shadowCoord.xy * size - 0.5;
+    vec2 first = floor(position);
+    vec2 f = position - first;
+    float layer = float(cascade);
+    vec2 texel = 1.0 / size;
+    vec4 lowerLeft = gatherAt(first, texel, layer, reference);
+    vec4 lowerRight = gatherAt(first + vec2(2.0, 0.0), texel, layer, reference);
+    vec4 upperLeft = gatherAt(first + vec2(0.0, 2.0), texel, layer, reference);
+    vec4 upperRight = gatherAt(first + vec2(2.0), texel, layer, reference);
+    vec4 sum = lowerLeft + lowerRight + upperLeft + upperRight;
+    float lit = sum.x + sum.y + sum.z + sum.w;
+    if (lit == 0.0 || lit == 16.0) {
+        return lit / 16.0;
     }
-    if (lit == 0.0 || lit == 4.0) {
-        return lit * 0.25;
+    // Weights of the four columns and rows: three bilinear taps one texel apart, weighted 1, 2, 1.
+    vec4 wx = vec4(1.0 - f.x, 2.0 - f.x, 1.0 + f.x, f.x) * 0.25;
+    vec4 wy = vec4(1.0 - f.y, 2.0 - f.y, 1.0 + f.y, f.y) * 0.25;
+    // Rows 0 to 3 of the 4 x 4 block, columns in x to w.
+    vec4 row0 = vec4(lowerLeft.w, lowerLeft.z, lowerRight.w, lowerRight.z);
+    vec4 row1 = vec4(lowerLeft.x, lowerLeft.y, lowerRight.x, lowerRight.y);
+    vec4 row2 = vec4(upperLeft.w, upperLeft.z, upperRight.w, upperRight.z);
+    vec4 row3 = vec4(upperLeft.x, upperLeft.y, upperRight.x, upperRight.y);
+    return dot(wy, vec4(dot(wx, row0), dot(wx, row1), dot(wx, row2), dot(wx, row3)));
+}
+
+// The cascade of a view depth (kCascades beyond the last), and how far the point is into the blend with the next.
+int cascadeOf(float viewDepth, out float blend) {
+    blend = 0.0;
+    for (int cascade = 0; cascade < kCascades; ++cascade) {
+        if (viewDepth < cascade_split_far[cascade]) {
+            float start = cascade_blend_start[cascade];
+            blend = viewDepth > start ? (viewDepth - start) / (cascade_split_far[cascade] - start) : 0.0;
+            return cascade;
+        }
     }
-    for (int i = 4; i < kShadowSamples; ++i) {
-        lit += shadowTap(shadowCoord, depthSlope, mapSize, i);
-    }
-    return lit / float(kShadowSamples);
+    return kCascades;
 }
 
 void main() {
     vec2 texCoord = screenCoord;
     float depth = texture(depth_texture, texCoord).r;
-    vec3 worldPosition = unprojectToWorld(texCoord, depth);
-    vec4 projected = shadow_view_projection_bias * vec4(worldPosition, 1.0);
-    vec3 shadowCoord = projected.xyz / projected.w;
-    // Derivatives first, while every pixel of the quad still runs.
-    vec2 depthSlope = receiverDepthSlope(shadowCoord);
-    if (depth >= 1.0) {
+    // A light without direction lights nothing (normalising it would spread NaN through the light buffer).
+    if (depth >= 1.0 || dot(light_direction, light_direction) <= 0.0) {
         discard;
     }
+    vec3 worldPosition = unprojectToWorld(texCoord, depth);
     vec4 normalSpecular = texture(normal_specular_texture, texCoord);
     vec3 normal = decodeNormal(normalSpecular.xyz);
-    // A light without direction lights nothing (normalising it would spread NaN through the light buffer).
-    if (dot(light_direction, light_direction) <= 0.0) {
-        discard;
-    }
     vec3 toLight = -normalize(light_direction);
     float normalDotLight = max(dot(normal, toLight), 0.0);
-    if (normalDotLight <= 0.0) {
+    bool colored = show_cascades && light_casts_shadow;
+    if (normalDotLight <= 0.0 && !colored) {
         discard;
     }
-    float strength = light_intensity * (light_casts_shadow ? shadowFactor(shadowCoord, depthSlope) : 1.0);
+    float blend = 0.0;
+    int cascade = cascadeOf(dot(worldPosition - camera_position, camera_direction), blend);
+    float shadow = 1.0;
+    if (light_casts_shadow && cascade < kCascades && normalDotLight > 0.0) {
+        float cosine = max(normalDotLight, 1.0 / kSteepestSlope);
+        float slope = min(sqrt(1.0 - cosine * cosine) / cosine, kSteepestSlope);
+        shadow = cascadeShadow(cascade, worldPosition, slope);
+        if (blend > 0.0 && cascade + 1 < kCascades) {
+            shadow = mix(shadow, cascadeShadow(cascade + 1, worldPosition, slope), blend);
+        }
+    }
+    float strength = light_intensity * shadow;
     float specular = blinnPhongSpecular(normal, toLight, directionToEye(texCoord, worldPosition), normalSpecular.a);
     light = vec4(light_color * (normalDotLight * strength), luminance(light_color) * specular * strength);
+    if (colored && cascade < kCascades) {
+        vec3 tint = mix(kCascadeColors[cascade], kCascadeColors[min(cascade + 1, kCascades - 1)], blend);
+        light.rgb = tint * (light.rgb + 0.2 * light_intensity);
+    }
 }

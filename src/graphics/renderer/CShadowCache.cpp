@@ -2,24 +2,33 @@
 
 #include <utility>
 
-std::vector<SShadowCaster>& CShadowCache::beginFrame() {
-    current.clear();
-    return current;
+void CShadowCache::setPartCount(std::size_t count) {
+    parts.assign(count, SPart{});
 }
 
-bool CShadowCache::isCurrent(const glm::vec4& light, std::uint64_t revision) const {
-    return hasDrawing && light == drawnLight && revision == drawnRevision && current == drawn;
+std::vector<SShadowCaster>& CShadowCache::beginFrame(std::size_t part) {
+    parts[part].current.clear();
+    return parts[part].current;
 }
 
-void CShadowCache::markDrawn(const glm::vec4& light, std::uint64_t revision) {
+bool CShadowCache::isCurrent(std::size_t part, const glm::mat4& lightMatrix, std::uint64_t revision) const {
+    const SPart& drawing = parts[part];
+    return drawing.hasDrawing && lightMatrix == drawing.drawnMatrix && revision == drawing.drawnRevision &&
+           drawing.current == drawing.drawn;
+}
+
+void CShadowCache::markDrawn(std::size_t part, const glm::mat4& lightMatrix, std::uint64_t revision) {
+    SPart& drawing = parts[part];
     // Copied element by element, so that once both lists have grown to the scene's size nothing allocates.
-    drawn.assign(current.begin(), current.end());
-    drawnLight = light;
-    drawnRevision = revision;
-    hasDrawing = true;
+    drawing.drawn.assign(drawing.current.begin(), drawing.current.end());
+    drawing.drawnMatrix = lightMatrix;
+    drawing.drawnRevision = revision;
+    drawing.hasDrawing = true;
 }
 
 void CShadowCache::setTarget(std::shared_ptr<CTexture> texture) {
     target = std::move(texture);
-    hasDrawing = false;
+    for (SPart& part : parts) {
+        part.hasDrawing = false;
+    }
 }

@@ -51,6 +51,11 @@ inline constexpr const char* kShadowMap = "shadow_map";
 inline constexpr const char* kShadowCube = "shadow_cube";
 // Whether the light's shadow target holds its shadow; a light without one samples no shadow.
 inline constexpr const char* kLightCastsShadow = "light_casts_shadow";
+inline constexpr const char* kCascadeSplitFar = "cascade_split_far";
+inline constexpr const char* kCascadeBlendStart = "cascade_blend_start";
+inline constexpr const char* kCascadeTexelSize = "cascade_texel_size";
+inline constexpr const char* kCascadeDepthRange = "cascade_depth_range";
+inline constexpr const char* kShowCascades = "show_cascades";
 inline constexpr const char* kSceneTexture = "scene_texture";
 inline constexpr const char* kBlurTexture = "blur_texture";
 inline constexpr const char* kBlurAmountTexture = "blur_amount_texture";

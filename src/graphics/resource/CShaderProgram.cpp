@@ -122,6 +122,15 @@ void CShaderProgram::setUniform(std::string_view name, const glm::mat4& value) {
     glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }
 
+void CShaderProgram::setUniform(std::string_view name, const glm::mat4* values, GLsizei count) {
+    const GLint location = getUniformLocation(name);
+    activate();
+    if (location < 0) {
+        return;
+    }
+    glUniformMatrix4fv(location, count, GL_FALSE, glm::value_ptr(values[0]));
+}
+
 void CShaderProgram::setUniform(std::string_view name, const glm::vec2& value) {
     const GLint location = getUniformLocation(name);
     activate();

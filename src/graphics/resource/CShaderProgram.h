@@ -34,6 +34,8 @@ public:
     // Each makes the program current. Names the program lacks cost no further GL call; an integer (a sampler's
     // unit) is sent only when it changes, so sampler units reach GL once per program.
     void setUniform(std::string_view name, const glm::mat4& value);
+    // An array of matrices, from its first element on.
+    void setUniform(std::string_view name, const glm::mat4* values, GLsizei count);
     void setUniform(std::string_view name, const glm::vec2& value);
     void setUniform(std::string_view name, const glm::vec3& value);
     void setUniform(std::string_view name, const glm::vec4& value);

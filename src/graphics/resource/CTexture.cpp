@@ -117,6 +117,26 @@ bool CTexture::initCubeMap(std::uint32_t size, GLenum internalFormat) {
     return adopt(created, storage, "CTexture::initCubeMap");
 }
 
+bool CTexture::initArray(std::uint32_t size, std::uint32_t layerCount, GLenum internalFormat) {
+    SPixelLayout layout{};
+    if (size == 0 || layerCount == 0 || !pixelLayout(internalFormat, layout)) {
+        return false;
+    }
+    GLuint created = 0;
+    glGenTextures(1, &created);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, created);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, static_cast<GLint>(internalFormat), static_cast<GLsizei>(size),
+                 static_cast<GLsizei>(size), static_cast<GLsizei>(layerCount), 0, layout.format,
+                 isFloatFormat(internalFormat) ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    const SStorage storage{GL_TEXTURE_2D_ARRAY, size, size, internalFormat, layout.format, false};
+    if (!adopt(created, storage, "CTexture::initArray")) {
+        return false;
+    }
+    layers = layerCount;
+    return true;
+}
+
 void CTexture::applySampling(const STextureSampling& sampling) const {
     glBindTexture(target, id);
     const auto filter = static_cast<GLint>(sampling.filter);
@@ -177,7 +197,7 @@ std::uint64_t CTexture::getByteSize() const {
         h = std::max(h / 2, 1u);
         bytes += std::uint64_t{w} * h * layout.bytesPerTexel;
     }
-    return target == GL_TEXTURE_CUBE_MAP ? bytes * kCubeFaceCount : bytes;
+    return bytes * (target == GL_TEXTURE_CUBE_MAP ? kCubeFaceCount : layers);
 }
 
 void CTexture::setActive(GLuint unit) const {

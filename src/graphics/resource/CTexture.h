@@ -17,7 +17,7 @@ struct STextureSampling {
 };
 
 // One GL 2D texture (made from image data, as empty storage for a render target, or adopted from its creator) or
-// one cube map of six empty faces.
+// one cube map of six empty faces, or one array of empty layers.
 class CTexture {
 public:
     CTexture() = default;
@@ -37,6 +37,8 @@ public:
     bool init(std::uint32_t width, std::uint32_t height, GLenum internalFormat);
     // Creates a cube map of six empty square faces and replaces the previous texture on success only.
     bool initCubeMap(std::uint32_t size, GLenum internalFormat);
+    // Creates an array of empty square layers and replaces the previous texture on success only.
+    bool initArray(std::uint32_t size, std::uint32_t layers, GLenum internalFormat);
     void applySampling(const STextureSampling& sampling) const;
     // A single-channel texture then reads (r, r, r, 1) instead of (r, 0, 0, 1), so it shows grey.
     void showRedAsGrey() const;
@@ -54,7 +56,9 @@ public:
     GLenum getInternalFormat() const { return internalFormat; }
     std::uint32_t getWidth() const { return width; }
     std::uint32_t getHeight() const { return height; }
-    // The bytes of its texels as uploaded, every mipmap level and cube face counted; 0 for a format of unknown size.
+    std::uint32_t getLayers() const { return layers; }
+    // The bytes of its texels as uploaded, every mipmap level, cube face and layer counted; 0 for a format of unknown
+    // size.
     std::uint64_t getByteSize() const;
 
 private:
@@ -85,6 +89,7 @@ private:
     GLenum target = GL_TEXTURE_2D;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    std::uint32_t layers = 1;
     GLenum internalFormat = 0;
     GLenum format = 0;
 };

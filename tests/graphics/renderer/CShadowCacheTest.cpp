@@ -2,9 +2,15 @@
 
 #include "graphics/resource/CTexture.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A light's view and projection: the light's place and its reach.
+glm::mat4 lightMatrix(const glm::vec3& position, float reach) {
+    return glm::translate(glm::perspective(1.5f, 1.0f, 0.01f, reach), -position);
+}
 
 SShadowCaster caster(std::int64_t index, const glm::vec3& position) {
     SShadowCaster placed;
@@ -18,7 +24,7 @@ class ShadowCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fillFrame(kFirst, kSecond);
-        cache.markDrawn(kLight, kRevision);
+        cache.markDrawn(0, kLight, kRevision);
     }
 
     void fillFrame(const SShadowCaster& first, const SShadowCaster& second) {
@@ -29,7 +35,7 @@ protected:
 
     const SShadowCaster kFirst = caster(0, glm::vec3(1.0f, 0.0f, 0.0f));
     const SShadowCaster kSecond = caster(3, glm::vec3(0.0f, 2.0f, 0.0f));
-    const glm::vec4 kLight{1.0f, 2.0f, 3.0f, 9.0f};
+    const glm::mat4 kLight = lightMatrix(glm::vec3(1.0f, 2.0f, 3.0f), 9.0f);
     const std::uint64_t kRevision = 7;
     CShadowCache cache;
 };
@@ -37,12 +43,12 @@ protected:
 TEST_F(ShadowCacheTest, NothingDrawnYetIsNeverCurrent) {
     CShadowCache fresh;
     fresh.beginFrame();
-    EXPECT_FALSE(fresh.isCurrent(glm::vec4(0.0f), 0));
+    EXPECT_FALSE(fresh.isCurrent(0, glm::mat4(0.0f), 0));
 }
 
 TEST_F(ShadowCacheTest, SameLightCastersAndRevisionReuseTheDrawing) {
     fillFrame(kFirst, kSecond);
-    EXPECT_TRUE(cache.isCurrent(kLight, kRevision));
+    EXPECT_TRUE(cache.isCurrent(0, kLight, kRevision));
 }
 
 TEST_F(ShadowCacheTest, AnyChangeOfLightCastersOrRevisionDrawsAgain) {
@@ -55,29 +61,49 @@ TEST_F(ShadowCacheTest, AnyChangeOfLightCastersOrRevisionDrawsAgain) {
     const struct {
         const char* name;
         SShadowCaster second;
-        glm::vec4 light;
+        glm::mat4 light;
         std::uint64_t revision;
     } cases[] = {
         {"a caster moved", moved, kLight, kRevision},
         {"a caster turned", turned, kLight, kRevision},
         {"a caster was rescaled", rescaled, kLight, kRevision},
         {"another object in its place", other, kLight, kRevision},
-        {"the light moved", kSecond, glm::vec4(1.0f, 2.0f, 3.5f, 9.0f), kRevision},
-        {"the light's reach changed", kSecond, glm::vec4(1.0f, 2.0f, 3.0f, 8.0f), kRevision},
+        {"the light moved", kSecond, lightMatrix(glm::vec3(1.0f, 2.0f, 3.5f), 9.0f), kRevision},
+        {"the light's reach changed", kSecond, lightMatrix(glm::vec3(1.0f, 2.0f, 3.0f), 8.0f), kRevision},
         {"a GPU object was rebuilt", kSecond, kLight, kRevision + 1},
     };
     for (const auto& change : cases) {
         fillFrame(kFirst, change.second);
-        EXPECT_FALSE(cache.isCurrent(change.light, change.revision)) << change.name;
+        EXPECT_FALSE(cache.isCurrent(0, change.light, change.revision)) << change.name;
     }
     cache.beginFrame().push_back(kFirst);
-    EXPECT_FALSE(cache.isCurrent(kLight, kRevision)) << "a caster left the light's reach";
+    EXPECT_FALSE(cache.isCurrent(0, kLight, kRevision)) << "a caster left the light's reach";
 }
 
 TEST_F(ShadowCacheTest, ANewTargetHoldsNoDrawing) {
     cache.setTarget(std::make_shared<CTexture>());
     fillFrame(kFirst, kSecond);
-    EXPECT_FALSE(cache.isCurrent(kLight, kRevision));
+    EXPECT_FALSE(cache.isCurrent(0, kLight, kRevision));
+}
+
+TEST_F(ShadowCacheTest, EachPartKeepsItsOwnDrawing) {
+    CShadowCache cascades;
+    cascades.setPartCount(2);
+    const glm::mat4 nearMatrix = lightMatrix(glm::vec3(0.0f), 5.0f);
+    const glm::mat4 farMatrix = lightMatrix(glm::vec3(0.0f), 50.0f);
+    cascades.beginFrame(0).push_back(kFirst);
+    cascades.beginFrame(1).push_back(kSecond);
+    cascades.markDrawn(0, nearMatrix, kRevision);
+    EXPECT_TRUE(cascades.isCurrent(0, nearMatrix, kRevision));
+    EXPECT_FALSE(cascades.isCurrent(1, farMatrix, kRevision)) << "the other part is not drawn yet";
+    cascades.markDrawn(1, farMatrix, kRevision);
+    // The near part's fitted matrix moved by a texel: only it is drawn again.
+    EXPECT_FALSE(cascades.isCurrent(0, glm::translate(nearMatrix, glm::vec3(0.01f, 0.0f, 0.0f)), kRevision));
+    EXPECT_TRUE(cascades.isCurrent(1, farMatrix, kRevision));
+    EXPECT_FALSE(cascades.isCurrent(1, nearMatrix, kRevision)) << "one part's matrix is not another's";
+    cascades.setTarget(std::make_shared<CTexture>());
+    EXPECT_FALSE(cascades.isCurrent(0, nearMatrix, kRevision));
+    EXPECT_FALSE(cascades.isCurrent(1, farMatrix, kRevision));
 }
 
 } // namespace

@@ -151,12 +151,13 @@ TEST_F(RendererGLCallsTest, SteadyDeferredFrameCostsAtMostEightCallsPerDrawAndCr
     turnEveryBox(0.1f);
     FrameCalls calls;
     drawFrame();
-    // 40 objects in the geometry pass and the shadow map; in the cube faces each box only where it is seen, in
-    // at least one face and in fewer than all six; the light volume, the directional light, the illumination,
-    // four full-screen steps of post-processing (FXAA, fog, two blurs) and the display with depth of field.
+    // 40 objects in the geometry pass; in the shadow map's cascades each box where it is seen, in at least one
+    // and at most all four; in the cube faces each box only where it is seen, in at least one face and in fewer
+    // than all six; the light volume, the directional light, the illumination, four full-screen steps of
+    // post-processing (FXAA, fog, two blurs) and the display with depth of field.
     const int fixedDraws = 1 + 1 + 1 + 4 + 1;
     EXPECT_GE(calls.draws(), 40 * 3 + fixedDraws);
-    EXPECT_LT(calls.draws(), 40 * 6 + fixedDraws);
+    EXPECT_LT(calls.draws(), 40 * (1 + 4 + 6) + fixedDraws);
     EXPECT_LE(calls.total(), 8 * calls.draws()) << calls.total() << " calls for " << calls.draws() << " draws";
     EXPECT_EQ(calls.glGetUniformLocationCalls.count(), 0);
     EXPECT_EQ(calls.glGenTexturesCalls.count() + calls.glGenFramebuffersCalls.count() + calls.glGenBuffersCalls.count(),
@@ -165,9 +166,9 @@ TEST_F(RendererGLCallsTest, SteadyDeferredFrameCostsAtMostEightCallsPerDrawAndCr
     EXPECT_EQ(calls.glTexImage2DCalls.count(), 0);
     // Sampler units went to each program in the first frame.
     EXPECT_EQ(calls.glUniform1iCalls.count(), 0);
-    // Geometry, shadow map, shadow cube, point lights, directional lights, illumination, FXAA, fog, two blurs,
-    // display with depth of field.
-    EXPECT_LE(calls.glGetErrorCalls.count(), 11);
+    // Geometry, the shadow map's four cascades, shadow cube, point lights, directional lights, illumination, FXAA,
+    // fog, two blurs, display with depth of field.
+    EXPECT_LE(calls.glGetErrorCalls.count(), 14);
     EXPECT_FALSE(log.containsMessage("GL Error: ")) << log.dump();
 }
 

@@ -111,6 +111,17 @@ void CFrameBuffer::attachCubeFace(const std::shared_ptr<CTexture>& cubeMap, unsi
     unbind();
 }
 
+void CFrameBuffer::attachLayer(const std::shared_ptr<CTexture>& array, unsigned layer, GLenum attachment) {
+    glBindFramebuffer(GL_FRAMEBUFFER, id);
+    glFramebufferTextureLayer(GL_FRAMEBUFFER, attachment, array->getId(), 0, static_cast<GLint>(layer));
+    if (textures[attachment] != array) {
+        addDrawBuffer(attachment);
+        textures[attachment] = array;
+        adoptSize(array->getWidth(), array->getHeight());
+    }
+    unbind();
+}
+
 void CFrameBuffer::addDrawBuffer(GLenum attachment) {
     // GL refuses a draw buffer list that names one attachment twice, so re-attaching a point keeps one entry.
     if (isDepthOrStencil(attachment) ||

@@ -29,6 +29,8 @@ public:
     void attach(const std::shared_ptr<CRenderBuffer>& renderBuffer, GLenum attachment);
     // Attaches one face (0 to 5: +x, -x, +y, -y, +z, -z) of a cube-map texture.
     void attachCubeFace(const std::shared_ptr<CTexture>& cubeMap, unsigned face, GLenum attachment);
+    // Attaches one layer of an array texture.
+    void attachLayer(const std::shared_ptr<CTexture>& array, unsigned layer, GLenum attachment);
     // Binds the frame buffer, whose draw buffers are its colour attachments in attach order, and sets the
     // viewport to its size when it is bound for drawing.
     void bind(GLenum target = GL_FRAMEBUFFER) const;

@@ -24,6 +24,7 @@ CShadowCache* AShadowPass::shadowOf(std::size_t light) {
     }
     CShadowCache& shadow = shadows[slot];
     if (!shadow.getTarget()) {
+        shadow.setPartCount(getPartCount());
         shadow.setTarget(slot == 0 ? initTarget : makeTarget(getTargetSize()));
     }
     return &shadow;

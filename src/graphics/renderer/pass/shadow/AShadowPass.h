@@ -54,6 +54,8 @@ protected:
     virtual std::shared_ptr<CTexture> makeTarget(std::uint32_t size) const = 0;
     // The side of a shadow target.
     virtual std::uint32_t getTargetSize() const = 0;
+    // The parts of a target that are drawn one by one.
+    virtual std::size_t getPartCount() const { return 1; }
 
     // Makes the stand-in target; false when that fails.
     bool initStandIn();
@@ -63,20 +65,24 @@ protected:
     // are made when first used.
     CShadowCache* shadowOf(std::size_t light);
 
-    // Draws the light's shadow again unless the one drawn before still holds; false when it could not draw.
+    // Draws a part of the light's shadow again unless the one drawn before still holds; false when it could not
+    // draw. drawn tells whether it drew.
     template <typename DrawShadow>
-    bool update(CShadowCache& shadow, const glm::vec4& light, std::uint64_t revision, DrawShadow&& drawShadow) {
-        if (shadow.isCurrent(light, revision)) {
-            ++statistics.reused;
+    bool update(CShadowCache& shadow, std::size_t part, const glm::mat4& lightMatrix, std::uint64_t revision,
+                bool& drawn, DrawShadow&& drawShadow) {
+        drawn = false;
+        if (shadow.isCurrent(part, lightMatrix, revision)) {
             return true;
         }
         if (!drawShadow()) {
             return false;
         }
-        shadow.markDrawn(light, revision);
-        ++statistics.drawn;
+        shadow.markDrawn(part, lightMatrix, revision);
+        drawn = true;
         return true;
     }
+    // One light's shadow of this frame: drawn when any of its parts was drawn, else reused.
+    void countShadow(bool drawn) { ++(drawn ? statistics.drawn : statistics.reused); }
 
     CObjectAdmission& admission;
     CObjectDrawer drawer;

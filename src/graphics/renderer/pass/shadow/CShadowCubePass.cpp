@@ -91,8 +91,13 @@ void CShadowCubePass::run(const SFrameContext& frame) {
         const SFramePointLight& light = lights[number];
         const glm::mat4 projection = glm::perspective(kFieldOfView, 1.0f, kNearPlane, kFarFactor * light.radius);
         collectCasters(frame, light.position, light.radius, shadow->beginFrame());
-        update(*shadow, glm::vec4(light.position, light.radius), revision,
-               [&] { return draw(frame, light.position, projection, *shadow); });
+        // The faces share the projection and the light's place; they differ only by a turn.
+        const glm::mat4 placement = glm::translate(projection, -light.position);
+        bool drawn = false;
+        if (update(*shadow, 0, placement, revision, drawn,
+                   [&] { return draw(frame, light.position, projection, *shadow); })) {
+            countShadow(drawn);
+        }
     }
 }
 

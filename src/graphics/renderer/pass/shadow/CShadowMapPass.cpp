@@ -12,14 +12,16 @@
 #include "graphics/resource/IGraphicsResourceManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
+using namespace CascadeFit;
+
 const char* const kProgramFile = "data/shader/shadow_map_pass.ini";
 const char* const kFunction = "CDeferredRenderer::shadowMapPass";
-constexpr float kHalfExtent = 150.0f;
-// The directional light's filter reads every tap at a texel centre and compares it there itself.
-const STextureSampling kSampling{GL_NEAREST, GL_CLAMP_TO_EDGE, true};
+// The light pass filters with the hardware's comparison of the four texels around each tap.
+const STextureSampling kSampling{GL_LINEAR, GL_CLAMP_TO_EDGE, true};
 
 SPassState shadowMapState() {
     SPassState state;
@@ -30,6 +32,12 @@ SPassState shadowMapState() {
 const SPassState kState = shadowMapState();
 const CObjectAdmission::SPolicy kAdmission{kFunction, false, true};
 
+// Objects the geometry pass draws: they receive shadows and cast them.
+bool takesPartInShadows(const SFrameObject& object) {
+    return object.state == SFrameObject::EState::Drawable && !object.customShader &&
+           std::isfinite(object.caster.boundingRadius);
+}
+
 } // namespace
 
 bool CShadowMapPass::init(IResourceManager* resourceManager) {
@@ -39,42 +47,41 @@ bool CShadowMapPass::init(IResourceManager* resourceManager) {
     }
     initTarget = makeTarget(kSize);
     // Depth only: with no colour attachment the frame buffer draws to no colour buffer.
-    buffer.attach(initTarget, GL_DEPTH_ATTACHMENT);
-    attached = initTarget.get();
+    buffer.attachLayer(initTarget, 0, GL_DEPTH_ATTACHMENT);
     return initStandIn() && !PassSetup::reportGLError(function) &&
            PassSetup::requireComplete(buffer, "Shadow map buffer", function);
 }
 
 std::shared_ptr<CTexture> CShadowMapPass::makeTarget(std::uint32_t size) const {
     auto texture = std::make_shared<CTexture>();
-    if (texture->init(size, size, kFormat)) {
+    if (texture->initArray(size, kLayers, kFormat)) {
         texture->applySampling(kSampling);
     }
     return texture;
 }
 
-glm::mat4 CShadowMapPass::lightProjection() {
-    glm::mat4 projection(1.0f);
-    projection[0][0] = 1.0f / kHalfExtent;
-    projection[1][1] = 1.0f / kHalfExtent;
-    projection[2][2] = -1.0f / kHalfExtent;
-    return projection;
+const CShadowMapPass::SCascades& CShadowMapPass::getCascades(std::size_t light) const {
+    return light < lightCascades.size() ? lightCascades[light] : none;
 }
 
 void CShadowMapPass::run(const SFrameContext& frame) {
-    const glm::mat4 projection = lightProjection();
-    const std::uint64_t revision = frame.resources.getRevision();
     const auto& lights = frame.scene.getDirectionalLights();
     rankLights(frame);
+    if (getSlots().getUsedSlots() > 0) {
+        measureBound(frame);
+    }
+    lightCascades.resize(lights.size());
     for (std::size_t number = 0; number < lights.size(); ++number) {
+        SCascades& fitted = lightCascades[number];
+        fitted.count = 0;
         CShadowCache* shadow = shadowOf(number);
         if (shadow == nullptr) {
             continue;
         }
-        const SFrameDirectionalLight& light = lights[number];
-        collectCasters(frame, projection * light.view, shadow->beginFrame());
-        update(*shadow, glm::vec4(light.direction, 0.0f), revision,
-               [&] { return draw(frame, light.view, projection, *shadow); });
+        fitCascades(frame, lights[number].view, fitted);
+        if (fitted.count > 0 && !updateCascades(frame, *shadow, fitted)) {
+            fitted.count = 0;
+        }
     }
 }
 
@@ -85,6 +92,39 @@ void CShadowMapPass::rankLights(const SFrameContext& frame) {
         importance.push_back(light.castsShadow && brightness > 0.0f ? brightness : 0.0f);
     }
     assignSlots(importance);
+}
+
+void CShadowMapPass::measureBound(const SFrameContext& frame) {
+    glm::vec3 low(0.0f);
+    glm::vec3 high(0.0f);
+    bool found = false;
+    for (const SFrameObject& object : frame.scene.getObjects()) {
+        // Admission reports, once, the objects that no shadow can take.
+        if (!admission.admit(object, kAdmission) || !takesPartInShadows(object)) {
+            continue;
+        }
+        const glm::vec3 reach(object.caster.boundingRadius);
+        low = found ? glm::min(low, object.caster.position - reach) : object.caster.position - reach;
+        high = found ? glm::max(high, object.caster.position + reach) : object.caster.position + reach;
+        found = true;
+    }
+    bound.centre = 0.5f * (low + high);
+    bound.radius = found ? 0.5f * glm::length(high - low) : -1.0f;
+}
+
+void CShadowMapPass::fitCascades(const SFrameContext& frame, const glm::mat4& lightView, SCascades& fitted) const {
+    SViewVolume volume;
+    if (!viewVolumeOf(frame.camera.view, frame.camera.projection, volume)) {
+        return;
+    }
+    const auto forEachCaster = [&](auto&& take) {
+        for (const SFrameObject& object : frame.scene.getObjects()) {
+            if (takesPartInShadows(object)) {
+                take(object.caster.position, object.caster.boundingRadius);
+            }
+        }
+    };
+    fitted.count = fitAll(volume, bound, lightView, kSize, forEachCaster, fitted.cascades);
 }
 
 void CShadowMapPass::collectCasters(const SFrameContext& frame, const glm::mat4& lightViewProjection,
@@ -98,8 +138,25 @@ void CShadowMapPass::collectCasters(const SFrameContext& frame, const glm::mat4&
     }
 }
 
-bool CShadowMapPass::draw(const SFrameContext& frame, const glm::mat4& view, const glm::mat4& projection,
-                          const CShadowCache& shadow) {
+bool CShadowMapPass::updateCascades(const SFrameContext& frame, CShadowCache& shadow, const SCascades& fitted) {
+    const std::uint64_t revision = frame.resources.getRevision();
+    bool drawnAny = false;
+    for (std::size_t layer = 0; layer < fitted.count; ++layer) {
+        const glm::mat4& viewProjection = fitted.cascades[layer].viewProjection;
+        collectCasters(frame, viewProjection, shadow.beginFrame(layer));
+        bool drawn = false;
+        if (!update(shadow, layer, viewProjection, revision, drawn,
+                    [&] { return draw(frame, viewProjection, shadow, layer); })) {
+            return false;
+        }
+        drawnAny = drawnAny || drawn;
+    }
+    countShadow(drawnAny);
+    return true;
+}
+
+bool CShadowMapPass::draw(const SFrameContext& frame, const glm::mat4& viewProjection, const CShadowCache& shadow,
+                          std::size_t layer) {
     CShaderProgram* program = frame.resources.getShaderProgram(programId);
     if (program == nullptr) {
         LOG_ERROR(kFunction, "Shader program for shadow map pass could not be retrieved.");
@@ -109,17 +166,15 @@ bool CShadowMapPass::draw(const SFrameContext& frame, const glm::mat4& view, con
         LOG_ERROR(kFunction, "Shadow map of a further directional light could not be created.");
         return false;
     }
-    if (attached != shadow.getTarget().get()) {
-        buffer.attach(shadow.getTarget(), GL_DEPTH_ATTACHMENT);
-        attached = shadow.getTarget().get();
-    }
+    buffer.attachLayer(shadow.getTarget(), static_cast<unsigned>(layer), GL_DEPTH_ATTACHMENT);
     buffer.bind();
     CRenderState::apply(kState);
     glClear(GL_DEPTH_BUFFER_BIT);
-    program->setUniform(ShaderConstants::kView, view);
-    program->setUniform(ShaderConstants::kProjection, projection);
+    // The fitted matrix takes world positions to the cascade's clip space at once.
+    program->setUniform(ShaderConstants::kView, viewProjection);
+    program->setUniform(ShaderConstants::kProjection, glm::mat4(1.0f));
     drawer.beginPass();
-    for (const SShadowCaster& caster : shadow.getCasters()) {
+    for (const SShadowCaster& caster : shadow.getCasters(layer)) {
         drawer.draw(caster, *program, frame.resources);
     }
     return !PassSetup::reportGLError(kFunction);

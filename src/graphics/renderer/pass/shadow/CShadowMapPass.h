@@ -2,45 +2,65 @@
 
 #include "graphics/renderer/core/CFrameBuffer.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
+#include "graphics/renderer/pass/shadow/CascadeFit.h"
 #include "resource/core/ResourceTypes.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include <array>
+
 class IResourceManager;
 
-// Depth of the casters as each directional light sees them, into the light's shadow map.
+// Depth of the casters as each directional light sees them, into the cascades of the light's shadow map: one layer
+// of an array texture per cascade, each fitted to a slice of the camera's view and drawn again only when its
+// fitted projection or its casters changed.
 class CShadowMapPass : public AShadowPass {
 public:
-    // 16 bits resolve the map's 300 units of depth to 0.005, inside its bias of 0.015, in half the bytes of 24-bit
-    // depth, so the map is made and cleared in half the time.
+    // 16 bits resolve a cascade's depth range (about four times its radius) far inside the light pass's bias.
     static constexpr GLenum kFormat = GL_DEPTH_COMPONENT16;
 
-    static constexpr std::uint32_t kSize = 4000;
-    static constexpr std::uint64_t kTargetBytes = 2ull * kSize * kSize;
+    // Four layers of 2000² hold as many texels as the single 4000² map they replace.
+    static constexpr std::uint32_t kSize = 2000;
+    static constexpr std::uint32_t kLayers = CascadeFit::kCascadeCount;
+    static constexpr std::uint64_t kTargetBytes = 2ull * kSize * kSize * kLayers;
+
+    // The cascades of one light in this frame; count is 0 when the light has no shadow.
+    struct SCascades {
+        std::array<CascadeFit::SCascade, CascadeFit::kCascadeCount> cascades;
+        std::size_t count = 0;
+    };
 
     using AShadowPass::AShadowPass;
 
     bool init(IResourceManager* resourceManager);
     void run(const SFrameContext& frame);
 
-    // The map covers a 300-unit cube around the origin along the light direction.
-    static glm::mat4 lightProjection();
+    // After run: the cascades the n-th directional light reads.
+    const SCascades& getCascades(std::size_t light) const;
 
 private:
     std::shared_ptr<CTexture> makeTarget(std::uint32_t size) const override;
     std::uint32_t getTargetSize() const override { return kSize; }
+    std::size_t getPartCount() const override { return kLayers; }
     // Every directional light that asks for a shadow reaches the whole view; the brighter matters more.
     void rankLights(const SFrameContext& frame);
-    // The casters that can shadow the map: the objects inside the light's volume.
+    // A sphere around every object that can cast or receive a shadow.
+    void measureBound(const SFrameContext& frame);
+    // Fits the cascades of a light to this frame's view; none when the view or the bound gives nothing to fit.
+    void fitCascades(const SFrameContext& frame, const glm::mat4& lightView, SCascades& fitted) const;
+    // The casters that can shadow a cascade: the objects inside its volume.
     void collectCasters(const SFrameContext& frame, const glm::mat4& lightViewProjection,
                         std::vector<SShadowCaster>& casters);
-    bool draw(const SFrameContext& frame, const glm::mat4& view, const glm::mat4& projection,
-              const CShadowCache& shadow);
+    // Draws the light's cascades that changed; false when one could not be drawn.
+    bool updateCascades(const SFrameContext& frame, CShadowCache& shadow, const SCascades& fitted);
+    bool draw(const SFrameContext& frame, const glm::mat4& viewProjection, const CShadowCache& shadow,
+              std::size_t layer);
 
     ResourceId programId = kInvalidResourceId;
     CFrameBuffer buffer;
-    // Attached again only when another directional light's map is drawn.
-    const CTexture* attached = nullptr;
     std::vector<float> importance;
+    std::vector<SCascades> lightCascades;
+    CascadeFit::SSphere bound;
+    SCascades none;
 };
