@@ -58,6 +58,7 @@ bool CDeferredRenderer::init(IResourceManager* resourceManager) {
                         targets.initLightBuffer("CDeferredRenderer::initPointLightPass");
              },
              "Failed to initialize point light pass."},
+            {[&] { return tiledLights.init(resourceManager); }, "Failed to initialize tiled light pass."},
             {[&] { return directionalLights.init(resourceManager); }, "Failed to initialize directional light pass."},
             {[&] { return bloom.init(resourceManager, targets); }, "Failed to initialize bloom pass."},
             {[&] { return illumination.init(resourceManager, targets); }, "Failed to initialize illumination pass."},
@@ -80,6 +81,16 @@ bool CDeferredRenderer::init(IResourceManager* resourceManager) {
     }
     setShadowBudget(kDefaultShadowBudgetMegabytes * kMegabyte);
     return true;
+}
+
+std::size_t CDeferredRenderer::getDrawnPointLights() const {
+    const bool tiled = pointLightShading == EPointLightShading::Tiles;
+    return pointLights.getDrawnLights() + (tiled ? tiledLights.getDrawnLights() : 0);
+}
+
+std::size_t CDeferredRenderer::getCulledPointLights() const {
+    const bool tiled = pointLightShading == EPointLightShading::Tiles;
+    return pointLights.getCulledLights() + (tiled ? tiledLights.getCulledLights() : 0);
 }
 
 void CDeferredRenderer::setShadowBudget(std::uint64_t bytes) {
@@ -199,9 +210,14 @@ void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
                      frame.settings.ambientOcclusion ? occlusion : nullptr);
     const CTexture& depth = targets.texture(ETarget::Depth);
     const CTexture& normalSpecular = targets.texture(ETarget::NormalSpecular);
+    const bool tiled = pointLightShading == EPointLightShading::Tiles;
     {
         const CProfiledPass profiled = profilePass("point lights");
-        pointLights.run(frame, {depth, normalSpecular, shadowCubes}, lightBuffer);
+        pointLights.run(frame, {depth, normalSpecular, shadowCubes, tiled}, lightBuffer);
+    }
+    if (tiled) {
+        const CProfiledPass profiled = profilePass("tiled lights");
+        tiledLights.run(frame, {depth, normalSpecular, shadowCubes}, lightBuffer);
     }
     {
         const CProfiledPass profiled = profilePass("directional lights");

@@ -14,6 +14,7 @@
 #include "graphics/renderer/pass/CIlluminationPass.h"
 #include "graphics/renderer/pass/CPointLightPass.h"
 #include "graphics/renderer/pass/CScreenQuadPass.h"
+#include "graphics/renderer/pass/CTiledLightPass.h"
 #include "graphics/renderer/pass/post/CBloomPass.h"
 #include "graphics/renderer/pass/post/CBlurPass.h"
 #include "graphics/renderer/pass/post/CDepthOfFieldPass.h"
@@ -59,8 +60,13 @@ public:
     // How often a light's shadow map or cube was drawn, and how often the one drawn before could be used again.
     const SShadowStatistics& getShadowStatistics() const { return shadowStatistics; }
     // Point lights of the last frame that were drawn, and those left out (out of view, or lighting nothing).
-    std::size_t getDrawnPointLights() const { return pointLights.getDrawnLights(); }
-    std::size_t getCulledPointLights() const { return pointLights.getCulledLights(); }
+    std::size_t getDrawnPointLights() const;
+    std::size_t getCulledPointLights() const;
+
+    // How point lights without a shadow are shaded: all in one pass by screen tiles (the default, the faster on
+    // the bench), or each by its own volume as the lights with a shadow are.
+    enum class EPointLightShading { Tiles, Volumes };
+    void setPointLightShading(EPointLightShading shading) { pointLightShading = shading; }
 
 private:
     // One step of initialisation and the message logged when it fails.
@@ -102,6 +108,7 @@ private:
     SShadowStatistics shadowStatistics;
     std::uint64_t shadowBudgetBytes = 0;
     std::size_t reportedLightsWithout = 0;
+    EPointLightShading pointLightShading = EPointLightShading::Tiles;
     CRenderTargets targets;
     CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
 
@@ -111,6 +118,7 @@ private:
     CAmbientOcclusionPass ambientOcclusion;
     CAmbientLightPass ambientLight;
     CPointLightPass pointLights;
+    CTiledLightPass tiledLights;
     CDirectionalLightPass directionalLights;
     CBloomPass bloom;
     CIlluminationPass illumination;

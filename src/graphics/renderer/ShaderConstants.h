@@ -51,6 +51,12 @@ inline constexpr const char* kShadowMap = "shadow_map";
 inline constexpr const char* kShadowCube = "shadow_cube";
 // Whether the light's shadow target holds its shadow; a light without one samples no shadow.
 inline constexpr const char* kLightCastsShadow = "light_casts_shadow";
+// The tiled light pass's buffer textures: the lights, each tile's range of entries, the entries (light indices).
+inline constexpr const char* kLightData = "light_data";
+inline constexpr const char* kTileLights = "tile_lights";
+inline constexpr const char* kLightIndices = "light_indices";
+inline constexpr const char* kTileSize = "tile_size";
+inline constexpr const char* kTileColumns = "tile_columns";
 inline constexpr const char* kSceneTexture = "scene_texture";
 inline constexpr const char* kBlurTexture = "blur_texture";
 inline constexpr const char* kBlurAmountTexture = "blur_amount_texture";

@@ -1,0 +1,123 @@
+#include "graphics/renderer/CLightTiles.h"
+
+#include "graphics/renderer/CFrustum.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A corner this close to the eye plane (or behind it) makes the projection unbounded.
+constexpr float kMinimumW = 1e-4f;
+
+bool isFinite(const glm::vec3& value) {
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+}
+
+// Pixel column or row of a clip-space coordinate in -1..1, clamped to the screen.
+std::uint32_t toPixel(float ndc, std::uint32_t size, bool roundUp) {
+    const float pixel = (ndc * 0.5f + 0.5f) * static_cast<float>(size);
+    const float rounded = roundUp ? std::ceil(pixel) : std::floor(pixel);
+    return static_cast<std::uint32_t>(std::clamp(rounded, 0.0f, static_cast<float>(size)));
+}
+
+} // namespace
+
+bool CLightTiles::canLight(const SFramePointLight& light) {
+    const bool finite = isFinite(light.position) && isFinite(light.color) && std::isfinite(light.radius) &&
+                        std::isfinite(light.intensity);
+    return finite && light.radius > 0.0f && light.intensity > 0.0f;
+}
+
+// The sphere lies within its box in view space, and the perspective image of the box is the hull of its corners'
+// images as long as every corner is in front of the eye; otherwise the rectangle is the whole screen.
+bool CLightTiles::screenRect(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& centre, float radius,
+                             std::uint32_t width, std::uint32_t height, SRect& rect) {
+    const glm::vec3 viewCentre(view * glm::vec4(centre, 1.0f));
+    glm::vec2 lowest(1.0f);
+    glm::vec2 highest(-1.0f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 offset((corner & 1) != 0 ? radius : -radius, (corner & 2) != 0 ? radius : -radius,
+                               (corner & 4) != 0 ? radius : -radius);
+        const glm::vec4 clip = projection * glm::vec4(viewCentre + offset, 1.0f);
+        if (!(clip.w > kMinimumW)) {
+            lowest = glm::vec2(-1.0f);
+            highest = glm::vec2(1.0f);
+            break;
+        }
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        lowest = glm::min(lowest, ndc);
+        highest = glm::max(highest, ndc);
+    }
+    rect = {toPixel(lowest.x, width, false), toPixel(lowest.y, height, false), toPixel(highest.x, width, true),
+            toPixel(highest.y, height, true)};
+    return rect.x0 < rect.x1 && rect.y0 < rect.y1;
+}
+
+void CLightTiles::build(const std::vector<SFramePointLight>& lights, const glm::mat4& view, const glm::mat4& projection,
+                        std::uint32_t width, std::uint32_t height) {
+    columns = (width + kTileSize - 1) / kTileSize;
+    rows = (height + kTileSize - 1) / kTileSize;
+    const CFrustum frustum(projection * view);
+    const std::size_t maxLights = maxEntries > 0 ? maxEntries / 2 : lights.size();
+    tileRects.clear();
+    lightData.clear();
+    culled = 0;
+    for (const SFramePointLight& light : lights) {
+        SRect rect;
+        if (!canLight(light) || !frustum.intersectsSphere(light.position, light.radius) ||
+            !screenRect(view, projection, light.position, light.radius, width, height, rect) ||
+            tileRects.size() >= maxLights) {
+            ++culled;
+            continue;
+        }
+        tileRects.push_back(
+            {rect.x0 / kTileSize, rect.y0 / kTileSize, (rect.x1 - 1) / kTileSize + 1, (rect.y1 - 1) / kTileSize + 1});
+        lightData.insert(lightData.end(), {light.position.x, light.position.y, light.position.z, light.radius,
+                                           light.color.r, light.color.g, light.color.b, light.intensity});
+    }
+    countTiles();
+    fillTiles();
+}
+
+// Counts each tile's lights, then gives each list its place after the lists before it (a counting sort).
+void CLightTiles::countTiles() {
+    counts.assign(static_cast<std::size_t>(columns) * rows, 0);
+    for (const SRect& rect : tileRects) {
+        for (std::uint32_t row = rect.y0; row < rect.y1; ++row) {
+            for (std::uint32_t column = rect.x0; column < rect.x1; ++column) {
+                ++counts[static_cast<std::size_t>(row) * columns + column];
+            }
+        }
+    }
+    tileRanges.resize(counts.size() * 2);
+    std::size_t offset = 0;
+    dropped = 0;
+    for (std::size_t tile = 0; tile < counts.size(); ++tile) {
+        std::uint32_t count = std::min(counts[tile], kMaxLightsPerTile);
+        if (maxEntries > 0) {
+            count = static_cast<std::uint32_t>(std::min<std::size_t>(count, maxEntries - offset));
+        }
+        dropped += counts[tile] - count;
+        tileRanges[tile * 2] = static_cast<std::uint32_t>(offset);
+        tileRanges[tile * 2 + 1] = count;
+        counts[tile] = 0;
+        offset += count;
+    }
+    entries.resize(offset);
+}
+
+void CLightTiles::fillTiles() {
+    for (std::size_t light = 0; light < tileRects.size(); ++light) {
+        const SRect& rect = tileRects[light];
+        for (std::uint32_t row = rect.y0; row < rect.y1; ++row) {
+            for (std::uint32_t column = rect.x0; column < rect.x1; ++column) {
+                const std::size_t tile = static_cast<std::size_t>(row) * columns + column;
+                if (counts[tile] < tileRanges[tile * 2 + 1]) {
+                    entries[tileRanges[tile * 2] + counts[tile]] = static_cast<std::uint32_t>(light);
+                    ++counts[tile];
+                }
+            }
+        }
+    }
+}

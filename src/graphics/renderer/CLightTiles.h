@@ -1,0 +1,69 @@
+#pragma once
+
+#include "graphics/renderer/SFrameObject.h"
+
+#include <glm/glm.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The screen cut into square tiles, and for each tile the list of point lights whose sphere may reach into it, built
+// on the CPU once per frame: each light's sphere is projected to a screen rectangle (conservatively: a sphere that
+// holds the camera or crosses the near plane covers the screen) and entered into the tiles the rectangle touches.
+// The work is linear in the lights and the tiles they touch; storage is kept from frame to frame.
+class CLightTiles {
+public:
+    static constexpr std::uint32_t kTileSize = 16;
+    // Lists are cut at this length and the whole at the entries a buffer texture holds, so that a scene with very
+    // many lights keeps memory bounded; lights cut off a list do not reach that tile.
+    static constexpr std::uint32_t kMaxLightsPerTile = 1024;
+
+    // A half-open rectangle of pixels.
+    struct SRect {
+        std::uint32_t x0 = 0;
+        std::uint32_t y0 = 0;
+        std::uint32_t x1 = 0;
+        std::uint32_t y1 = 0;
+    };
+
+    // A light with a positive, finite radius and intensity, and finite position and colour.
+    static bool canLight(const SFramePointLight& light);
+    // The pixels the sphere may cover on a screen of the given size; false when that is none.
+    static bool screenRect(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& centre, float radius,
+                           std::uint32_t width, std::uint32_t height, SRect& rect);
+
+    // The limit on all lists together and on the lights, in buffer texture texels (0: no limit).
+    void setMaxEntries(std::size_t entries) { maxEntries = entries; }
+    // Bins the lights that can light and are in view; the others are counted as culled.
+    void build(const std::vector<SFramePointLight>& lights, const glm::mat4& view, const glm::mat4& projection,
+               std::uint32_t width, std::uint32_t height);
+
+    std::uint32_t getColumns() const { return columns; }
+    std::uint32_t getRows() const { return rows; }
+    // Per tile, row by row from the bottom: the first entry of its list and the number of entries.
+    const std::vector<std::uint32_t>& getTileRanges() const { return tileRanges; }
+    // The lists, one after the other: indices into the binned lights.
+    const std::vector<std::uint32_t>& getEntries() const { return entries; }
+    // Two vec4 per binned light: position and radius, colour and intensity.
+    const std::vector<float>& getLightData() const { return lightData; }
+    std::size_t getBinnedLights() const { return lightData.size() / 8; }
+    std::size_t getCulledLights() const { return culled; }
+    // Lights left out of a list that was full, summed over the tiles.
+    std::size_t getDroppedEntries() const { return dropped; }
+
+private:
+    void countTiles();
+    void fillTiles();
+
+    std::uint32_t columns = 0;
+    std::uint32_t rows = 0;
+    std::size_t maxEntries = 0;
+    std::vector<SRect> tileRects;
+    std::vector<std::uint32_t> counts;
+    std::vector<std::uint32_t> tileRanges;
+    std::vector<std::uint32_t> entries;
+    std::vector<float> lightData;
+    std::size_t culled = 0;
+    std::size_t dropped = 0;
+};
