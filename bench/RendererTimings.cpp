@@ -6,6 +6,7 @@
 //   ./build/bench/ostrel-bench --bare-window             start-up of a bare window with one swap
 #include "CBenchScene.h"
 #include "CFloorPasses.h"
+#include "CLightCoverage.h"
 #include "camera/CFirstPersonCamera.h"
 #include "camera/IAnimationController.h"
 #include "debug/CLogger.h"
@@ -82,8 +83,10 @@ struct SFloor {
     double shadowCubes = 0.0;
     double shadowMaps = 0.0;
     double fullScreenPasses = 0.0;
+    // Point lights without a shadow: one read of the geometry buffer, and each light over the pixels it reaches.
+    double lighting = 0.0;
 
-    double total() const { return forwardFrame + shadowCubes + shadowMaps + fullScreenPasses; }
+    double total() const { return forwardFrame + shadowCubes + shadowMaps + fullScreenPasses + lighting; }
 };
 
 struct SMeasurement {
@@ -158,13 +161,33 @@ public:
             const SMeasurement measurement = measure(configuration, scene, frames);
             table += row(configuration, measurement);
         }
-        return table;
+        return table + manyLightRows(variants, frames);
+    }
+
+    // Unshadowed point lights over the courtyard, shaded by tiles and by volumes; the floor adds the lighting of
+    // exactly the pixels each light reaches.
+    std::string manyLightRows(const CBenchScene& variants, int frames) {
+        std::string rows;
+        for (const std::int64_t lights : kManyLights) {
+            CScene scene;
+            variants.buildManyLights(lights, scene);
+            for (const auto shading : {EShading::Tiles, EShading::Volumes}) {
+                const std::string name =
+                    format("deferred, FXAA + fog, %lld unshadowed lights, %s", static_cast<long long>(lights),
+                           shading == EShading::Tiles ? "tiles" : "volumes");
+                deferred->setPointLightShading(shading);
+                const SConfiguration configuration{name.c_str(), true, 3, true, false, false};
+                rows += row(configuration, measure(configuration, scene, frames));
+            }
+        }
+        deferred->setPointLightShading(EShading::Tiles);
+        return rows;
     }
 
     // One CSV line per scene variant and motion: how frame and floor grow with point lights and objects.
     std::string runScaling(int frames) {
         const CBenchScene variants(showcase);
-        std::string csv = "point_lights,object_factor,moving,frame_ms,floor_ms,ratio,shadow_reuse\n";
+        std::string csv = "point_lights,object_factor,moving,frame_ms,floor_ms,ratio,shadow_reuse,shadowed\n";
         for (const std::int64_t objectFactor : {1, 4, 16}) {
             for (const std::int64_t pointLights : {1, 2, 4, 8}) {
                 CScene scene;
@@ -172,17 +195,33 @@ public:
                 for (const bool moving : {false, true}) {
                     const SConfiguration configuration{"", true, 3, true, false, moving};
                     const SMeasurement measurement = measure(configuration, scene, frames);
-                    csv += format("%lld,%lld,%d,%.2f,%.2f,%.3f,%.2f\n", static_cast<long long>(pointLights),
-                                  static_cast<long long>(objectFactor), moving ? 1 : 0, measurement.frameMilliseconds,
-                                  measurement.floor.total(), measurement.frameMilliseconds / measurement.floor.total(),
-                                  measurement.shadowReuse);
+                    csv += csvLine(pointLights, objectFactor, moving, measurement, true);
                 }
+            }
+        }
+        for (const std::int64_t pointLights : kManyLights) {
+            CScene scene;
+            variants.buildManyLights(pointLights, scene);
+            for (const bool moving : {false, true}) {
+                const SConfiguration configuration{"", true, 3, true, false, moving};
+                csv += csvLine(pointLights, 1, moving, measure(configuration, scene, frames), false);
             }
         }
         return csv;
     }
 
 private:
+    using EShading = CDeferredRenderer::EPointLightShading;
+    static constexpr std::int64_t kManyLights[] = {16, 64, 256, 1024};
+
+    static std::string csvLine(std::int64_t pointLights, std::int64_t objectFactor, bool moving,
+                               const SMeasurement& measurement, bool shadowed) {
+        return format("%lld,%lld,%d,%.2f,%.2f,%.3f,%.2f,%d\n", static_cast<long long>(pointLights),
+                      static_cast<long long>(objectFactor), moving ? 1 : 0, measurement.frameMilliseconds,
+                      measurement.floor.total(), measurement.frameMilliseconds / measurement.floor.total(),
+                      measurement.shadowReuse, shadowed ? 1 : 0);
+    }
+
     SMeasurement measure(const SConfiguration& configuration, CScene& scene, int frames) {
         SRenderSettings& settings = camera.getRenderSettings();
         settings.fogType = configuration.fogType;
@@ -197,6 +236,9 @@ private:
         const CDeferredRenderer::SShadowStatistics before = deferred->getShadowStatistics();
         measurement.frameMilliseconds =
             medianFrameMilliseconds(renderer, scene, configuration.moving, frames, &profiler);
+        if (configuration.deferred) {
+            coverage.readDepth(deferred->getDepthImage(), camera.getView(), camera.getProjection());
+        }
         const CDeferredRenderer::SShadowStatistics& after = deferred->getShadowStatistics();
         const auto reused = static_cast<double>(after.reused - before.reused);
         const auto drawn = static_cast<double>(after.drawn - before.drawn);
@@ -232,13 +274,18 @@ private:
             return floor;
         }
         const CBenchScene::SItemCounts counts = CBenchScene::count(scene);
-        const auto pointLights = static_cast<double>(counts.pointLights);
+        const auto shadowedPointLights = static_cast<double>(counts.shadowedPointLights);
         const auto directionalLights = static_cast<double>(counts.directionalLights);
         const double fullScreenPasses = kChainFullScreenPasses + directionalLights +
                                         (configuration.depthOfField ? kDepthOfFieldFullScreenPasses : 0) +
                                         (configuration.ambientOcclusion ? kAmbientOcclusionFullScreenPasses : 0.0) +
                                         (configuration.bloom ? kBloomFullScreenPasses : 0.0);
-        floor.shadowCubes = pointLights * floorPasses->shadowCubeMilliseconds(kFloorRepetitions);
+        floor.shadowCubes = shadowedPointLights * floorPasses->shadowCubeMilliseconds(kFloorRepetitions);
+        if (counts.pointLights > counts.shadowedPointLights) {
+            floor.lighting =
+                floorPasses->gBufferReadMilliseconds(kFloorRepetitions * 2) +
+                coverage.coveredScreens(scene, true) * floorPasses->fullScreenLightMilliseconds(kFloorRepetitions);
+        }
         floor.shadowMaps = directionalLights * floorPasses->directionalShadowMilliseconds(kFloorRepetitions);
         floor.fullScreenPasses = fullScreenPasses * floorPasses->fullScreenPassMilliseconds(kFloorRepetitions * 2) +
                                  floorPasses->windowCopyMilliseconds(kFloorRepetitions * 2);
@@ -249,9 +296,10 @@ private:
         std::string text = format("| %s | frame %.1f ms |", configuration.name, measurement.frameMilliseconds);
         if (configuration.deferred) {
             const SFloor& floor = measurement.floor;
-            text += format(" floor %.1f ms (forward %.1f, cubes %.1f, maps %.1f, full-screen %.1f) | ratio %.2f |",
+            text += format(" floor %.1f ms (forward %.1f, cubes %.1f, maps %.1f, full-screen %.1f, lighting %.1f) | "
+                           "ratio %.2f |",
                            floor.total(), floor.forwardFrame, floor.shadowCubes, floor.shadowMaps,
-                           floor.fullScreenPasses, measurement.frameMilliseconds / floor.total());
+                           floor.fullScreenPasses, floor.lighting, measurement.frameMilliseconds / floor.total());
             text += format(" shadows reused %.0f %% |", measurement.shadowReuse * 100.0);
         }
         for (const CGpuPassProfiler::SPassTime& pass : measurement.passes) {
@@ -284,6 +332,7 @@ private:
     std::vector<std::shared_ptr<IAnimationController>> animations;
     // Made once the window's context exists.
     std::unique_ptr<CFloorPasses> floorPasses;
+    CLightCoverage coverage;
     // A view over the courtyard, where most objects and lights are in sight.
     CFirstPersonCamera camera{glm::vec3(-3.0f, 1.5f, -4.0f),
                               glm::vec3(-2.0f, 0.0f, 6.0f),

@@ -9,6 +9,8 @@
 #include "resource/core/IResourceManager.h"
 #include "scene/IScene.h"
 
+#include <cmath>
+
 namespace {
 
 // Looks the member up only in an object: the JSON library throws on member access of anything else.
@@ -24,6 +26,30 @@ bool readParameter(const Json::Value& entry, const char* name, T& value) {
 }
 
 constexpr std::size_t kDetailedInfoLines = 10;
+
+bool isFiniteAndNotNegative(const glm::vec3& value) {
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) &&
+           glm::all(glm::greaterThanEqual(value, glm::vec3(0.0f)));
+}
+
+// What makes a point light's values meaningless (null when nothing does). Zero radius, colour or intensity is a
+// light switched off and is kept; negative light would darken the light it is added to, and a value beyond float's
+// range (1e39) cannot be drawn.
+const char* pointLightFault(const glm::vec3& position, const glm::vec3& color, float radius, float intensity) {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
+        return "its position is not finite";
+    }
+    if (!isFiniteAndNotNegative(color)) {
+        return "its colour is negative or not finite";
+    }
+    if (!std::isfinite(radius) || radius < 0.0f) {
+        return "its radius is negative or not finite";
+    }
+    if (!std::isfinite(intensity) || intensity < 0.0f) {
+        return "its intensity is negative or not finite";
+    }
+    return nullptr;
+}
 
 const Json::Value& memberOf(const Json::Value& node, const char* name) {
     return node.isObject() ? node[name] : Json::Value::nullSingleton();
@@ -197,15 +223,16 @@ bool CSceneLoader::loadPointLights(const Json::Value& node, IScene& scene, Anima
         LOG_ERROR("CSceneLoader::loadPointLights", "The node 'point_lights' must be array type.");
         return false;
     }
-    for (const Json::Value& entry : node) {
-        if (!loadPointLight(entry, scene, controllers)) {
+    for (Json::ArrayIndex number = 0; number < node.size(); ++number) {
+        if (!loadPointLight(node[number], number, scene, controllers)) {
             return false;
         }
     }
     return true;
 }
 
-bool CSceneLoader::loadPointLight(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const {
+bool CSceneLoader::loadPointLight(const Json::Value& node, unsigned number, IScene& scene,
+                                  AnimationControllers& controllers) const {
     glm::vec3 position, color;
     float radius = 0.0f;
     float intensity = 0.0f;
@@ -213,6 +240,10 @@ bool CSceneLoader::loadPointLight(const Json::Value& node, IScene& scene, Animat
     if (!readParameter(node, "position", position) || !readParameter(node, "color", color) ||
         !readParameter(node, "radius", radius) || !readParameter(node, "intensity", intensity) ||
         !readParameter(node, "casts_shadow", castsShadow)) {
+        return false;
+    }
+    if (const char* fault = pointLightFault(position, color, radius, intensity)) {
+        LOG_ERROR("CSceneLoader::loadPointLight", "Point light point_lights[%u] is refused: %s.", number, fault);
         return false;
     }
     const std::int64_t index = scene.addPointLight(position, radius, color, intensity, castsShadow);

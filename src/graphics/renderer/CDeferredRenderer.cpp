@@ -20,7 +20,8 @@ enum EDisplayMode {
     kDisplayDepth = 2,
     kDisplayNormalSpecular = 3,
     kDisplayLight = 4,
-    kDisplayOcclusion = 5
+    kDisplayOcclusion = 5,
+    kDisplayLightCount = 6
 };
 
 } // namespace
@@ -78,6 +79,9 @@ bool CDeferredRenderer::init(IResourceManager* resourceManager) {
     }
     if (!lightDisplay.init(resourceManager)) {
         LOG_ERROR(function, "Failed to initialize light display pass.");
+    }
+    if (!lightCountDisplay.init(resourceManager)) {
+        LOG_ERROR(function, "Failed to initialize light count display pass.");
     }
     setShadowBudget(kDefaultShadowBudgetMegabytes * kMegabyte);
     return true;
@@ -218,6 +222,8 @@ void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
     if (tiled) {
         const CProfiledPass profiled = profilePass("tiled lights");
         tiledLights.run(frame, {depth, normalSpecular, shadowCubes}, lightBuffer);
+    } else if (frame.settings.displayMode == kDisplayLightCount) {
+        tiledLights.bin(frame, shadowCubes);
     }
     {
         const CProfiledPass profiled = profilePass("directional lights");
@@ -273,6 +279,8 @@ bool CDeferredRenderer::displayImage(const SFrameContext& frame, const CTexture&
         return lightDisplay.run(frame, targets.texture(ETarget::Light), windowBuffer);
     case kDisplayOcclusion:
         return displayImagePass.run(frame, targets.texture(ETarget::OcclusionBlurred), windowBuffer);
+    case kDisplayLightCount:
+        return lightCountDisplay.run(frame, {image, tiledLights.getTiles(), tiledLights.getTileRanges()}, windowBuffer);
     default:
         break;
     }

@@ -21,6 +21,7 @@
 #include "graphics/renderer/pass/post/CDisplayPass.h"
 #include "graphics/renderer/pass/post/CFogPass.h"
 #include "graphics/renderer/pass/post/CFxaaPass.h"
+#include "graphics/renderer/pass/post/CLightCountDisplayPass.h"
 #include "graphics/renderer/pass/post/CLightDisplayPass.h"
 #include "graphics/renderer/pass/post/CVisualizeDepthPass.h"
 #include "graphics/renderer/pass/shadow/CShadowCubePass.h"
@@ -59,7 +60,9 @@ public:
     using SShadowStatistics = ::SShadowStatistics;
     // How often a light's shadow map or cube was drawn, and how often the one drawn before could be used again.
     const SShadowStatistics& getShadowStatistics() const { return shadowStatistics; }
-    // Point lights of the last frame that were drawn, and those left out (out of view, or lighting nothing).
+    // Point lights of the last frame: all of the scene's, those drawn, and those left out (out of view, or lighting
+    // nothing).
+    std::size_t getScenePointLights() const { return frameScene.getPointLights().size(); }
     std::size_t getDrawnPointLights() const;
     std::size_t getCulledPointLights() const;
 
@@ -67,6 +70,8 @@ public:
     // the bench), or each by its own volume as the lights with a shadow are.
     enum class EPointLightShading { Tiles, Volumes };
     void setPointLightShading(EPointLightShading shading) { pointLightShading = shading; }
+    // The depth of the last frame's geometry, for measurements of what the lights reach.
+    const CTexture& getDepthImage() const { return targets.texture(CRenderTargets::ETarget::Depth); }
 
 private:
     // One step of initialisation and the message logged when it fails.
@@ -129,5 +134,6 @@ private:
     CDisplayPass displayImagePass;
     CVisualizeDepthPass visualizeDepth;
     CLightDisplayPass lightDisplay;
+    CLightCountDisplayPass lightCountDisplay;
     CScreenQuadPass screenQuadPass;
 };

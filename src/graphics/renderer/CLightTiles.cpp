@@ -26,7 +26,8 @@ std::uint32_t toPixel(float ndc, std::uint32_t size, bool roundUp) {
 bool CLightTiles::canLight(const SFramePointLight& light) {
     const bool finite = isFinite(light.position) && isFinite(light.color) && std::isfinite(light.radius) &&
                         std::isfinite(light.intensity);
-    return finite && light.radius > 0.0f && light.intensity > 0.0f;
+    const bool adds = glm::all(glm::greaterThanEqual(light.color, glm::vec3(0.0f)));
+    return finite && adds && light.radius > 0.0f && light.intensity > 0.0f;
 }
 
 // The sphere lies within its box in view space, and the perspective image of the box is the hull of its corners'

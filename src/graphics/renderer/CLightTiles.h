@@ -27,7 +27,8 @@ public:
         std::uint32_t y1 = 0;
     };
 
-    // A light with a positive, finite radius and intensity, and finite position and colour.
+    // A light with a positive, finite radius and intensity, a finite position and a finite colour without negative
+    // channels (which would take light away).
     static bool canLight(const SFramePointLight& light);
     // The pixels the sphere may cover on a screen of the given size; false when that is none.
     static bool screenRect(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& centre, float radius,

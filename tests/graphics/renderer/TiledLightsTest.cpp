@@ -95,6 +95,32 @@ TEST_F(TiledLightsTest, TilesShowTheImageOfTheVolumes) {
     }
 }
 
+// Display mode 6 colours each tile by its number of lights: tiles under a cluster of eight lights take the step of 8
+// to 15 lights (yellow-green), tiles that no light reaches the step of none (dark blue); the legend's second box, one
+// light, is blue.
+TEST_F(TiledLightsTest, LightCountViewShowsTheLightsOfEachTile) {
+    addGround(whiteMaterial());
+    scene.setAmbientLight(glm::vec3(1.0f), 0.3f);
+    for (int light = 0; light < 8; ++light) {
+        scene.addPointLight(glm::vec3(-5.0f + 0.1f * static_cast<float>(light), 0.5f, 0.0f), 1.0f, glm::vec3(1.0f),
+                            0.5f, false);
+    }
+    settings().displayMode = 6;
+    for (const EShading shading : {EShading::Volumes, EShading::Tiles}) {
+        renderer->setPointLightShading(shading);
+        drawFrame();
+        const deferred_testing::Pixel crowded = readWorld(glm::vec3(-5.0f, 0.0f, 0.0f));
+        const deferred_testing::Pixel empty = readWorld(glm::vec3(5.0f, 0.0f, 0.0f));
+        EXPECT_GT(crowded.g, crowded.b + 60) << crowded.r << ", " << crowded.g << ", " << crowded.b;
+        EXPECT_GT(crowded.r, crowded.b + 30);
+        EXPECT_GT(empty.b, empty.r + 10) << empty.r << ", " << empty.g << ", " << empty.b;
+        EXPECT_LT(empty.g, crowded.g - 60);
+        const deferred_testing::Pixel oneLight = readPixel(8 + 24 + 10, 8 + 20);
+        EXPECT_GT(oneLight.b, 200);
+        EXPECT_LT(oneLight.r, 90);
+    }
+}
+
 // Every point of a sphere in front of the camera projects into the light's rectangle, and the rectangle of a sphere
 // that holds the camera is the whole screen.
 TEST(CLightTilesTest, ScreenRectangleHoldsTheWholeSphere) {
@@ -147,12 +173,13 @@ TEST(CLightTilesTest, ListsStayBoundedAndBadLightsAreCulled) {
     lights[3].color.g = infinity;
     lights[4].position.x = nan;
     lights[5].radius = infinity;
+    lights[6].color.b = -1.0f;
     CLightTiles tiles;
     tiles.build(lights, view, projection, 64, 64);
-    EXPECT_EQ(tiles.getCulledLights(), 6u);
-    EXPECT_EQ(tiles.getBinnedLights(), lights.size() - 6);
+    EXPECT_EQ(tiles.getCulledLights(), 7u);
+    EXPECT_EQ(tiles.getBinnedLights(), lights.size() - 7);
     EXPECT_EQ(tiles.getEntries().size(), 16u * CLightTiles::kMaxLightsPerTile);
-    EXPECT_EQ(tiles.getDroppedEntries(), 16u * (lights.size() - 6 - CLightTiles::kMaxLightsPerTile));
+    EXPECT_EQ(tiles.getDroppedEntries(), 16u * (lights.size() - 7 - CLightTiles::kMaxLightsPerTile));
 }
 
 } // namespace

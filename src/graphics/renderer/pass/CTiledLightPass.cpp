@@ -76,13 +76,17 @@ void CTiledLightPass::upload() {
     }
 }
 
-void CTiledLightPass::run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer) {
-    selectLights(frame, inputs.shadows);
+void CTiledLightPass::bin(const SFrameContext& frame, const AShadowPass& shadows) {
+    selectLights(frame, shadows);
     tiles.build(unshadowed, frame.camera.view, frame.camera.projection, frame.width, frame.height);
+    upload();
+}
+
+void CTiledLightPass::run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer) {
+    bin(frame, inputs.shadows);
     if (tiles.getBinnedLights() == 0 || !quad.find(frame.resources)) {
         return;
     }
-    upload();
     CShaderProgram& program =
         quad.begin(frame, kState, lightBuffer,
                    {{sc::kDepthTexture, &inputs.depth}, {sc::kNormalSpecularTexture, &inputs.normalSpecular}});

@@ -25,7 +25,10 @@ public:
     CTiledLightPass();
 
     bool init(IResourceManager* resourceManager);
+    // Bins and uploads the lights, then shades them.
     void run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer);
+    // Only bins and uploads the lights, for the light-count view when the lights are shaded by volumes.
+    void bin(const SFrameContext& frame, const AShadowPass& shadows);
 
     // Lights shaded and left out in the last frame.
     std::size_t getDrawnLights() const { return tiles.getBinnedLights(); }
