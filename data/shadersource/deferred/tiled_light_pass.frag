@@ -1,7 +1,8 @@
 #version 410 core
 
-// Every point light without a shadow, in one full-screen pass: each screen tile lists the lights whose sphere may
-// reach into it, and a pixel reads the geometry buffer once and adds the light of each of its tile's lights.
+// Every point light without a shadow, in one full-screen pass: each cell (screen tile and depth slice) lists the
+// lights whose sphere may reach into it, and a pixel reads the geometry buffer once and adds the light of each of its
+// cell's lights.
 
 in vec2 screenCoord;
 
@@ -12,29 +13,30 @@ uniform sampler2D depth_texture;
 uniform sampler2D normal_specular_texture;
 // Two texels per light: position and radius, colour and intensity.
 uniform samplerBuffer light_data;
-// Per tile, row by row: the first entry of its list in light_indices and the number of entries.
+// Per cell: the first entry of its list in light_indices and the number of entries.
 uniform usamplerBuffer tile_lights;
 uniform usamplerBuffer light_indices;
-uniform int tile_size;
-uniform int tile_columns;
 
 layout(location = 0) out vec4 light;
 
 #include "deferred_gbuffer.glsl"
 #include "point_light.glsl"
+#include "light_cells.glsl"
 
 void main() {
-    ivec2 pixel = ivec2(screenCoord * vec2(screen_width, screen_height));
-    ivec2 tile = pixel / tile_size;
-    uvec2 range = texelFetch(tile_lights, tile.y * tile_columns + tile.x).rg;
-    if (range.y == 0u) {
-        discard;
-    }
     float depth = texture(depth_texture, screenCoord).r;
     if (depth >= 1.0) {
         discard;
     }
-    SSurface surface = readSurface(screenCoord, depth, texture(normal_specular_texture, screenCoord));
+    vec3 worldPosition = unprojectToWorld(screenCoord, depth);
+    ivec2 pixel = ivec2(screenCoord * vec2(screen_width, screen_height));
+    uvec2 range = texelFetch(tile_lights, lightCellOf(pixel, worldPosition)).rg;
+    if (range.y == 0u) {
+        discard;
+    }
+    vec4 normalSpecular = texture(normal_specular_texture, screenCoord);
+    SSurface surface = SSurface(worldPosition, decodeNormal(normalSpecular.xyz),
+                                directionToEye(screenCoord, worldPosition), normalSpecular.a);
     vec4 sum = vec4(0.0);
     for (uint entry = range.x; entry < range.x + range.y; ++entry) {
         int index = int(texelFetch(light_indices, int(entry)).r) * 2;

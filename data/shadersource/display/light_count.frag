@@ -1,18 +1,21 @@
 #version 410 core
 
-// Display mode 6: per screen tile, how many lights the tiled light pass evaluated there, as a heat map over a grey
-// copy of the final image, with a legend of its colour steps along the bottom.
+// Display mode 6: per pixel, how many lights the tiled light pass evaluated there (the lights of the pixel's tile and
+// depth slice), as a heat map over a grey copy of the final image, with a legend of its colour steps along the bottom.
 
 in vec2 screenCoord;
 
 uniform sampler2D scene_texture;
+uniform sampler2D depth_texture;
 uniform usamplerBuffer tile_lights;
-uniform int tile_size;
-uniform int tile_columns;
 uniform float screen_width;
 uniform float screen_height;
+uniform mat4 inverse_view_projection;
 
 layout(location = 0) out vec4 color;
+
+#include "deferred_gbuffer.glsl"
+#include "light_cells.glsl"
 
 // The legend's steps: 0, 1, 2, 4, ... 128 lights; a count between two steps takes the lower step's colour.
 const int kSteps = 9;
@@ -71,8 +74,13 @@ void main() {
         color = vec4(legendColor, 1.0);
         return;
     }
+    float depth = texture(depth_texture, screenCoord).r;
+    // Nothing is lit where there is no surface.
+    uint count = 0u;
+    if (depth < 1.0) {
+        count = texelFetch(tile_lights, lightCellOf(pixel, unprojectToWorld(screenCoord, depth))).g;
+    }
     ivec2 tile = pixel / tile_size;
-    uint count = texelFetch(tile_lights, tile.y * tile_columns + tile.x).g;
     float grey = dot(texture(scene_texture, screenCoord).rgb, vec3(0.2126, 0.7152, 0.0722));
     // Tile edges are drawn a little darker, so that single tiles can be told apart.
     ivec2 inTile = pixel - tile * tile_size;

@@ -280,7 +280,9 @@ bool CDeferredRenderer::displayImage(const SFrameContext& frame, const CTexture&
     case kDisplayOcclusion:
         return displayImagePass.run(frame, targets.texture(ETarget::OcclusionBlurred), windowBuffer);
     case kDisplayLightCount:
-        return lightCountDisplay.run(frame, {image, tiledLights.getTiles(), tiledLights.getTileRanges()}, windowBuffer);
+        return lightCountDisplay.run(
+            frame, {image, targets.texture(ETarget::Depth), tiledLights.getTiles(), tiledLights.getTileRanges()},
+            windowBuffer);
     default:
         break;
     }

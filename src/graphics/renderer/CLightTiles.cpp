@@ -55,25 +55,53 @@ bool CLightTiles::screenRect(const glm::mat4& view, const glm::mat4& projection,
     return rect.x0 < rect.x1 && rect.y0 < rect.y1;
 }
 
+std::uint32_t CLightTiles::sliceOf(float distance) {
+    if (!(distance > kSliceNear)) {
+        return 0;
+    }
+    const float slice = 1.0f + std::floor(std::log(distance / kSliceNear) * sliceScale());
+    return static_cast<std::uint32_t>(std::min(slice, static_cast<float>(kDepthSlices - 1)));
+}
+
+float CLightTiles::sliceScale() {
+    return static_cast<float>(kDepthSlices - 1) / std::log(kSliceFar / kSliceNear);
+}
+
+template <typename Visit>
+void CLightTiles::forEachCell(const SCellBox& box, Visit&& visit) const {
+    for (std::uint32_t row = box.y0; row < box.y1; ++row) {
+        for (std::uint32_t column = box.x0; column < box.x1; ++column) {
+            for (std::uint32_t slice = box.z0; slice < box.z1; ++slice) {
+                visit(cellOf(column, row, slice));
+            }
+        }
+    }
+}
+
 void CLightTiles::build(const std::vector<SFramePointLight>& lights, const glm::mat4& view, const glm::mat4& projection,
                         std::uint32_t width, std::uint32_t height) {
     columns = (width + kTileSize - 1) / kTileSize;
     rows = (height + kTileSize - 1) / kTileSize;
     const CFrustum frustum(projection * view);
     const std::size_t maxLights = maxEntries > 0 ? maxEntries / 2 : lights.size();
-    tileRects.clear();
+    cellBoxes.clear();
     lightData.clear();
     culled = 0;
     for (const SFramePointLight& light : lights) {
         SRect rect;
         if (!canLight(light) || !frustum.intersectsSphere(light.position, light.radius) ||
             !screenRect(view, projection, light.position, light.radius, width, height, rect) ||
-            tileRects.size() >= maxLights) {
+            cellBoxes.size() >= maxLights) {
             ++culled;
             continue;
         }
-        tileRects.push_back(
-            {rect.x0 / kTileSize, rect.y0 / kTileSize, (rect.x1 - 1) / kTileSize + 1, (rect.y1 - 1) / kTileSize + 1});
+        // A little room either way, so that the shaders' own rounding of a distance cannot put a surface within
+        // reach into a slice the light is not in.
+        const float distance = -(view * glm::vec4(light.position, 1.0f)).z;
+        const std::uint32_t nearest = sliceOf((distance - light.radius) * 0.999f);
+        const std::uint32_t farthest = sliceOf((distance + light.radius) * 1.001f);
+        cellBoxes.push_back({rect.x0 / kTileSize, rect.y0 / kTileSize, (rect.x1 - 1) / kTileSize + 1,
+                             (rect.y1 - 1) / kTileSize + 1, nearest, farthest + 1});
         lightData.insert(lightData.end(), {light.position.x, light.position.y, light.position.z, light.radius,
                                            light.color.r, light.color.g, light.color.b, light.intensity});
     }
@@ -81,44 +109,36 @@ void CLightTiles::build(const std::vector<SFramePointLight>& lights, const glm::
     fillTiles();
 }
 
-// Counts each tile's lights, then gives each list its place after the lists before it (a counting sort).
+// Counts each cell's lights, then gives each list its place after the lists before it (a counting sort).
 void CLightTiles::countTiles() {
-    counts.assign(static_cast<std::size_t>(columns) * rows, 0);
-    for (const SRect& rect : tileRects) {
-        for (std::uint32_t row = rect.y0; row < rect.y1; ++row) {
-            for (std::uint32_t column = rect.x0; column < rect.x1; ++column) {
-                ++counts[static_cast<std::size_t>(row) * columns + column];
-            }
-        }
+    counts.assign(static_cast<std::size_t>(columns) * rows * kDepthSlices, 0);
+    for (const SCellBox& box : cellBoxes) {
+        forEachCell(box, [this](std::size_t cell) { ++counts[cell]; });
     }
     tileRanges.resize(counts.size() * 2);
     std::size_t offset = 0;
     dropped = 0;
-    for (std::size_t tile = 0; tile < counts.size(); ++tile) {
-        std::uint32_t count = std::min(counts[tile], kMaxLightsPerTile);
+    for (std::size_t cell = 0; cell < counts.size(); ++cell) {
+        std::uint32_t count = std::min(counts[cell], kMaxLightsPerTile);
         if (maxEntries > 0) {
             count = static_cast<std::uint32_t>(std::min<std::size_t>(count, maxEntries - offset));
         }
-        dropped += counts[tile] - count;
-        tileRanges[tile * 2] = static_cast<std::uint32_t>(offset);
-        tileRanges[tile * 2 + 1] = count;
-        counts[tile] = 0;
+        dropped += counts[cell] - count;
+        tileRanges[cell * 2] = static_cast<std::uint32_t>(offset);
+        tileRanges[cell * 2 + 1] = count;
+        counts[cell] = 0;
         offset += count;
     }
     entries.resize(offset);
 }
 
 void CLightTiles::fillTiles() {
-    for (std::size_t light = 0; light < tileRects.size(); ++light) {
-        const SRect& rect = tileRects[light];
-        for (std::uint32_t row = rect.y0; row < rect.y1; ++row) {
-            for (std::uint32_t column = rect.x0; column < rect.x1; ++column) {
-                const std::size_t tile = static_cast<std::size_t>(row) * columns + column;
-                if (counts[tile] < tileRanges[tile * 2 + 1]) {
-                    entries[tileRanges[tile * 2] + counts[tile]] = static_cast<std::uint32_t>(light);
-                    ++counts[tile];
-                }
+    for (std::size_t light = 0; light < cellBoxes.size(); ++light) {
+        forEachCell(cellBoxes[light], [this, light](std::size_t cell) {
+            if (counts[cell] < tileRanges[cell * 2 + 1]) {
+                entries[tileRanges[cell * 2] + counts[cell]] = static_cast<std::uint32_t>(light);
+                ++counts[cell];
             }
-        }
+        });
     }
 }

@@ -178,8 +178,34 @@ TEST(CLightTilesTest, ListsStayBoundedAndBadLightsAreCulled) {
     tiles.build(lights, view, projection, 64, 64);
     EXPECT_EQ(tiles.getCulledLights(), 7u);
     EXPECT_EQ(tiles.getBinnedLights(), lights.size() - 7);
-    EXPECT_EQ(tiles.getEntries().size(), 16u * CLightTiles::kMaxLightsPerTile);
-    EXPECT_EQ(tiles.getDroppedEntries(), 16u * (lights.size() - 7 - CLightTiles::kMaxLightsPerTile));
+    // Every light spans the same cells, whose lists are all full.
+    const std::size_t cells = tiles.getEntries().size() / CLightTiles::kMaxLightsPerTile;
+    EXPECT_EQ(tiles.getEntries().size(), cells * CLightTiles::kMaxLightsPerTile);
+    EXPECT_GE(cells, 16u);
+    EXPECT_LE(cells, 16u * CLightTiles::kDepthSlices);
+    EXPECT_EQ(tiles.getDroppedEntries(), cells * (lights.size() - 7 - CLightTiles::kMaxLightsPerTile));
+}
+
+// Two lights on the same line of sight, one near and one far: the cell of a surface near the first lists only it.
+TEST(CLightTilesTest, DepthSlicesSeparateLightsAlongTheView) {
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 projection = glm::perspective(1.0f, 1.0f, 0.1f, 1000.0f);
+    const std::vector<SFramePointLight> lights = {
+        SFramePointLight{glm::vec3(0.0f, 0.0f, -3.0f), 1.0f, glm::vec3(1.0f), 1.0f},
+        SFramePointLight{glm::vec3(0.0f, 0.0f, -60.0f), 1.0f, glm::vec3(1.0f), 1.0f}};
+    CLightTiles tiles;
+    tiles.build(lights, view, projection, 64, 64);
+    const auto countAt = [&](float distance) {
+        // The tile at the centre of the screen (column 2, row 2 of 4 x 4).
+        const std::size_t cell =
+            (2u * tiles.getColumns() + 2u) * CLightTiles::kDepthSlices + CLightTiles::sliceOf(distance);
+        return tiles.getTileRanges()[cell * 2 + 1];
+    };
+    EXPECT_EQ(countAt(3.0f), 1u);
+    EXPECT_EQ(countAt(2.1f), 1u);
+    EXPECT_EQ(countAt(60.0f), 1u);
+    EXPECT_EQ(countAt(20.0f), 0u);
+    EXPECT_EQ(countAt(0.2f), 0u);
 }
 
 } // namespace

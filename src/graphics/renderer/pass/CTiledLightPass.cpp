@@ -76,6 +76,17 @@ void CTiledLightPass::upload() {
     }
 }
 
+void CTiledLightPass::setCellUniforms(CShaderProgram& program, const SFrameContext& frame, const CLightTiles& tiles) {
+    const glm::mat4& view = frame.camera.view;
+    program.setUniform(sc::kTileSize, static_cast<GLint>(CLightTiles::kTileSize));
+    program.setUniform(sc::kTileColumns, static_cast<GLint>(tiles.getColumns()));
+    program.setUniform(sc::kDepthSlices, static_cast<GLint>(CLightTiles::kDepthSlices));
+    program.setUniform(sc::kSliceNear, CLightTiles::kSliceNear);
+    program.setUniform(sc::kSliceScale, CLightTiles::sliceScale());
+    // Minus the view's z row: distances in front of the camera come out positive.
+    program.setUniform(sc::kViewDepthRow, -glm::vec4(view[0][2], view[1][2], view[2][2], view[3][2]));
+}
+
 void CTiledLightPass::bin(const SFrameContext& frame, const AShadowPass& shadows) {
     selectLights(frame, shadows);
     tiles.build(unshadowed, frame.camera.view, frame.camera.projection, frame.width, frame.height);
@@ -96,8 +107,7 @@ void CTiledLightPass::run(const SFrameContext& frame, const SInputs& inputs, con
     program.setUniform(sc::kLightData, static_cast<GLint>(kLightDataUnit));
     program.setUniform(sc::kTileLights, static_cast<GLint>(kTileRangesUnit));
     program.setUniform(sc::kLightIndices, static_cast<GLint>(kEntriesUnit));
-    program.setUniform(sc::kTileSize, static_cast<GLint>(CLightTiles::kTileSize));
-    program.setUniform(sc::kTileColumns, static_cast<GLint>(tiles.getColumns()));
+    setCellUniforms(program, frame, tiles);
     program.setUniform(sc::kInverseViewProjection, frame.camera.inverseViewProjection);
     quad.drawMesh();
     quad.reportGLError();

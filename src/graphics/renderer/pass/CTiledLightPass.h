@@ -8,6 +8,7 @@
 #include <vector>
 
 class AShadowPass;
+class CShaderProgram;
 class IResourceManager;
 
 // The point lights that have no shadow this frame, all in one full-screen pass: the lights are binned into screen
@@ -36,6 +37,8 @@ public:
     // The tiles of the last frame, also read by the light-count view.
     const CLightTiles& getTiles() const { return tiles; }
     const CBufferTexture& getTileRanges() const { return *tileRanges; }
+    // Sets what light_cells.glsl needs to find a pixel's cell.
+    static void setCellUniforms(CShaderProgram& program, const SFrameContext& frame, const CLightTiles& tiles);
 
 private:
     // Copies the lights without a shadow into unshadowed, keeping its storage.

@@ -3,6 +3,7 @@
 #include "graphics/renderer/CLightTiles.h"
 #include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/core/CBufferTexture.h"
+#include "graphics/renderer/pass/CTiledLightPass.h"
 #include "graphics/resource/CShaderProgram.h"
 
 namespace sc = ShaderConstants;
@@ -14,8 +15,8 @@ const SPassNames kNames{"CDeferredRenderer::lightCountDisplayPass",
                         "Shader program for light count display pass could not be retrieved.",
                         "Mesh object for light count display pass could not be retrieved."};
 
-// After the image on unit 0.
-constexpr GLuint kTileRangesUnit = 1;
+// After the image and the depth.
+constexpr GLuint kTileRangesUnit = 2;
 
 } // namespace
 
@@ -27,10 +28,11 @@ bool CLightCountDisplayPass::init(IResourceManager* resourceManager) {
 }
 
 bool CLightCountDisplayPass::run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& target) {
-    return quad.runFullScreen(frame, target, {{sc::kSceneTexture, &inputs.image}}, [&](CShaderProgram& program) {
-        inputs.tileRanges.setActive(kTileRangesUnit);
-        program.setUniform(sc::kTileLights, static_cast<GLint>(kTileRangesUnit));
-        program.setUniform(sc::kTileSize, static_cast<GLint>(CLightTiles::kTileSize));
-        program.setUniform(sc::kTileColumns, static_cast<GLint>(inputs.tiles.getColumns()));
-    });
+    return quad.runFullScreen(frame, target, {{sc::kSceneTexture, &inputs.image}, {sc::kDepthTexture, &inputs.depth}},
+                              [&](CShaderProgram& program) {
+                                  inputs.tileRanges.setActive(kTileRangesUnit);
+                                  program.setUniform(sc::kTileLights, static_cast<GLint>(kTileRangesUnit));
+                                  program.setUniform(sc::kInverseViewProjection, frame.camera.inverseViewProjection);
+                                  CTiledLightPass::setCellUniforms(program, frame, inputs.tiles);
+                              });
 }

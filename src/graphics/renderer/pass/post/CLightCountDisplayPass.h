@@ -6,12 +6,13 @@ class CBufferTexture;
 class CLightTiles;
 class IResourceManager;
 
-// Shows per screen tile how many lights the tiled light pass evaluated there, as a heat map over a grey copy of the
-// final image with a legend (display mode 6).
+// Shows per pixel how many lights the tiled light pass evaluated there (its cell's list), as a heat map over a grey
+// copy of the final image with a legend (display mode 6).
 class CLightCountDisplayPass {
 public:
     struct SInputs {
         const CTexture& image;
+        const CTexture& depth;
         const CLightTiles& tiles;
         // The tiles' ranges as the tiled light pass uploaded them.
         const CBufferTexture& tileRanges;
