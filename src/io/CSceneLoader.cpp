@@ -6,10 +6,9 @@
 #include "io/JsonDeserializer.h"
 #include "io/JsonDocument.h"
 #include "io/LoggedDataFile.h"
+#include "io/SceneValues.h"
 #include "resource/core/IResourceManager.h"
 #include "scene/IScene.h"
-
-#include <cmath>
 
 namespace {
 
@@ -26,30 +25,6 @@ bool readParameter(const Json::Value& entry, const char* name, T& value) {
 }
 
 constexpr std::size_t kDetailedInfoLines = 10;
-
-bool isFiniteAndNotNegative(const glm::vec3& value) {
-    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) &&
-           glm::all(glm::greaterThanEqual(value, glm::vec3(0.0f)));
-}
-
-// What makes a point light's values meaningless (null when nothing does). Zero radius, colour or intensity is a
-// light switched off and is kept; negative light would darken the light it is added to, and a value beyond float's
-// range (1e39) cannot be drawn.
-const char* pointLightFault(const glm::vec3& position, const glm::vec3& color, float radius, float intensity) {
-    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
-        return "its position is not finite";
-    }
-    if (!isFiniteAndNotNegative(color)) {
-        return "its colour is negative or not finite";
-    }
-    if (!std::isfinite(radius) || radius < 0.0f) {
-        return "its radius is negative or not finite";
-    }
-    if (!std::isfinite(intensity) || intensity < 0.0f) {
-        return "its intensity is negative or not finite";
-    }
-    return nullptr;
-}
 
 const Json::Value& memberOf(const Json::Value& node, const char* name) {
     return node.isObject() ? node[name] : Json::Value::nullSingleton();
