@@ -119,6 +119,12 @@ TEST_F(TiledLightsTest, LightCountViewShowsTheLightsOfEachTile) {
         EXPECT_GT(oneLight.b, 200);
         EXPECT_LT(oneLight.r, 90);
     }
+    // Without lights the view shows none again, not the lists of the frame before.
+    scene = CScene();
+    addGround(whiteMaterial());
+    drawFrame();
+    const deferred_testing::Pixel unlit = readWorld(glm::vec3(-5.0f, 0.0f, 0.0f));
+    EXPECT_GT(unlit.b, unlit.g + 10) << unlit.r << ", " << unlit.g << ", " << unlit.b;
 }
 
 // Every point of a sphere in front of the camera projects into the light's rectangle, and the rectangle of a sphere

@@ -63,9 +63,15 @@ void CTiledLightPass::selectLights(const SFrameContext& frame, const AShadowPass
 }
 
 void CTiledLightPass::upload() {
-    uploadVector(*lightData, tiles.getLightData());
-    uploadVector(*tileRanges, tiles.getTileRanges());
-    uploadVector(*entries, tiles.getEntries());
+    // A frame without lights to bin (the showcase's lights all have shadows) need not send the same empty ranges again.
+    const std::size_t ranges = tiles.getTileRanges().size();
+    const bool empty = tiles.getBinnedLights() == 0;
+    if (!empty || emptyRangesUploaded != ranges) {
+        uploadVector(*lightData, tiles.getLightData());
+        uploadVector(*tileRanges, tiles.getTileRanges());
+        uploadVector(*entries, tiles.getEntries());
+        emptyRangesUploaded = empty ? ranges : 0;
+    }
     if (tiles.getDroppedEntries() != reportedDropped) {
         reportedDropped = tiles.getDroppedEntries();
         if (reportedDropped > 0) {

@@ -52,4 +52,6 @@ private:
     std::unique_ptr<CBufferTexture> tileRanges;
     std::unique_ptr<CBufferTexture> entries;
     std::size_t reportedDropped = 0;
+    // The number of ranges last uploaded when they were all empty; 0 after lists with lights.
+    std::size_t emptyRangesUploaded = 0;
 };
