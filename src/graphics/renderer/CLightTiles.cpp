@@ -129,6 +129,11 @@ void CLightTiles::countTiles() {
         counts[cell] = 0;
         offset += count;
     }
+    // Moving lights change the lists' length from frame to frame: room for half as much again keeps steady frames
+    // from growing the storage.
+    if (offset > entries.capacity()) {
+        entries.reserve(offset + offset / 2);
+    }
     entries.resize(offset);
 }
 
