@@ -119,7 +119,7 @@ void CLightTiles::countTiles() {
     std::size_t offset = 0;
     dropped = 0;
     for (std::size_t cell = 0; cell < counts.size(); ++cell) {
-        std::uint32_t count = std::min(counts[cell], kMaxLightsPerTile);
+        std::uint32_t count = std::min(counts[cell], kMaxLightsPerCell);
         if (maxEntries > 0) {
             count = static_cast<std::uint32_t>(std::min<std::size_t>(count, maxEntries - offset));
         }

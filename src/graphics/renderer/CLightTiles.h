@@ -24,7 +24,7 @@ public:
     static constexpr float kSliceFar = 200.0f;
     // Lists are cut at this length and the whole at the entries a buffer texture holds, so that a scene with very
     // many lights keeps memory bounded; lights cut off a list do not reach that cell.
-    static constexpr std::uint32_t kMaxLightsPerTile = 1024;
+    static constexpr std::uint32_t kMaxLightsPerCell = 1024;
 
     // A half-open rectangle of pixels.
     struct SRect {

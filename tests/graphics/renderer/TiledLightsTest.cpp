@@ -185,11 +185,11 @@ TEST(CLightTilesTest, ListsStayBoundedAndBadLightsAreCulled) {
     EXPECT_EQ(tiles.getCulledLights(), 7u);
     EXPECT_EQ(tiles.getBinnedLights(), lights.size() - 7);
     // Every light spans the same cells, whose lists are all full.
-    const std::size_t cells = tiles.getEntries().size() / CLightTiles::kMaxLightsPerTile;
-    EXPECT_EQ(tiles.getEntries().size(), cells * CLightTiles::kMaxLightsPerTile);
+    const std::size_t cells = tiles.getEntries().size() / CLightTiles::kMaxLightsPerCell;
+    EXPECT_EQ(tiles.getEntries().size(), cells * CLightTiles::kMaxLightsPerCell);
     EXPECT_GE(cells, 16u);
     EXPECT_LE(cells, 16u * CLightTiles::kDepthSlices);
-    EXPECT_EQ(tiles.getDroppedEntries(), cells * (lights.size() - 7 - CLightTiles::kMaxLightsPerTile));
+    EXPECT_EQ(tiles.getDroppedEntries(), cells * (lights.size() - 7 - CLightTiles::kMaxLightsPerCell));
 }
 
 // Two lights on the same line of sight, one near and one far: the cell of a surface near the first lists only it.

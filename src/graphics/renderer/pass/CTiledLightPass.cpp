@@ -76,8 +76,8 @@ void CTiledLightPass::upload() {
         reportedDropped = tiles.getDroppedEntries();
         if (reportedDropped > 0) {
             LOG_WARNING(kNames.function,
-                        "Too many lights on screen: %zu tile entries left out (at most %u lights per tile).",
-                        reportedDropped, CLightTiles::kMaxLightsPerTile);
+                        "Too many lights in view: %zu cell list entries left out (at most %u lights per cell).",
+                        reportedDropped, CLightTiles::kMaxLightsPerCell);
         }
     }
 }
