@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The deferred renderer from the outside. What each render setting draws is recorded frame-exactly with --record:
-# display modes 0 to 4, the many-lights scene and its light counts (mode 6), the fog kinds, FXAA, depth of field, the forward renderer and a camera sequence's fog flag.
+# display modes 0 to 4, the many-lights scene and its light counts (mode 6), the fog kinds, FXAA, depth of field,
+# the forward renderer and a camera sequence's fog flag.
 # A normal run then checks that the keys arrive and act: R steps through the display modes, F through the fog kinds,
 # T and G toggle FXAA and depth of field, F2/F3 switch renderers, F5 plays a sequence that switches fog on, and a
 # resized window stays filled.
