@@ -23,8 +23,9 @@ public:
     static constexpr float kSliceNear = 0.5f;
     static constexpr float kSliceFar = 200.0f;
     // Lists are cut at this length and the whole at the entries a buffer texture holds, so that a scene with very
-    // many lights keeps memory bounded; lights cut off a list do not reach that cell.
-    static constexpr std::uint32_t kMaxLightsPerCell = 1024;
+    // many lights keeps memory and the work per pixel bounded; lights cut off a list do not reach that cell. The
+    // busiest cell of the many-lights scene holds about 30.
+    static constexpr std::uint32_t kMaxLightsPerCell = 256;
 
     // A half-open rectangle of pixels.
     struct SRect {
