@@ -56,6 +56,11 @@ void main() {
     if (depth >= 1.0) {
         discard;
     }
+    vec3 worldPosition = unprojectToWorld(texCoord, depth);
+    // Most pixels of a volume lie outside the light's reach: they need not read their normal.
+    if (distance(worldPosition, light_position) >= light_radius) {
+        discard;
+    }
     SSurface surface = readSurface(texCoord, depth, texture(normal_specular_texture, texCoord));
     SPointLight pointLight = SPointLight(light_position, light_radius, light_color, light_intensity);
     vec3 toLight;

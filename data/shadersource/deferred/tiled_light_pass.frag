@@ -34,9 +34,7 @@ void main() {
     if (range.y == 0u) {
         discard;
     }
-    vec4 normalSpecular = texture(normal_specular_texture, screenCoord);
-    SSurface surface = SSurface(worldPosition, decodeNormal(normalSpecular.xyz),
-                                directionToEye(screenCoord, worldPosition), normalSpecular.a);
+    SSurface surface = readSurface(screenCoord, depth, texture(normal_specular_texture, screenCoord));
     vec4 sum = vec4(0.0);
     for (uint entry = range.x; entry < range.x + range.y; ++entry) {
         int index = int(texelFetch(light_indices, int(entry)).r) * 2;
