@@ -1,6 +1,7 @@
-// ostrel-bench: renders the showcase scene with each renderer and a few render settings, and prints the mean
-// frame time, the GPU time of every pass (GL timer queries) and the floor of the work the frame must do, all
-// measured in the same run, as a Markdown table. Run it from the repository root, on a display or under Xvfb:
+// ostrel-bench: renders the showcase scene with each renderer and a few render settings, then the courtyard with 16
+// to 1024 unshadowed point lights shaded by cells and by volumes, and prints the mean frame time, the GPU time of
+// every pass (GL timer queries) and the floor of the work the frame must do, all measured in the same run, as a
+// Markdown table. Run it from the repository root, on a display or under Xvfb:
 //   ./build/bench/ostrel-bench [frames]                  the table
 //   ./build/bench/ostrel-bench --scaling FILE [frames]   frame and floor against point lights and objects, as CSV
 //   ./build/bench/ostrel-bench --bare-window             start-up of a bare window with one swap
