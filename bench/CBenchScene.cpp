@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -45,7 +46,11 @@ CBenchScene::SItemCounts CBenchScene::count(const IScene& scene) {
     for (; query->hasNextSceneObject(); query->getNextSceneObject()) {
         ++counts.objects;
     }
-    for (; query->hasNextPointLight(); query->getNextPointLight()) {
+    while (query->hasNextPointLight()) {
+        SPointLight light;
+        if (readPointLight(scene, query->getNextPointLight(), light)) {
+            counts.shadowedPointLights += light.castsShadow ? 1 : 0;
+        }
         ++counts.pointLights;
     }
     for (; query->hasNextDirectionalLight(); query->getNextDirectionalLight()) {
@@ -57,17 +62,53 @@ CBenchScene::SItemCounts CBenchScene::count(const IScene& scene) {
 CBenchScene::CBenchScene(const CScene& showcase) : showcase(showcase), counts(count(showcase)) {
     float minimum = 0.0f;
     float maximum = 0.0f;
+    groundMinimum = glm::vec2(std::numeric_limits<float>::max());
+    groundMaximum = glm::vec2(std::numeric_limits<float>::lowest());
+    groundHeight = std::numeric_limits<float>::max();
     for (std::int64_t index = 0; index < counts.objects; ++index) {
         SObject object;
         if (readObject(showcase, index, object)) {
             minimum = std::min({minimum, object.position.x, object.position.z});
             maximum = std::max({maximum, object.position.x, object.position.z});
+            groundMinimum = glm::min(groundMinimum, glm::vec2(object.position.x, object.position.z));
+            groundMaximum = glm::max(groundMaximum, glm::vec2(object.position.x, object.position.z));
+            groundHeight = std::min(groundHeight, object.position.y);
         }
     }
     tileSize = maximum - minimum + kTileGap;
 }
 
 void CBenchScene::build(std::int64_t pointLights, std::int64_t objectFactor, CScene& scene) const {
+    buildObjects(objectFactor, scene);
+    for (std::int64_t light = 0; counts.pointLights > 0 && light < pointLights; ++light) {
+        SPointLight pointLight;
+        if (readPointLight(showcase, light % counts.pointLights, pointLight)) {
+            const float round = static_cast<float>(light / counts.pointLights);
+            scene.addPointLight(pointLight.position + glm::vec3(0.0f, round * kLightRoundHeight, 0.0f),
+                                pointLight.radius, pointLight.color, pointLight.intensity, pointLight.castsShadow);
+        }
+    }
+}
+
+// Lights on a jittered grid over the courtyard, low over the floor, each of a hue of its own.
+void CBenchScene::buildManyLights(std::int64_t pointLights, CScene& scene) const {
+    buildObjects(1, scene);
+    const auto side = static_cast<std::int64_t>(std::ceil(std::sqrt(static_cast<double>(pointLights))));
+    const glm::vec2 extent = groundMaximum - groundMinimum;
+    for (std::int64_t light = 0; light < pointLights; ++light) {
+        const auto jitter = static_cast<float>((light * 7919) % 101) / 101.0f;
+        const glm::vec2 cell((static_cast<float>(light % side) + jitter) / static_cast<float>(side),
+                             (static_cast<float>(light / side) + 1.0f - jitter) / static_cast<float>(side));
+        const glm::vec2 ground = groundMinimum + cell * extent;
+        const float hue = static_cast<float>(light) * 0.618034f * 6.2831853f;
+        const glm::vec3 color(0.55f + 0.45f * std::cos(hue), 0.55f + 0.45f * std::cos(hue + 2.0944f),
+                              0.55f + 0.45f * std::cos(hue + 4.1888f));
+        scene.addPointLight(glm::vec3(ground.x, groundHeight + 0.3f + 1.2f * jitter, ground.y), 1.5f + jitter, color,
+                            1.2f, false);
+    }
+}
+
+void CBenchScene::buildObjects(std::int64_t objectFactor, CScene& scene) const {
     glm::vec3 ambientColor(0.0f);
     float ambientIntensity = 0.0f;
     showcase.getAmbientLight(ambientColor, ambientIntensity);
@@ -83,14 +124,6 @@ void CBenchScene::build(std::int64_t pointLights, std::int64_t objectFactor, CSc
                                          object.scale);
                 }
             }
-        }
-    }
-    for (std::int64_t light = 0; counts.pointLights > 0 && light < pointLights; ++light) {
-        SPointLight pointLight;
-        if (readPointLight(showcase, light % counts.pointLights, pointLight)) {
-            const float round = static_cast<float>(light / counts.pointLights);
-            scene.addPointLight(pointLight.position + glm::vec3(0.0f, round * kLightRoundHeight, 0.0f),
-                                pointLight.radius, pointLight.color, pointLight.intensity, pointLight.castsShadow);
         }
     }
     for (std::int64_t light = 0; light < counts.directionalLights; ++light) {

@@ -30,6 +30,12 @@ public:
     double fullScreenPassMilliseconds(int repetitions);
     // The same into the window, whose four samples per pixel make it dearer: the floor of the display pass.
     double windowCopyMilliseconds(int repetitions);
+    // One full-screen read of what lighting reads of the geometry buffer (depth, normal and specular), written to a
+    // light-buffer target.
+    double gBufferReadMilliseconds(int repetitions);
+    // One point light evaluated over the whole screen with the renderer's lighting function: a full-screen pass
+    // that evaluates 64 lights in reach of every pixel, divided by 64.
+    double fullScreenLightMilliseconds(int repetitions);
 
 private:
     struct SProgram {
@@ -39,6 +45,10 @@ private:
     };
 
     static bool build(SProgram& program, const char* fragmentSource);
+    // The same after expanding the renderer's shader includes.
+    static bool buildWithIncludes(SProgram& program, const char* fragmentSource);
+    bool initGeometryBuffer(std::uint32_t width, std::uint32_t height);
+    void readGeometryBuffer(SProgram& program);
     template <typename Work>
     static double timeRepeated(int repetitions, Work&& work);
     void drawTriangle() const;
@@ -49,14 +59,21 @@ private:
     SProgram depthOnly;
     SProgram distance;
     SProgram copy;
+    SProgram gBufferRead;
+    SProgram lights;
     std::unique_ptr<CMesh> triangle;
     std::shared_ptr<CTexture> shadowMap;
     std::shared_ptr<CTexture> cubeDepth;
     std::shared_ptr<CTexture> cube;
     std::shared_ptr<CTexture> source;
     std::shared_ptr<CTexture> target;
+    std::shared_ptr<CTexture> depth;
+    std::shared_ptr<CTexture> normalSpecular;
+    std::shared_ptr<CTexture> light;
     CFrameBuffer shadowMapBuffer;
     CFrameBuffer cubeBuffer;
     CFrameBuffer targetBuffer;
+    CFrameBuffer gBuffer;
+    CFrameBuffer lightBuffer;
     CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
 };

@@ -1,23 +1,13 @@
-// ostrel-bench: renders the showcase scene with each renderer and a few render settings, and prints the mean
-// frame time, the GPU time of every pass (GL timer queries) and the floor of the work the frame must do, all
-// measured in the same run, as a Markdown table. Run it from the repository root, on a display or under Xvfb:
+// ostrel-bench: renders the showcase scene with each renderer and a few render settings, then the courtyard with 16
+// to 1024 unshadowed point lights shaded by cells and by volumes, and prints the mean frame time, the GPU time of
+// every pass (GL timer queries) and the floor of the work the frame must do, all measured in the same run, as a
+// Markdown table. Run it from the repository root, on a display or under Xvfb:
 //   ./build/bench/ostrel-bench [frames]                  the table
 //   ./build/bench/ostrel-bench --scaling FILE [frames]   frame and floor against point lights and objects, as CSV
 //   ./build/bench/ostrel-bench --bare-window             start-up of a bare window with one swap
-#include "CBenchScene.h"
-#include "CFloorPasses.h"
-#include "camera/CFirstPersonCamera.h"
-#include "camera/IAnimationController.h"
-#include "debug/CLogger.h"
+#include "CRendererBenchmark.h"
 #include "debug/ProcessAge.h"
-#include "graphics/renderer/CDeferredRenderer.h"
-#include "graphics/renderer/CForwardRenderer.h"
-#include "graphics/renderer/CGpuPassProfiler.h"
-#include "graphics/resource/CGraphicsResourceManager.h"
 #include "graphics/window/CGlfwWindow.h"
-#include "io/CSceneLoader.h"
-#include "resource/core/CResourceManager.h"
-#include "scene/CScene.h"
 
 #include <GLFW/glfw3.h>
 #include <epoxy/gl.h>
@@ -30,69 +20,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
-
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-constexpr int kWarmUpFrames = 5;
-// Repetitions of each floor pass per measurement; few, since the floor is measured beside every row.
-constexpr int kFloorRepetitions = 7;
-constexpr int kFloorForwardFrames = 10;
-// Off-screen full-screen passes every deferred frame runs: illumination, anti-aliasing (or its copy) and fog; the
-// display pass copies into the window.
-constexpr int kChainFullScreenPasses = 3;
-// What depth of field with its blur may cost, in full-screen passes.
-constexpr int kDepthOfFieldFullScreenPasses = 2;
-// Ambient occlusion: the occlusion and its blur at half the size in each direction (a quarter of the pixels each),
-// and the ambient light at full size.
-constexpr double kAmbientOcclusionFullScreenPasses = 2 * 0.25 + 1.0;
-// Bloom: the bright parts and two blurs at a quarter of the size in each direction (a sixteenth of the pixels each).
-constexpr double kBloomFullScreenPasses = 3 * 0.0625;
-
-// The middle of the samples: a frame or pass slowed down by another process on the machine does not move it.
-double median(std::vector<double> samples) {
-    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-    return samples[samples.size() / 2];
-}
-
-template <typename... Arguments>
-std::string format(const char* pattern, Arguments... arguments) {
-    char line[512];
-    std::snprintf(line, sizeof(line), pattern, arguments...);
-    return line;
-}
-
-struct SConfiguration {
-    const char* name;
-    bool deferred;
-    int fogType;
-    bool fxaa;
-    bool depthOfField;
-    bool moving;
-    bool ambientOcclusion = false;
-    bool bloom = false;
-};
-
-struct SFloor {
-    double forwardFrame = 0.0;
-    double shadowCubes = 0.0;
-    double shadowMaps = 0.0;
-    double fullScreenPasses = 0.0;
-
-    double total() const { return forwardFrame + shadowCubes + shadowMaps + fullScreenPasses; }
-};
-
-struct SMeasurement {
-    double frameMilliseconds = 0.0;
-    // Of the shadow maps and cubes the measured frames needed, the share drawn in an earlier frame and used again.
-    double shadowReuse = 0.0;
-    std::vector<CGpuPassProfiler::SPassTime> passes;
-    SFloor floor;
-};
 
 // Sends the log lines of start-up to /dev/null so that the table stands alone on the console.
 class CQuietConsole {
@@ -119,187 +49,13 @@ private:
     int savedOutput;
 };
 
-class CBenchmark {
-public:
-    bool init() {
-        if (!window.init(kWidth, kHeight, "ostrel-bench")) {
-            return false;
-        }
-        resources.addResourceListener(&graphics);
-        floorPasses = std::make_unique<CFloorPasses>();
-        deferred.reset(CDeferredRenderer::create(&resources));
-        forward.reset(CForwardRenderer::create(&resources));
-        const CSceneLoader loader(&resources);
-        return deferred && forward && loader.load("data/scene/test_1.json", showcase, animations) &&
-               floorPasses->init(kWidth, kHeight);
-    }
-
-    // The table, written once every configuration has been measured.
-    std::string run(int frames) {
-        const SConfiguration configurations[] = {
-            {"forward", false, 0, false, false, false},
-            {"deferred, no post-processing", true, 0, false, false, false},
-            {"deferred, FXAA", true, 0, true, false, false},
-            {"deferred, FXAA + fog", true, 3, true, false, false},
-            {"deferred, FXAA + fog + depth of field", true, 3, true, true, false},
-            {"deferred, FXAA + fog, everything moving", true, 3, true, false, true},
-            {"deferred, FXAA + fog + ambient occlusion", true, 3, true, false, false, true, false},
-            {"deferred, FXAA + fog + bloom", true, 3, true, false, false, false, true},
-        };
-        const CBenchScene variants(showcase);
-        CScene scene;
-        variants.build(CBenchScene::count(showcase).pointLights, 1, scene);
-        std::string table =
-            format("Frames of %dx%d, median of %d after %d warm-up frames; GPU times in ms per frame (mean); "
-                   "floor: forward frame, shadow targets and full-screen passes, measured beside "
-                   "each row.\n\n",
-                   kWidth, kHeight, frames, kWarmUpFrames);
-        for (const SConfiguration& configuration : configurations) {
-            const SMeasurement measurement = measure(configuration, scene, frames);
-            table += row(configuration, measurement);
-        }
-        return table;
-    }
-
-    // One CSV line per scene variant and motion: how frame and floor grow with point lights and objects.
-    std::string runScaling(int frames) {
-        const CBenchScene variants(showcase);
-        std::string csv = "point_lights,object_factor,moving,frame_ms,floor_ms,ratio,shadow_reuse\n";
-        for (const std::int64_t objectFactor : {1, 4, 16}) {
-            for (const std::int64_t pointLights : {1, 2, 4, 8}) {
-                CScene scene;
-                variants.build(pointLights, objectFactor, scene);
-                for (const bool moving : {false, true}) {
-                    const SConfiguration configuration{"", true, 3, true, false, moving};
-                    const SMeasurement measurement = measure(configuration, scene, frames);
-                    csv += format("%lld,%lld,%d,%.2f,%.2f,%.3f,%.2f\n", static_cast<long long>(pointLights),
-                                  static_cast<long long>(objectFactor), moving ? 1 : 0, measurement.frameMilliseconds,
-                                  measurement.floor.total(), measurement.frameMilliseconds / measurement.floor.total(),
-                                  measurement.shadowReuse);
-                }
-            }
-        }
-        return csv;
-    }
-
-private:
-    SMeasurement measure(const SConfiguration& configuration, CScene& scene, int frames) {
-        SRenderSettings& settings = camera.getRenderSettings();
-        settings.fogType = configuration.fogType;
-        settings.fxaa = configuration.fxaa;
-        settings.depthOfField = configuration.depthOfField;
-        settings.ambientOcclusion = configuration.ambientOcclusion;
-        settings.bloom = configuration.bloom;
-        ARenderer& renderer = configuration.deferred ? static_cast<ARenderer&>(*deferred) : *forward;
-        CGpuPassProfiler profiler;
-        renderer.setPassProfiler(&profiler);
-        SMeasurement measurement;
-        const CDeferredRenderer::SShadowStatistics before = deferred->getShadowStatistics();
-        measurement.frameMilliseconds =
-            medianFrameMilliseconds(renderer, scene, configuration.moving, frames, &profiler);
-        const CDeferredRenderer::SShadowStatistics& after = deferred->getShadowStatistics();
-        const auto reused = static_cast<double>(after.reused - before.reused);
-        const auto drawn = static_cast<double>(after.drawn - before.drawn);
-        measurement.shadowReuse = reused + drawn > 0.0 ? reused / (reused + drawn) : 0.0;
-        renderer.setPassProfiler(nullptr);
-        measurement.passes = profiler.getPassTimes();
-        measurement.floor = measureFloor(configuration, scene);
-        return measurement;
-    }
-
-    double medianFrameMilliseconds(ARenderer& renderer, CScene& scene, bool moving, int frames,
-                                   CGpuPassProfiler* profiler) {
-        for (int frame = 0; frame < kWarmUpFrames; ++frame) {
-            renderFrame(renderer, scene, moving, frame, profiler);
-        }
-        if (profiler != nullptr) {
-            profiler->reset();
-        }
-        std::vector<double> milliseconds;
-        for (int frame = 0; frame < frames; ++frame) {
-            const double start = glfwGetTime();
-            renderFrame(renderer, scene, moving, frame, profiler);
-            milliseconds.push_back((glfwGetTime() - start) * 1000.0);
-        }
-        return median(milliseconds);
-    }
-
-    // The floor of the configuration on this scene, measured now, beside its frames.
-    SFloor measureFloor(const SConfiguration& configuration, CScene& scene) {
-        SFloor floor;
-        floor.forwardFrame = medianFrameMilliseconds(*forward, scene, false, kFloorForwardFrames, nullptr);
-        if (!configuration.deferred) {
-            return floor;
-        }
-        const CBenchScene::SItemCounts counts = CBenchScene::count(scene);
-        const auto pointLights = static_cast<double>(counts.pointLights);
-        const auto directionalLights = static_cast<double>(counts.directionalLights);
-        const double fullScreenPasses = kChainFullScreenPasses + directionalLights +
-                                        (configuration.depthOfField ? kDepthOfFieldFullScreenPasses : 0) +
-                                        (configuration.ambientOcclusion ? kAmbientOcclusionFullScreenPasses : 0.0) +
-                                        (configuration.bloom ? kBloomFullScreenPasses : 0.0);
-        floor.shadowCubes = pointLights * floorPasses->shadowCubeMilliseconds(kFloorRepetitions);
-        floor.shadowMaps = directionalLights * floorPasses->directionalShadowMilliseconds(kFloorRepetitions);
-        floor.fullScreenPasses = fullScreenPasses * floorPasses->fullScreenPassMilliseconds(kFloorRepetitions * 2) +
-                                 floorPasses->windowCopyMilliseconds(kFloorRepetitions * 2);
-        return floor;
-    }
-
-    static std::string row(const SConfiguration& configuration, const SMeasurement& measurement) {
-        std::string text = format("| %s | frame %.1f ms |", configuration.name, measurement.frameMilliseconds);
-        if (configuration.deferred) {
-            const SFloor& floor = measurement.floor;
-            text += format(" floor %.1f ms (forward %.1f, cubes %.1f, maps %.1f, full-screen %.1f) | ratio %.2f |",
-                           floor.total(), floor.forwardFrame, floor.shadowCubes, floor.shadowMaps,
-                           floor.fullScreenPasses, measurement.frameMilliseconds / floor.total());
-            text += format(" shadows reused %.0f %% |", measurement.shadowReuse * 100.0);
-        }
-        for (const CGpuPassProfiler::SPassTime& pass : measurement.passes) {
-            if (pass.samples > 0) {
-                text += format(" %s %.1f |", pass.name, pass.totalMilliseconds / pass.samples);
-            }
-        }
-        return text + "\n";
-    }
-
-    void renderFrame(ARenderer& renderer, CScene& scene, bool moving, int frame, CGpuPassProfiler* profiler) {
-        if (moving) {
-            CBenchScene::moveEverything(scene, frame);
-        }
-        renderer.draw(scene, camera, window, graphics);
-        glFinish();
-        if (profiler != nullptr) {
-            profiler->collect();
-        }
-        window.swapBuffers();
-        glfwPollEvents();
-    }
-
-    CGlfwWindow window;
-    CResourceManager resources;
-    CGraphicsResourceManager graphics;
-    std::unique_ptr<CDeferredRenderer> deferred;
-    std::unique_ptr<CForwardRenderer> forward;
-    CScene showcase;
-    std::vector<std::shared_ptr<IAnimationController>> animations;
-    // Made once the window's context exists.
-    std::unique_ptr<CFloorPasses> floorPasses;
-    // A view over the courtyard, where most objects and lights are in sight.
-    CFirstPersonCamera camera{glm::vec3(-3.0f, 1.5f, -4.0f),
-                              glm::vec3(-2.0f, 0.0f, 6.0f),
-                              0.9f,
-                              static_cast<float>(kWidth) / kHeight,
-                              0.01f,
-                              1000.0f};
-};
-
 // The least a program with a window can do before its first frame: a window with its context, one swap.
 int bareWindow() {
     double shownAfter = 0.0;
     {
         const CQuietConsole quiet;
         CGlfwWindow window;
-        if (!window.init(kWidth, kHeight, "ostrel-bench")) {
+        if (!window.init(CRendererBenchmark::kWidth, CRendererBenchmark::kHeight, "ostrel-bench")) {
             return 1;
         }
         glClear(GL_COLOR_BUFFER_BIT);
@@ -329,7 +85,7 @@ int main(int argc, char** argv) {
     {
         const CQuietConsole quiet;
         // GL objects are released while the context exists, before GLFW goes down.
-        CBenchmark benchmark;
+        CRendererBenchmark benchmark;
         ready = benchmark.init();
         if (ready) {
             output = scaling ? benchmark.runScaling(frames) : benchmark.run(frames);

@@ -4,6 +4,7 @@
 # - out/mode-*.png, one still per display mode, out/fog-*.png, one per fog kind, and out/effects-*.png, without
 #   ambient occlusion and with bloom, from the start-up view;
 # - out/model-viewer.png (--model on the spider) and out/model-scene.png (the scene with a models entry);
+# - out/many-lights.png and out/many-lights-count.png: data/scene/many_lights.json, lit and in display mode 6;
 # - out/flight/frame-*.png, the camera flight of data/democam.json at 3 frames per second (every tenth frame of
 #   a 30 fps video, which keeps the run under a minute under Mesa's software rasteriser);
 # - out/flight.mp4 from those frames when ffmpeg is installed.
@@ -53,7 +54,9 @@ still mode-0-final --display-mode 0 &&
     still fog-2-exponential --fog 2 &&
     still fog-3-exponential-squared --fog 3 &&
     still model-viewer --model data/model/spider/spider.obj &&
-    still model-scene --scene data/scene/models.json || exit 1
+    still model-scene --scene data/scene/models.json &&
+    still many-lights --scene data/scene/many_lights.json &&
+    still many-lights-count --scene data/scene/many_lights.json --display-mode 6 || exit 1
 rmdir "$out/still"
 
 echo "Camera flight at $flight_fps frames per second:"

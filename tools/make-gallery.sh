@@ -20,4 +20,6 @@ montage "$out/effects-no-occlusion.png" "$out/mode-0-final.png" "$out/mode-5-occ
     "$out/effects-bloom.png" -tile 2x2 -geometry 320x240+0+0 -quality 85 docs/effects.jpg
 convert "$out/model-viewer.png" -resize 640x480 -quality 85 docs/model-viewer.jpg
 convert "$out/model-scene.png" -resize 640x480 -quality 85 docs/model-scene.jpg
-identify docs/model-viewer.jpg docs/model-scene.jpg docs/flight.jpg docs/courtyard.jpg docs/display-modes.jpg docs/fog-kinds.jpg docs/effects.jpg
+convert "$out/many-lights.png" -resize 640x480 -quality 85 docs/many-lights.jpg
+convert "$out/many-lights-count.png" -resize 640x480 -quality 85 docs/light-count.jpg
+identify docs/many-lights.jpg docs/light-count.jpg docs/model-viewer.jpg docs/model-scene.jpg docs/flight.jpg docs/courtyard.jpg docs/display-modes.jpg docs/fog-kinds.jpg docs/effects.jpg

@@ -36,8 +36,8 @@ constexpr float kExposureStep = 1.189207f;
 constexpr float kLowestExposure = 1.0f / 64.0f;
 constexpr float kHighestExposure = 64.0f;
 
-// Display modes cycle 0, 1, 2, 4, 3, 5 so that the light buffer comes before the normals, and ambient occlusion
-// last.
+// Display modes cycle 0, 1, 2, 4, 3, 5, 6 so that the light buffer comes before the normals, then ambient occlusion
+// and the light counts.
 int nextDisplayMode(int displayMode) {
     switch (displayMode) {
     case 0:
@@ -50,6 +50,8 @@ int nextDisplayMode(int displayMode) {
         return 3;
     case 3:
         return 5;
+    case 5:
+        return 6;
     default:
         return 0;
     }

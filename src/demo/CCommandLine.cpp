@@ -142,10 +142,12 @@ const std::vector<SOption>& optionTable() {
          [](const std::string& value, SParseState& state) {
              return parseSwitchInto(value, state.options.depthOfField);
          }},
-        {"--display-mode", "0..5", "0, 1, 2, 3, 4 or 5",
-         "displayed image at start: final, diffuse/glow, depth, normal/specular, light, ambient occlusion", false,
+        {"--display-mode", "0..6", "0, 1, 2, 3, 4, 5 or 6",
+         "displayed image at start: final, diffuse/glow, depth, normal/specular, light, ambient occlusion, light "
+         "count per tile",
+         false,
          [](const std::string& value, SParseState& state) {
-             return parseIntegerInto(value, 0, 5, state.options.displayMode);
+             return parseIntegerInto(value, 0, 6, state.options.displayMode);
          }},
         {"--ssao", "on|off", "on or off", "screen-space ambient occlusion at start (default on)", false,
          [](const std::string& value, SParseState& state) {

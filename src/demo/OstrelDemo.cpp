@@ -240,8 +240,9 @@ void OstrelDemo::drawOverlay(const SFrameState& frame) {
     const CDeferredRenderer::SShadowStatistics& shadows = deferredRenderer->getShadowStatistics();
     debugInfo->setValue("Shadow slots", std::to_string(shadows.slotsUsed) + "/" + std::to_string(shadows.slotCount));
     debugInfo->setValue("Lights without shadow", std::to_string(shadows.lightsWithout));
-    debugInfo->setValue("Point lights drawn", std::to_string(deferredRenderer->getDrawnPointLights()) + ", " +
-                                                  std::to_string(deferredRenderer->getCulledPointLights()) + " culled");
+    debugInfo->setValue("Point lights", std::to_string(deferredRenderer->getScenePointLights()) + " in the scene, " +
+                                            std::to_string(deferredRenderer->getDrawnPointLights()) + " drawn, " +
+                                            std::to_string(deferredRenderer->getCulledPointLights()) + " culled");
     // The keys of the deferred renderer's effects, with what they are set to.
     const SRenderSettings& settings = camera->getRenderSettings();
     char effects[96];

@@ -6,6 +6,7 @@
 #include "io/JsonDeserializer.h"
 #include "io/JsonDocument.h"
 #include "io/LoggedDataFile.h"
+#include "io/SceneValues.h"
 #include "resource/core/IResourceManager.h"
 #include "scene/IScene.h"
 
@@ -197,15 +198,16 @@ bool CSceneLoader::loadPointLights(const Json::Value& node, IScene& scene, Anima
         LOG_ERROR("CSceneLoader::loadPointLights", "The node 'point_lights' must be array type.");
         return false;
     }
-    for (const Json::Value& entry : node) {
-        if (!loadPointLight(entry, scene, controllers)) {
+    for (Json::ArrayIndex number = 0; number < node.size(); ++number) {
+        if (!loadPointLight(node[number], number, scene, controllers)) {
             return false;
         }
     }
     return true;
 }
 
-bool CSceneLoader::loadPointLight(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const {
+bool CSceneLoader::loadPointLight(const Json::Value& node, unsigned number, IScene& scene,
+                                  AnimationControllers& controllers) const {
     glm::vec3 position, color;
     float radius = 0.0f;
     float intensity = 0.0f;
@@ -213,6 +215,10 @@ bool CSceneLoader::loadPointLight(const Json::Value& node, IScene& scene, Animat
     if (!readParameter(node, "position", position) || !readParameter(node, "color", color) ||
         !readParameter(node, "radius", radius) || !readParameter(node, "intensity", intensity) ||
         !readParameter(node, "casts_shadow", castsShadow)) {
+        return false;
+    }
+    if (const char* fault = pointLightFault(position, color, radius, intensity)) {
+        LOG_ERROR("CSceneLoader::loadPointLight", "Point light point_lights[%u] is refused: %s.", number, fault);
         return false;
     }
     const std::int64_t index = scene.addPointLight(position, radius, color, intensity, castsShadow);

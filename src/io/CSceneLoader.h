@@ -34,7 +34,9 @@ private:
     bool loadModels(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
     bool loadModel(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
     bool loadPointLights(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
-    bool loadPointLight(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
+    // number: the entry's place in the list, for the message that refuses it.
+    bool loadPointLight(const Json::Value& node, unsigned number, IScene& scene,
+                        AnimationControllers& controllers) const;
     static bool loadDirectionalLights(const Json::Value& node, IScene& scene);
     static bool loadDirectionalLight(const Json::Value& node, IScene& scene);
     static bool loadAmbientLight(const Json::Value& node, IScene& scene);

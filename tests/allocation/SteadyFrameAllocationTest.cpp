@@ -105,6 +105,7 @@ struct SSteadyCase {
     // Animated frames move objects and lights, so shadows are drawn again instead of reused.
     bool animated;
     bool depthOfField;
+    const char* scene = "data/scene/test_1.json";
 };
 
 void PrintTo(const SSteadyCase& steadyCase, std::ostream* stream) {
@@ -125,7 +126,7 @@ protected:
             renderer.reset(CForwardRenderer::create(&resources));
         }
         ASSERT_NE(renderer, nullptr);
-        ASSERT_TRUE(CSceneLoader(&resources).load("data/scene/test_1.json", scene, animations));
+        ASSERT_TRUE(CSceneLoader(&resources).load(GetParam().scene, scene, animations));
         ASSERT_FALSE(animations.empty());
         SRenderSettings& settings = camera.getRenderSettings();
         settings.fxaa = true;
@@ -177,6 +178,9 @@ INSTANTIATE_TEST_SUITE_P(Renderers, SteadyFrameAllocationTest,
                          ::testing::Values(SSteadyCase{"DeferredStill", ERenderer::Deferred, false, false},
                                            SSteadyCase{"DeferredAnimated", ERenderer::Deferred, true, false},
                                            SSteadyCase{"DeferredDepthOfField", ERenderer::Deferred, true, true},
+                                           // Hundreds of moving lights shaded by cells: lists and buffers are kept.
+                                           SSteadyCase{"DeferredManyLights", ERenderer::Deferred, true, false,
+                                                       "data/scene/many_lights.json"},
                                            SSteadyCase{"ForwardAnimated", ERenderer::Forward, true, false}),
                          [](const ::testing::TestParamInfo<SSteadyCase>& info) { return info.param.name; });
 

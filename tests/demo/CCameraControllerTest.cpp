@@ -255,15 +255,15 @@ TEST_F(CCameraControllerTest, RenderSettingKeysCycle) {
     SRenderSettings& settings = camera->getRenderSettings();
     std::vector<int> fogTypes;
     std::vector<int> displayModes;
-    for (int press = 0; press < 6; ++press) {
+    for (int press = 0; press < 7; ++press) {
         controller.onKeyEvent(KeyPressed, GLFW_KEY_F);
         controller.onKeyEvent(KeyPressed, GLFW_KEY_R);
         controller.onKeyEvent(KeyReleased, GLFW_KEY_R);
         fogTypes.push_back(settings.fogType);
         displayModes.push_back(settings.displayMode);
     }
-    EXPECT_EQ(fogTypes, (std::vector<int>{1, 2, 3, 0, 1, 2}));
-    EXPECT_EQ(displayModes, (std::vector<int>{1, 2, 4, 3, 5, 0}));
+    EXPECT_EQ(fogTypes, (std::vector<int>{1, 2, 3, 0, 1, 2, 3}));
+    EXPECT_EQ(displayModes, (std::vector<int>{1, 2, 4, 3, 5, 6, 0}));
 
     settings.fogType = 9;
     controller.onKeyEvent(KeyPressed, GLFW_KEY_F);

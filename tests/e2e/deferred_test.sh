@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The deferred renderer from the outside. What each render setting draws is recorded frame-exactly with --record:
-# display modes 0 to 4, the fog kinds, FXAA, depth of field, the forward renderer and a camera sequence's fog flag.
+# display modes 0 to 4, the many-lights scene and its light counts (mode 6), the fog kinds, FXAA, depth of field,
+# the forward renderer and a camera sequence's fog flag.
 # A normal run then checks that the keys arrive and act: R steps through the display modes, F through the fog kinds,
 # T and G toggle FXAA and depth of field, F2/F3 switch renderers, F5 plays a sequence that switches fog on, and a
 # resized window stays filled.
@@ -40,6 +41,15 @@ check "the final image is not a flat colour" has_detail "$(frame mode-0)"
 check "five distinct images" all_distinct "$(frame mode-0)" "$(frame mode-1)" "$(frame mode-2)" "$(frame mode-3)" \
     "$(frame mode-4)"
 
+echo "== recorded: the many-lights scene, lit and as light counts per pixel (display mode 6)"
+for mode in 0 6; do
+    run_to_exit --scene data/scene/many_lights.json --renderer deferred --size 320x240 --display-mode "$mode" \
+        --record "many-$mode" --frames 1
+    check "the many-lights scene records in display mode $mode" test "$OSTREL_STATUS" -eq 0
+done
+check "the many-lights scene is not a flat colour" has_detail "$(frame many-0)"
+check "its light counts are not its image" all_distinct "$(frame many-0)" "$(frame many-6)"
+
 echo "== recorded: fog kinds, FXAA, depth of field, the forward renderer, a sequence with fog"
 for fog in 1 2 3; do
     record "fog-$fog" --fog "$fog"
@@ -66,7 +76,7 @@ check "configured type announced" has_line "$WORK_DIR/console.txt" "Info: Initia
 check "no fallback warning" bash -c "! grep -q '^Warning: Invalid renderer type' '$WORK_DIR/console.txt'"
 f12_shot "$(image final)"
 check "the program shows the recorded final image" images_match "$(image final)" "$(frame mode-0)"
-for mode in 1 2 4 3 5 0; do
+for mode in 1 2 4 3 5 6 0; do
     check "R steps to display mode $mode" press_and_wait r "Debug: Display mode set to $mode."
 done
 for fog in 1 2 3 0; do

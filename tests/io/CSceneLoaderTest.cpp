@@ -431,3 +431,53 @@ TEST_F(CSceneLoaderTest, ModelThatCannotBeLoadedFailsTheSceneLikeAMesh) {
               lastErrors(3));
     EXPECT_EQ(0, sceneObjectCount());
 }
+
+namespace {
+
+// A light switched off (zero radius, colour or intensity) loads and is left to the renderer, which draws nothing for
+// it; values no light can have are refused with the entry named, and the load fails.
+TEST_F(CSceneLoaderTest, PointLightsWithImpossibleValuesAreRefusedAndSwitchedOffOnesKept) {
+    struct Case {
+        const char* values;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {R"("color": [1, 1, 1], "radius": 0, "intensity": 1)", nullptr},
+        {R"("color": [0, 0, 0], "radius": 4, "intensity": 1)", nullptr},
+        {R"("color": [1, 1, 1], "radius": 4, "intensity": 0)", nullptr},
+        {R"("color": [1, 1, 1], "radius": -4, "intensity": 1)", "its radius is negative or not finite"},
+        {R"("color": [1, 1, 1], "radius": 1e39, "intensity": 1)", "its radius is negative or not finite"},
+        {R"("color": [1, 1, 1], "radius": 4, "intensity": -1)", "its intensity is negative or not finite"},
+        {R"("color": [1, 1, 1], "radius": 4, "intensity": -1e39)", "its intensity is negative or not finite"},
+        {R"("color": [1, -0.5, 1], "radius": 4, "intensity": 1)", "its colour is negative or not finite"},
+        {R"("color": [1, 1, 1e39], "radius": 4, "intensity": 1)", "its colour is negative or not finite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        scene = CScene();
+        log.clear();
+        const std::string good = R"({"position": [0, 1, 0], "color": [1, 1, 1], "radius": 4, "intensity": 1,
+            "casts_shadow": false})";
+        const std::string tested =
+            std::string(R"({"position": [0, 1, 0], )") + c.values + R"(, "casts_shadow": false})";
+        const bool loaded = loadScene(R"({"point_lights": [)" + good + "," + tested + "]}");
+        EXPECT_EQ(loaded, c.fault == nullptr) << log.dump();
+        if (c.fault == nullptr) {
+            EXPECT_EQ(pointLightCount(), 2);
+            continue;
+        }
+        EXPECT_EQ(lastErrors(2), (std::vector<std::string>{"CSceneLoader::loadPointLight|Point light point_lights[1] "
+                                                           "is refused: " +
+                                                               std::string(c.fault) + ".",
+                                                           "CSceneLoader::load|Error while loading point lights from "
+                                                           "scene file scene.json."}));
+        EXPECT_EQ(pointLightCount(), 1) << "the light before it is kept";
+    }
+    scene = CScene();
+    EXPECT_FALSE(loadScene(R"({"point_lights": [{"position": [0, 1e39, 0], "color": [1, 1, 1], "radius": 4,
+        "intensity": 1, "casts_shadow": false}]})"));
+    EXPECT_EQ(lastErrors(2).front(),
+              "CSceneLoader::loadPointLight|Point light point_lights[0] is refused: its position is not finite.");
+}
+
+} // namespace

@@ -18,6 +18,7 @@ uniform bool light_casts_shadow;
 layout(location = 0) out vec4 light;
 
 #include "deferred_gbuffer.glsl"
+#include "point_light.glsl"
 
 const int kShadowSamples = 20;
 const vec3 kShadowOffsets[kShadowSamples] = vec3[](
@@ -25,13 +26,6 @@ const vec3 kShadowOffsets[kShadowSamples] = vec3[](
     vec3(-1, -1, -1), vec3(-1, 1, -1), vec3(1, 1, 0), vec3(1, -1, 0), vec3(-1, -1, 0), vec3(-1, 1, 0),
     vec3(1, 0, 1), vec3(-1, 0, 1), vec3(1, 0, -1), vec3(-1, 0, -1), vec3(0, 1, 1), vec3(0, -1, 1),
     vec3(0, -1, -1), vec3(0, 1, -1));
-
-// Squared falloff window: 1 at the light, zero with zero slope at the radius.
-float attenuation(float distanceToLight) {
-    float ratio = clamp(distanceToLight / light_radius, 0.0, 1.0);
-    float window = 1.0 - ratio * ratio;
-    return window * window;
-}
 
 float shadowFactor(vec3 fromLight, float normalDotLight) {
     float distanceToLight = length(fromLight);
@@ -63,20 +57,18 @@ void main() {
         discard;
     }
     vec3 worldPosition = unprojectToWorld(texCoord, depth);
-    vec3 fromLight = worldPosition - light_position;
-    float distanceToLight = length(fromLight);
-    if (distanceToLight >= light_radius) {
+    // Most pixels of a volume lie outside the light's reach: they need not read their normal.
+    if (distance(worldPosition, light_position) >= light_radius) {
         discard;
     }
-    vec4 normalSpecular = texture(normal_specular_texture, texCoord);
-    vec3 normal = decodeNormal(normalSpecular.xyz);
-    vec3 toLight = -fromLight / max(distanceToLight, 1e-4);
-    float normalDotLight = max(dot(normal, toLight), 0.0);
+    SSurface surface = readSurface(texCoord, depth, texture(normal_specular_texture, texCoord));
+    SPointLight pointLight = SPointLight(light_position, light_radius, light_color, light_intensity);
+    vec3 toLight;
+    float distanceToLight;
+    float normalDotLight = pointLightCosine(surface, pointLight, toLight, distanceToLight);
     if (normalDotLight <= 0.0) {
         discard;
     }
-    float shadow = light_casts_shadow ? shadowFactor(fromLight, normalDotLight) : 1.0;
-    float strength = light_intensity * attenuation(distanceToLight) * shadow;
-    float specular = blinnPhongSpecular(normal, toLight, directionToEye(texCoord, worldPosition), normalSpecular.a);
-    light = vec4(light_color * (normalDotLight * strength), luminance(light_color) * specular * strength);
+    float shadow = light_casts_shadow ? shadowFactor(-toLight * distanceToLight, normalDotLight) : 1.0;
+    light = pointLightRadiance(surface, pointLight, toLight, distanceToLight, normalDotLight, shadow);
 }

@@ -20,7 +20,8 @@ enum EDisplayMode {
     kDisplayDepth = 2,
     kDisplayNormalSpecular = 3,
     kDisplayLight = 4,
-    kDisplayOcclusion = 5
+    kDisplayOcclusion = 5,
+    kDisplayLightCount = 6
 };
 
 } // namespace
@@ -58,6 +59,7 @@ bool CDeferredRenderer::init(IResourceManager* resourceManager) {
                         targets.initLightBuffer("CDeferredRenderer::initPointLightPass");
              },
              "Failed to initialize point light pass."},
+            {[&] { return tiledLights.init(resourceManager); }, "Failed to initialize tiled light pass."},
             {[&] { return directionalLights.init(resourceManager); }, "Failed to initialize directional light pass."},
             {[&] { return bloom.init(resourceManager, targets); }, "Failed to initialize bloom pass."},
             {[&] { return illumination.init(resourceManager, targets); }, "Failed to initialize illumination pass."},
@@ -78,8 +80,21 @@ bool CDeferredRenderer::init(IResourceManager* resourceManager) {
     if (!lightDisplay.init(resourceManager)) {
         LOG_ERROR(function, "Failed to initialize light display pass.");
     }
+    if (!lightCountDisplay.init(resourceManager)) {
+        LOG_ERROR(function, "Failed to initialize light count display pass.");
+    }
     setShadowBudget(kDefaultShadowBudgetMegabytes * kMegabyte);
     return true;
+}
+
+std::size_t CDeferredRenderer::getDrawnPointLights() const {
+    const bool tiled = pointLightShading == EPointLightShading::Tiles;
+    return pointLights.getDrawnLights() + (tiled ? tiledLights.getDrawnLights() : 0);
+}
+
+std::size_t CDeferredRenderer::getCulledPointLights() const {
+    const bool tiled = pointLightShading == EPointLightShading::Tiles;
+    return pointLights.getCulledLights() + (tiled ? tiledLights.getCulledLights() : 0);
 }
 
 void CDeferredRenderer::setShadowBudget(std::uint64_t bytes) {
@@ -202,9 +217,16 @@ void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
                      frame.settings.ambientOcclusion ? occlusion : nullptr);
     const CTexture& depth = targets.texture(ETarget::Depth);
     const CTexture& normalSpecular = targets.texture(ETarget::NormalSpecular);
+    const bool tiled = pointLightShading == EPointLightShading::Tiles;
     {
         const CProfiledPass profiled = profilePass("point lights");
-        pointLights.run(frame, {depth, normalSpecular, shadowCubes}, lightBuffer);
+        pointLights.run(frame, {depth, normalSpecular, shadowCubes, tiled}, lightBuffer);
+    }
+    if (tiled) {
+        const CProfiledPass profiled = profilePass("tiled lights");
+        tiledLights.run(frame, {depth, normalSpecular, shadowCubes}, lightBuffer);
+    } else if (frame.settings.displayMode == kDisplayLightCount) {
+        tiledLights.bin(frame, shadowCubes);
     }
     {
         const CProfiledPass profiled = profilePass("directional lights");
@@ -260,6 +282,10 @@ bool CDeferredRenderer::displayImage(const SFrameContext& frame, const CTexture&
         return lightDisplay.run(frame, targets.texture(ETarget::Light), windowBuffer);
     case kDisplayOcclusion:
         return displayImagePass.run(frame, targets.texture(ETarget::OcclusionBlurred), windowBuffer);
+    case kDisplayLightCount:
+        return lightCountDisplay.run(
+            frame, {image, targets.texture(ETarget::Depth), tiledLights.getTiles(), tiledLights.getTileRanges()},
+            windowBuffer);
     default:
         break;
     }

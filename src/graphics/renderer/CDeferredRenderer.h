@@ -14,12 +14,14 @@
 #include "graphics/renderer/pass/CIlluminationPass.h"
 #include "graphics/renderer/pass/CPointLightPass.h"
 #include "graphics/renderer/pass/CScreenQuadPass.h"
+#include "graphics/renderer/pass/CTiledLightPass.h"
 #include "graphics/renderer/pass/post/CBloomPass.h"
 #include "graphics/renderer/pass/post/CBlurPass.h"
 #include "graphics/renderer/pass/post/CDepthOfFieldPass.h"
 #include "graphics/renderer/pass/post/CDisplayPass.h"
 #include "graphics/renderer/pass/post/CFogPass.h"
 #include "graphics/renderer/pass/post/CFxaaPass.h"
+#include "graphics/renderer/pass/post/CLightCountDisplayPass.h"
 #include "graphics/renderer/pass/post/CLightDisplayPass.h"
 #include "graphics/renderer/pass/post/CVisualizeDepthPass.h"
 #include "graphics/renderer/pass/shadow/CShadowCubePass.h"
@@ -58,10 +60,20 @@ public:
     using SShadowStatistics = ::SShadowStatistics;
     // How often a light's shadow map or cube was drawn, and how often the one drawn before could be used again.
     const SShadowStatistics& getShadowStatistics() const { return shadowStatistics; }
-    // Point lights of the last frame that were drawn, and those left out (out of view, or lighting nothing).
+    // The scene objects of the last frame drawn into the geometry buffer, and those left out of view.
     const SObjectCounts& getObjectCounts() const override { return geometry.getObjectCounts(); }
-    std::size_t getDrawnPointLights() const { return pointLights.getDrawnLights(); }
-    std::size_t getCulledPointLights() const { return pointLights.getCulledLights(); }
+    // Point lights of the last frame: all of the scene's, those drawn, and those left out (out of view, or lighting
+    // nothing).
+    std::size_t getScenePointLights() const { return frameScene.getPointLights().size(); }
+    std::size_t getDrawnPointLights() const;
+    std::size_t getCulledPointLights() const;
+
+    // How point lights without a shadow are shaded: all in one pass by screen tiles (the default, the faster on
+    // the bench), or each by its own volume as the lights with a shadow are.
+    enum class EPointLightShading { Tiles, Volumes };
+    void setPointLightShading(EPointLightShading shading) { pointLightShading = shading; }
+    // The depth of the last frame's geometry, for measurements of what the lights reach.
+    const CTexture& getDepthImage() const { return targets.texture(CRenderTargets::ETarget::Depth); }
 
 private:
     // One step of initialisation and the message logged when it fails.
@@ -103,6 +115,7 @@ private:
     SShadowStatistics shadowStatistics;
     std::uint64_t shadowBudgetBytes = 0;
     std::size_t reportedLightsWithout = 0;
+    EPointLightShading pointLightShading = EPointLightShading::Tiles;
     CRenderTargets targets;
     CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
 
@@ -112,6 +125,7 @@ private:
     CAmbientOcclusionPass ambientOcclusion;
     CAmbientLightPass ambientLight;
     CPointLightPass pointLights;
+    CTiledLightPass tiledLights;
     CDirectionalLightPass directionalLights;
     CBloomPass bloom;
     CIlluminationPass illumination;
@@ -122,5 +136,6 @@ private:
     CDisplayPass displayImagePass;
     CVisualizeDepthPass visualizeDepth;
     CLightDisplayPass lightDisplay;
+    CLightCountDisplayPass lightCountDisplay;
     CScreenQuadPass screenQuadPass;
 };

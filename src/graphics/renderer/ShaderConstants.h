@@ -56,6 +56,16 @@ inline constexpr const char* kCascadeBlendStart = "cascade_blend_start";
 inline constexpr const char* kCascadeTexelSize = "cascade_texel_size";
 inline constexpr const char* kCascadeDepthRange = "cascade_depth_range";
 inline constexpr const char* kShowCascades = "show_cascades";
+// The tiled light pass's buffer textures: the lights, each tile's range of entries, the entries (light indices).
+inline constexpr const char* kLightData = "light_data";
+inline constexpr const char* kTileLights = "tile_lights";
+inline constexpr const char* kLightIndices = "light_indices";
+inline constexpr const char* kTileSize = "tile_size";
+inline constexpr const char* kTileColumns = "tile_columns";
+inline constexpr const char* kDepthSlices = "depth_slices";
+inline constexpr const char* kSliceNear = "slice_near";
+inline constexpr const char* kSliceScale = "slice_scale";
+inline constexpr const char* kViewDepthRow = "view_depth_row";
 inline constexpr const char* kSceneTexture = "scene_texture";
 inline constexpr const char* kBlurTexture = "blur_texture";
 inline constexpr const char* kBlurAmountTexture = "blur_amount_texture";

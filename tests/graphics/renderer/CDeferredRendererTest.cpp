@@ -316,6 +316,7 @@ TEST_F(DeferredShadowTest, LightsOutOfViewOrLightingNothingAreNotDrawn) {
     drawFrame();
     EXPECT_EQ(renderer->getDrawnPointLights(), 1u);
     EXPECT_EQ(renderer->getCulledPointLights(), 4u);
+    EXPECT_EQ(renderer->getScenePointLights(), 5u);
     EXPECT_GT(readWorld(glm::vec3(-3.0f, 0.0f, 2.0f)).luminance(), 100) << "the one light still lights the ground";
 }
 

@@ -3,11 +3,10 @@
 #include "debug/CLogger.h"
 #include "graphics/renderer/CFrameScene.h"
 #include "graphics/renderer/CFrustum.h"
+#include "graphics/renderer/CLightTiles.h"
 #include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/resource/CShaderProgram.h"
-
-#include <cmath>
 
 namespace sc = ShaderConstants;
 
@@ -34,16 +33,6 @@ SPassState pointLightState() {
 }
 
 const SPassState kState = pointLightState();
-
-bool isFinite(const glm::vec3& value) {
-    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
-}
-
-bool canLight(const SFramePointLight& light) {
-    const bool finite = isFinite(light.position) && isFinite(light.color) && std::isfinite(light.radius) &&
-                        std::isfinite(light.intensity);
-    return finite && light.radius > 0.0f && light.intensity > 0.0f;
-}
 
 } // namespace
 
@@ -73,7 +62,11 @@ void CPointLightPass::run(const SFrameContext& frame, const SInputs& inputs, con
     culledLights = 0;
     for (std::size_t number = 0; number < lights.size(); ++number) {
         const SFramePointLight& light = lights[number];
-        if (!canLight(light) || !view.intersectsSphere(light.position, light.radius)) {
+        const bool shadowed = inputs.shadows.isShadowed(number);
+        if (inputs.shadowedOnly && !shadowed) {
+            continue;
+        }
+        if (!CLightTiles::canLight(light) || !view.intersectsSphere(light.position, light.radius)) {
             ++culledLights;
             continue;
         }
@@ -91,7 +84,7 @@ void CPointLightPass::run(const SFrameContext& frame, const SInputs& inputs, con
         program.setUniform(sc::kLightRadius, light.radius);
         program.setUniform(sc::kLightColor, light.color);
         program.setUniform(sc::kLightIntensity, light.intensity);
-        program.setUniform(sc::kLightCastsShadow, static_cast<GLint>(inputs.shadows.isShadowed(number)));
+        program.setUniform(sc::kLightCastsShadow, static_cast<GLint>(shadowed));
         sphere.drawMesh();
     }
     sphere.reportGLError();

@@ -8,7 +8,7 @@ class IResourceManager;
 
 // Each point light's volume, a sphere of its radius, adds the light to the pixels it covers. A light whose sphere
 // lies outside the camera's view, or that cannot light anything (no radius, no intensity, values that are not
-// finite), is not drawn.
+// finite), is not drawn. With tiled shading only the lights with a shadow are drawn here.
 class CPointLightPass {
 public:
     struct SInputs {
@@ -16,6 +16,8 @@ public:
         const CTexture& normalSpecular;
         // The shadow cube of each light.
         const AShadowPass& shadows;
+        // Only the lights that have a shadow this frame (the others are shaded by tiles).
+        bool shadowedOnly;
     };
 
     CPointLightPass();

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "graphics/renderer/CLightTiles.h"
+#include "graphics/renderer/core/CBufferTexture.h"
+#include "graphics/renderer/pass/CPassProgram.h"
+
+#include <memory>
+#include <vector>
+
+class AShadowPass;
+class CShaderProgram;
+class IResourceManager;
+
+// The point lights that have no shadow this frame, all in one full-screen pass: the lights are binned into screen
+// tiles on the CPU, lights and lists go to buffer textures, and each pixel reads the geometry buffer once and adds
+// the light of its tile's lights. Lights with a shadow are left to their volumes.
+class CTiledLightPass {
+public:
+    struct SInputs {
+        const CTexture& depth;
+        const CTexture& normalSpecular;
+        // Which lights have a shadow this frame.
+        const AShadowPass& shadows;
+    };
+
+    CTiledLightPass();
+
+    bool init(IResourceManager* resourceManager);
+    // Bins and uploads the lights, then shades them.
+    void run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer);
+    // Only bins and uploads the lights, for the light-count view when the lights are shaded by volumes.
+    void bin(const SFrameContext& frame, const AShadowPass& shadows);
+
+    // Lights shaded and left out in the last frame.
+    std::size_t getDrawnLights() const { return tiles.getBinnedLights(); }
+    std::size_t getCulledLights() const { return tiles.getCulledLights(); }
+    // The tiles of the last frame, also read by the light-count view.
+    const CLightTiles& getTiles() const { return tiles; }
+    const CBufferTexture& getTileRanges() const { return *tileRanges; }
+    // Sets what light_cells.glsl needs to find a pixel's cell.
+    static void setCellUniforms(CShaderProgram& program, const SFrameContext& frame, const CLightTiles& tiles);
+
+private:
+    // Copies the lights without a shadow into unshadowed, keeping its storage.
+    void selectLights(const SFrameContext& frame, const AShadowPass& shadows);
+    void upload();
+
+    CPassProgram quad;
+    CLightTiles tiles;
+    std::vector<SFramePointLight> unshadowed;
+    std::unique_ptr<CBufferTexture> lightData;
+    std::unique_ptr<CBufferTexture> tileRanges;
+    std::unique_ptr<CBufferTexture> entries;
+    std::size_t reportedDropped = 0;
+    // The number of ranges last uploaded when they were all empty; 0 after lists with lights.
+    std::size_t emptyRangesUploaded = 0;
+};

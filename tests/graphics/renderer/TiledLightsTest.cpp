@@ -1,0 +1,217 @@
+#include "DeferredRendererFixture.h"
+
+#include "graphics/renderer/CLightTiles.h"
+
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+using deferred_testing::DeferredRendererTest;
+using EShading = CDeferredRenderer::EPointLightShading;
+
+// A window whose sides are not multiples of the tile size, so that the last column and row of tiles are partial.
+constexpr unsigned kWidth = 200;
+constexpr unsigned kHeight = 152;
+
+class TiledLightsTest : public DeferredRendererTest {
+protected:
+    void SetUp() override {
+        DeferredRendererTest::SetUp();
+        window.width = kWidth;
+        window.height = kHeight;
+        ASSERT_TRUE(createRenderer());
+    }
+
+    // Ground, a row of boxes to give depth edges, and lights of many colours and sizes over them, seen at a slant.
+    void buildScene(int lights) {
+        const ResourceId white = whiteMaterial();
+        addGround(white);
+        for (int box = -3; box <= 3; ++box) {
+            scene.addSceneObject(boxMesh(), white, glm::vec3(static_cast<float>(box) * 3.0f, 0.5f, -2.0f),
+                                 glm::vec3(0.0f, 0.3f * static_cast<float>(box), 0.0f), glm::vec3(1.0f));
+        }
+        scene.setAmbientLight(glm::vec3(1.0f), 0.02f);
+        for (int light = 0; light < lights; ++light) {
+            const float x = static_cast<float>(light % 12) * 2.0f - 11.0f;
+            const float z = static_cast<float>(light / 12) * 2.5f - 12.0f;
+            const glm::vec3 colour(0.3f + 0.7f * static_cast<float>(light % 3 == 0),
+                                   0.3f + 0.7f * static_cast<float>(light % 3 == 1),
+                                   0.3f + 0.7f * static_cast<float>(light % 3 == 2));
+            scene.addPointLight(glm::vec3(x, 0.4f + 0.3f * static_cast<float>(light % 4), z),
+                                1.5f + static_cast<float>(light % 5), colour, 0.6f, false);
+        }
+        setCamera(glm::vec3(0.0f, 7.0f, 12.0f), glm::vec3(0.0f, 0.0f, -3.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+
+    std::vector<std::uint8_t> drawWith(EShading shading) {
+        renderer->setPointLightShading(shading);
+        drawFrame();
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    // The largest difference of one channel between the two images, and how many pixels the lights brightened.
+    static int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        int largest = 0;
+        for (std::size_t index = 0; index < a.size(); ++index) {
+            largest = std::max(largest, std::abs(int{a[index]} - int{b[index]}));
+        }
+        return largest;
+    }
+
+    static std::size_t brightPixels(const std::vector<std::uint8_t>& image) {
+        std::size_t bright = 0;
+        for (std::size_t index = 0; index < image.size(); index += 4) {
+            bright += image[index] + image[index + 1] + image[index + 2] > 150 ? 1 : 0;
+        }
+        return bright;
+    }
+};
+
+TEST_F(TiledLightsTest, TilesShowTheImageOfTheVolumes) {
+    struct Case {
+        const char* name;
+        int lights;
+        // A light around the camera covers every tile.
+        bool aroundCamera;
+    };
+    for (const Case& c : {Case{"96 lights", 96, false}, Case{"120 lights and one around the camera", 120, true}}) {
+        SCOPED_TRACE(c.name);
+        scene = CScene();
+        buildScene(c.lights);
+        if (c.aroundCamera) {
+            scene.addPointLight(glm::vec3(0.0f, 6.0f, 11.0f), 30.0f, glm::vec3(0.2f, 0.2f, 0.5f), 0.8f, false);
+        }
+        const std::vector<std::uint8_t> volumes = drawWith(EShading::Volumes);
+        const std::size_t drawnByVolumes = renderer->getDrawnPointLights();
+        const std::vector<std::uint8_t> tiles = drawWith(EShading::Tiles);
+        EXPECT_LE(largestDifference(volumes, tiles), 2);
+        EXPECT_GT(brightPixels(tiles), kWidth * kHeight / 4) << "the lights light much of the image";
+        EXPECT_EQ(renderer->getDrawnPointLights(), drawnByVolumes);
+        EXPECT_GT(drawnByVolumes, 30u);
+        EXPECT_LT(drawnByVolumes, static_cast<std::size_t>(c.lights + 1)) << "some lights are out of view";
+    }
+}
+
+// Display mode 6 colours each tile by its number of lights: tiles under a cluster of eight lights take the step of 8
+// to 15 lights (yellow-green), tiles that no light reaches the step of none (dark blue); the legend's second box, one
+// light, is blue.
+TEST_F(TiledLightsTest, LightCountViewShowsTheLightsOfEachTile) {
+    addGround(whiteMaterial());
+    scene.setAmbientLight(glm::vec3(1.0f), 0.3f);
+    for (int light = 0; light < 8; ++light) {
+        scene.addPointLight(glm::vec3(-5.0f + 0.1f * static_cast<float>(light), 0.5f, 0.0f), 1.0f, glm::vec3(1.0f),
+                            0.5f, false);
+    }
+    settings().displayMode = 6;
+    for (const EShading shading : {EShading::Volumes, EShading::Tiles}) {
+        renderer->setPointLightShading(shading);
+        drawFrame();
+        const deferred_testing::Pixel crowded = readWorld(glm::vec3(-5.0f, 0.0f, 0.0f));
+        const deferred_testing::Pixel empty = readWorld(glm::vec3(5.0f, 0.0f, 0.0f));
+        EXPECT_GT(crowded.g, crowded.b + 60) << crowded.r << ", " << crowded.g << ", " << crowded.b;
+        EXPECT_GT(crowded.r, crowded.b + 30);
+        EXPECT_GT(empty.b, empty.r + 10) << empty.r << ", " << empty.g << ", " << empty.b;
+        EXPECT_LT(empty.g, crowded.g - 60);
+        const deferred_testing::Pixel oneLight = readPixel(8 + 24 + 10, 8 + 20);
+        EXPECT_GT(oneLight.b, 200);
+        EXPECT_LT(oneLight.r, 90);
+    }
+    // Without lights the view shows none again, not the lists of the frame before.
+    scene = CScene();
+    addGround(whiteMaterial());
+    drawFrame();
+    const deferred_testing::Pixel unlit = readWorld(glm::vec3(-5.0f, 0.0f, 0.0f));
+    EXPECT_GT(unlit.b, unlit.g + 10) << unlit.r << ", " << unlit.g << ", " << unlit.b;
+}
+
+// Every point of a sphere in front of the camera projects into the light's rectangle, and the rectangle of a sphere
+// that holds the camera is the whole screen.
+TEST(CLightTilesTest, ScreenRectangleHoldsTheWholeSphere) {
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f, 2.0f, 5.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 projection = glm::perspective(1.0f, 4.0f / 3.0f, 0.1f, 100.0f);
+    struct Case {
+        glm::vec3 centre;
+        float radius;
+    };
+    for (const Case& c : {Case{{0.0f, 0.0f, 0.0f}, 1.0f}, Case{{3.0f, -1.0f, -4.0f}, 2.5f},
+                          Case{{-2.0f, 1.0f, 3.0f}, 0.5f}, Case{{1.0f, 0.5f, 3.5f}, 1.2f}}) {
+        CLightTiles::SRect rect;
+        ASSERT_TRUE(CLightTiles::screenRect(view, projection, c.centre, c.radius, 320, 240, rect));
+        for (int step = 0; step < 400; ++step) {
+            const float polar = static_cast<float>(step % 20) / 19.0f * 3.14159f;
+            const float azimuth = static_cast<float>(step / 20) / 20.0f * 6.28318f;
+            const glm::vec3 point =
+                c.centre + c.radius * glm::vec3(std::sin(polar) * std::cos(azimuth), std::cos(polar),
+                                                std::sin(polar) * std::sin(azimuth));
+            const glm::vec4 clip = projection * view * glm::vec4(point, 1.0f);
+            const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(320.0f, 240.0f);
+            if (clip.w <= 0.0f || pixel.x < 0.0f || pixel.y < 0.0f || pixel.x >= 320.0f || pixel.y >= 240.0f) {
+                continue;
+            }
+            EXPECT_GE(pixel.x, static_cast<float>(rect.x0));
+            EXPECT_LE(pixel.x, static_cast<float>(rect.x1));
+            EXPECT_GE(pixel.y, static_cast<float>(rect.y0));
+            EXPECT_LE(pixel.y, static_cast<float>(rect.y1));
+        }
+    }
+    CLightTiles::SRect around;
+    ASSERT_TRUE(CLightTiles::screenRect(view, projection, glm::vec3(0.0f, 2.0f, 4.0f), 3.0f, 320, 240, around));
+    EXPECT_EQ(around.x0, 0u);
+    EXPECT_EQ(around.y0, 0u);
+    EXPECT_EQ(around.x1, 320u);
+    EXPECT_EQ(around.y1, 240u);
+}
+
+// A hundred thousand lights around the camera would make lists of every light in every tile: the lists are cut, and
+// bad lights are culled rather than binned.
+TEST(CLightTilesTest, ListsStayBoundedAndBadLightsAreCulled) {
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 projection = glm::perspective(1.0f, 1.0f, 0.1f, 100.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::vector<SFramePointLight> lights(100000, SFramePointLight{glm::vec3(0.0f), 5.0f, glm::vec3(1.0f), 1.0f});
+    lights[0].radius = nan;
+    lights[1].radius = -2.0f;
+    lights[2].intensity = 0.0f;
+    lights[3].color.g = infinity;
+    lights[4].position.x = nan;
+    lights[5].radius = infinity;
+    lights[6].color.b = -1.0f;
+    CLightTiles tiles;
+    tiles.build(lights, view, projection, 64, 64);
+    EXPECT_EQ(tiles.getCulledLights(), 7u);
+    EXPECT_EQ(tiles.getBinnedLights(), lights.size() - 7);
+    // Every light spans the same cells, whose lists are all full.
+    const std::size_t cells = tiles.getEntries().size() / CLightTiles::kMaxLightsPerCell;
+    EXPECT_EQ(tiles.getEntries().size(), cells * CLightTiles::kMaxLightsPerCell);
+    EXPECT_GE(cells, 16u);
+    EXPECT_LE(cells, 16u * CLightTiles::kDepthSlices);
+    EXPECT_EQ(tiles.getDroppedEntries(), cells * (lights.size() - 7 - CLightTiles::kMaxLightsPerCell));
+}
+
+// Two lights on the same line of sight, one near and one far: the cell of a surface near the first lists only it.
+TEST(CLightTilesTest, DepthSlicesSeparateLightsAlongTheView) {
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 projection = glm::perspective(1.0f, 1.0f, 0.1f, 1000.0f);
+    const std::vector<SFramePointLight> lights = {
+        SFramePointLight{glm::vec3(0.0f, 0.0f, -3.0f), 1.0f, glm::vec3(1.0f), 1.0f},
+        SFramePointLight{glm::vec3(0.0f, 0.0f, -60.0f), 1.0f, glm::vec3(1.0f), 1.0f}};
+    CLightTiles tiles;
+    tiles.build(lights, view, projection, 64, 64);
+    const auto countAt = [&](float distance) {
+        // The tile at the centre of the screen (column 2, row 2 of 4 x 4).
+        const std::size_t cell =
+            (2u * tiles.getColumns() + 2u) * CLightTiles::kDepthSlices + CLightTiles::sliceOf(distance);
+        return tiles.getTileRanges()[cell * 2 + 1];
+    };
+    EXPECT_EQ(countAt(3.0f), 1u);
+    EXPECT_EQ(countAt(2.1f), 1u);
+    EXPECT_EQ(countAt(60.0f), 1u);
+    EXPECT_EQ(countAt(20.0f), 0u);
+    EXPECT_EQ(countAt(0.2f), 0u);
+}
+
+} // namespace
