@@ -40,7 +40,7 @@ run_to_exit --renderer deferred --benchmark 600 --sequence data/democam.json --b
 CSV="$WORK_DIR/deferred.csv"
 check "exit code 0 once the sequence has ended" test "$OSTREL_STATUS" -eq 0
 check "the CSV has the deferred passes" \
-    grep -qx 'frame,cpu,geometry,shadows,ambient occlusion,point lights,directional lights,illumination,post-processing,display' "$CSV"
+    grep -qx 'frame,cpu,geometry,shadows,ambient occlusion,point lights,tiled lights,directional lights,illumination,post-processing,display' "$CSV"
 check "every time is positive" csv_times_positive
 
 echo "== refusals"

@@ -133,7 +133,7 @@ fog_shot="$SHOT"
 press f f r r
 shoot_with_f12
 mode_shot="$SHOT"
-press r r r r t
+press r r r r r t
 shoot_with_f12
 fxaa_shot="$SHOT"
 check "F12 names files screenshots/<YYYYmmddHHMMSS>-<n>.png" \
