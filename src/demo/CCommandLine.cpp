@@ -1,7 +1,7 @@
 #include "demo/CCommandLine.h"
 
-#include <charconv>
-#include <cmath>
+#include "demo/OptionValues.h"
+
 #include <functional>
 #include <limits>
 
@@ -11,16 +11,12 @@
 
 namespace {
 
-constexpr long kMaxWindowSide = 16384;
 // Below 0.01 a frame's time step (100 s) runs animations and camera sequences out of any sensible range; near 0 it
 // is no longer a finite float.
 constexpr double kMinFramesPerSecond = 0.01;
 constexpr double kMaxFramesPerSecond = 1000.0;
 constexpr long kMaxFrames = 10000000;
 constexpr double kMaxBenchmarkSeconds = 86400.0;
-// One shadow cube (6 faces of 1024 x 1024 half floats) up to a terabyte.
-constexpr long kMinShadowBudgetMegabytes = 12;
-constexpr long kMaxShadowBudgetMegabytes = 1048576;
 const char* const kHelpHint = " Try 'ostrel --help'.";
 
 // Everything parsed so far; recording options are collected apart because they need --record.
@@ -33,27 +29,6 @@ struct SParseState {
     bool benchmarkFileGiven = false;
     std::string firstRecordingOnlyOption;
 };
-
-// Digits only (no blanks, no trailing text), within [low, high].
-std::optional<long> parseInteger(const std::string& text, long low, long high) {
-    long value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<bool> parseSwitch(const std::string& text) {
-    if (text == "on") {
-        return true;
-    }
-    if (text == "off") {
-        return false;
-    }
-    return std::nullopt;
-}
 
 bool parseWindowSize(const std::string& text, SCommandLineOptions& options) {
     const std::size_t separator = text.find('x');
@@ -68,17 +43,6 @@ bool parseWindowSize(const std::string& text, SCommandLineOptions& options) {
     options.windowWidth = width;
     options.windowHeight = height;
     return true;
-}
-
-// A finite number above 0 and at most high, as from_chars reads it (no blanks, no trailing text).
-std::optional<double> parsePositive(const std::string& text, double high) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0.0 || value > high) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 bool parseIntegerInto(const std::string& text, long low, long high, std::optional<int>& target) {
@@ -284,11 +248,6 @@ SParsedCommandLine finish(SParseState& state) {
 }
 
 } // namespace
-
-std::optional<int> parseWindowSide(const std::string& text) {
-    const auto side = parseInteger(text, 1, kMaxWindowSide);
-    return side ? std::optional<int>(static_cast<int>(*side)) : std::nullopt;
-}
 
 SParsedCommandLine CCommandLine::parse(const std::vector<std::string>& arguments) {
     SParseState state;

@@ -58,9 +58,6 @@ struct SParsedCommandLine {
     std::string error;
 };
 
-// A window side as --size and the configuration take it: digits only, 1 to 16384.
-std::optional<int> parseWindowSide(const std::string& text);
-
 // The program's options: parsing is a pure function of the arguments, so it runs before any window opens.
 class CCommandLine {
 public:

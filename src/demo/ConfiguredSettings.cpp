@@ -1,11 +1,11 @@
 #include "demo/ConfiguredSettings.h"
 
 #include "debug/CLogger.h"
-#include "demo/CCommandLine.h"
+#include "demo/OptionValues.h"
 #include "io/CIniReader.h"
 
-#include <charconv>
-#include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 
 float readConfiguredExposure(const CIniReader& config, float defaultExposure) {
@@ -14,16 +14,14 @@ float readConfiguredExposure(const CIniReader& config, float defaultExposure) {
     if (value.empty()) {
         return defaultExposure;
     }
-    float exposure = 0.0f;
-    const char* end = value.data() + value.size();
-    const auto [stop, error] = std::from_chars(value.data(), end, exposure);
-    if (error != std::errc() || stop != end || !std::isfinite(exposure) || exposure <= 0.0f) {
+    const std::optional<double> exposure = parsePositive(value, std::numeric_limits<float>::max());
+    if (!exposure) {
         LOG_WARNING("OstrelDemo::applyStartSettings",
                     "Invalid value %s for exposure in section renderer, the default %.1f is used.", value.c_str(),
                     static_cast<double>(defaultExposure));
         return defaultExposure;
     }
-    return exposure;
+    return static_cast<float>(*exposure);
 }
 
 bool readConfiguredWatching(const CIniReader& config) {
@@ -39,27 +37,22 @@ bool readConfiguredWatching(const CIniReader& config) {
 }
 
 std::uint64_t readConfiguredShadowBudget(const CIniReader& config, std::uint64_t defaultMegabytes) {
-    constexpr std::uint64_t kMinimum = 12;
-    constexpr std::uint64_t kMaximum = 1048576;
     const std::string text = config.getValue("renderer", "shadow_budget", "");
     if (text.empty()) {
         return defaultMegabytes;
     }
-    std::uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || value < kMinimum || value > kMaximum) {
+    const std::optional<long> value = parseInteger(text, kMinShadowBudgetMegabytes, kMaxShadowBudgetMegabytes);
+    if (!value) {
         LOG_WARNING("OstrelDemo::initRenderer",
-                    "Invalid value %s for shadow_budget in section renderer: a whole number of megabytes from %llu to "
-                    "%llu is expected; the default of %llu MB is kept.",
-                    text.c_str(), static_cast<unsigned long long>(kMinimum), static_cast<unsigned long long>(kMaximum),
+                    "Invalid value %s for shadow_budget in section renderer: a whole number of megabytes from %ld to "
+                    "%ld is expected; the default of %llu MB is kept.",
+                    text.c_str(), kMinShadowBudgetMegabytes, kMaxShadowBudgetMegabytes,
                     static_cast<unsigned long long>(defaultMegabytes));
         return defaultMegabytes;
     }
-    return value;
+    return static_cast<std::uint64_t>(*value);
 }
 
-// The configuration's sizes take the checks of --size: a bad value is reported and the default used instead.
 int readConfiguredWindowSide(const CIniReader& config, const char* key, int defaultSide) {
     if (!config.hasValue("window", key)) {
         return defaultSide;
