@@ -1,8 +1,10 @@
 #version 410 core
 
 // One directional light over the whole screen: diffuse and specular light, shadowed through the cascades of the
-// light's shadow map. Each pixel reads the cascade of its view depth, blending into the next one near the end of
-// its cascade, with a 3 x 3 tent of bilinear depth comparisons (made in hardware, four texels at a time).
+// light's shadow map. Each pixel reads the cascade of its view depth with a 3 x 3 tent of bilinear depth comparisons
+// (made in hardware, four texels at a time). Near the end of a cascade, where it hands over to the next, a share of
+// the pixels that grows towards the end reads the next cascade instead, in a fixed screen pattern: one lookup per
+// pixel, where blending the two would take two.
 
 in vec2 screenCoord;
 
@@ -80,17 +82,22 @@ float cascadeShadow(int cascade, vec3 worldPosition, float slope) {
     return dot(wy, vec4(dot(wx, row0), dot(wx, row1), dot(wx, row2), dot(wx, row3)));
 }
 
-// The cascade of a view depth (kCascades beyond the last), and how far the point is into the blend with the next.
-int cascadeOf(float viewDepth, out float blend) {
-    blend = 0.0;
-    for (int cascade = 0; cascade < kCascades; ++cascade) {
-        if (viewDepth < cascade_split_far[cascade]) {
-            float start = cascade_blend_start[cascade];
-            blend = viewDepth > start ? (viewDepth - start) / (cascade_split_far[cascade] - start) : 0.0;
-            return cascade;
-        }
-    }
-    return kCascades;
+// A threshold in 0..1 per pixel that looks like noise and has no visible pattern at pixel scale (interleaved gradient
+// noise), so that the pixels that read the next cascade spread evenly over the hand-over.
+float handoverThreshold(vec2 pixel) {
+    return fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
+}
+
+// The cascade a pixel at a view depth reads (kCascades beyond the last): its own, or in the hand-over at the end of
+// its own the next one, for a share of the pixels that grows from 0 to 1 over the hand-over. Worked out without
+// loops or branches, which a software rasteriser runs for every pixel of a block.
+int cascadeToRead(float viewDepth, vec2 pixel) {
+    int cascade = int(dot(step(cascade_split_far, vec4(viewDepth)), vec4(1.0)));
+    vec4 isOwn = vec4(equal(ivec4(0, 1, 2, 3), ivec4(cascade)));
+    float end = dot(isOwn, cascade_split_far);
+    float start = dot(isOwn, cascade_blend_start);
+    float handedOver = clamp((viewDepth - start) / max(end - start, 1e-6), 0.0, 1.0);
+    return cascade + 1 < kCascades && handedOver > handoverThreshold(pixel) ? cascade + 1 : cascade;
 }
 
 void main() {
@@ -109,22 +116,17 @@ void main() {
     if (normalDotLight <= 0.0 && !colored) {
         discard;
     }
-    float blend = 0.0;
-    int cascade = cascadeOf(dot(worldPosition - camera_position, camera_direction), blend);
+    int cascade = cascadeToRead(dot(worldPosition - camera_position, camera_direction), gl_FragCoord.xy);
     float shadow = 1.0;
     if (light_casts_shadow && cascade < kCascades && normalDotLight > 0.0) {
         float cosine = max(normalDotLight, 1.0 / kSteepestSlope);
         float slope = min(sqrt(1.0 - cosine * cosine) / cosine, kSteepestSlope);
         shadow = cascadeShadow(cascade, worldPosition, slope);
-        if (blend > 0.0 && cascade + 1 < kCascades) {
-            shadow = mix(shadow, cascadeShadow(cascade + 1, worldPosition, slope), blend);
-        }
     }
     float strength = light_intensity * shadow;
     float specular = blinnPhongSpecular(normal, toLight, directionToEye(texCoord, worldPosition), normalSpecular.a);
     light = vec4(light_color * (normalDotLight * strength), luminance(light_color) * specular * strength);
     if (colored && cascade < kCascades) {
-        vec3 tint = mix(kCascadeColors[cascade], kCascadeColors[min(cascade + 1, kCascades - 1)], blend);
-        light.rgb = tint * (light.rgb + 0.2 * light_intensity);
+        light.rgb = kCascadeColors[cascade] * (light.rgb + 0.2 * light_intensity);
     }
 }

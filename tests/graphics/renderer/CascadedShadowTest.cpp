@@ -161,4 +161,35 @@ TEST_F(CascadedShadowTest, CascadeColoursTintTheGroundByCascadeFromNearToFar) {
     }
 }
 
+TEST_F(CascadedShadowTest, CascadesHandOverThroughRowsWhereThePixelsOfBothMix) {
+    // Looking down the ground at a slant, its right side level: each image row is ground at one view depth, nearer
+    // rows lower. Rows that read the first cascade are red, those that read the second green.
+    setCamera(glm::vec3(3.0f, 5.0f, -29.5f), glm::vec3(3.0f, 0.0f, -20.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    settings().showCascades = true;
+    drawFrame();
+    const std::vector<Pixel> frame = readFrame();
+    std::vector<float> secondShare;
+    for (int row = 0; row < kSide; ++row) {
+        int first = 0;
+        int second = 0;
+        for (int column = 0; column < kSide; ++column) {
+            const Pixel& p = frame[row * kSide + column];
+            first += p.r > p.g + 40 && p.r > p.b + 40;
+            second += p.g > p.r + 40 && p.g > p.b + 40;
+        }
+        if (first + second > kSide / 2) {
+            secondShare.push_back(static_cast<float>(second) / static_cast<float>(first + second));
+        }
+    }
+    ASSERT_GT(secondShare.size(), 20u);
+    EXPECT_EQ(secondShare.front(), 0.0f) << "the nearest rows read the first cascade";
+    EXPECT_EQ(secondShare.back(), 1.0f) << "the farthest rows read the second";
+    int mixedRows = 0;
+    for (std::size_t row = 1; row < secondShare.size(); ++row) {
+        EXPECT_GE(secondShare[row], secondShare[row - 1] - 0.2f) << "the second cascade's share falls at row " << row;
+        mixedRows += secondShare[row] > 0.1f && secondShare[row] < 0.9f;
+    }
+    EXPECT_GE(mixedRows, 3) << "the cascades meet at a seam instead of handing over";
+}
+
 } // namespace
