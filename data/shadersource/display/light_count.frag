@@ -1,13 +1,15 @@
 #version 410 core
 
-// Display mode 6: per pixel, how many lights the tiled light pass evaluated there (the lights of the pixel's tile and
-// depth slice), as a heat map over a grey copy of the final image, with a legend of its colour steps along the bottom.
+// Display mode 6: per pixel, how many point lights were evaluated there (the lights of the pixel's tile and depth
+// slice), as a heat map over a grey copy of the final image, with a legend of its colour steps along the bottom.
 
 in vec2 screenCoord;
 
 uniform sampler2D scene_texture;
 uniform sampler2D depth_texture;
 uniform usamplerBuffer tile_lights;
+// The lights with a shadow, drawn by their volumes, binned into the same cells.
+uniform usamplerBuffer shadowed_tile_lights;
 uniform float screen_width;
 uniform float screen_height;
 uniform mat4 inverse_view_projection;
@@ -78,7 +80,8 @@ void main() {
     // Nothing is lit where there is no surface.
     uint count = 0u;
     if (depth < 1.0) {
-        count = texelFetch(tile_lights, lightCellOf(pixel, unprojectToWorld(screenCoord, depth))).g;
+        int cell = lightCellOf(pixel, unprojectToWorld(screenCoord, depth));
+        count = texelFetch(tile_lights, cell).g + texelFetch(shadowed_tile_lights, cell).g;
     }
     ivec2 tile = pixel / tile_size;
     float grey = dot(texture(scene_texture, screenCoord).rgb, vec3(0.2126, 0.7152, 0.0722));

@@ -284,7 +284,8 @@ bool CDeferredRenderer::displayImage(const SFrameContext& frame, const CTexture&
         return displayImagePass.run(frame, targets.texture(ETarget::OcclusionBlurred), windowBuffer);
     case kDisplayLightCount:
         return lightCountDisplay.run(
-            frame, {image, targets.texture(ETarget::Depth), tiledLights.getTiles(), tiledLights.getTileRanges()},
+            frame,
+            {image, targets.texture(ETarget::Depth), tiledLights.getTiles(), tiledLights.getTileRanges(), shadowCubes},
             windowBuffer);
     default:
         break;

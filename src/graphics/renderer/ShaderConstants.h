@@ -59,6 +59,7 @@ inline constexpr const char* kShowCascades = "show_cascades";
 // The tiled light pass's buffer textures: the lights, each tile's range of entries, the entries (light indices).
 inline constexpr const char* kLightData = "light_data";
 inline constexpr const char* kTileLights = "tile_lights";
+inline constexpr const char* kShadowedTileLights = "shadowed_tile_lights";
 inline constexpr const char* kLightIndices = "light_indices";
 inline constexpr const char* kTileSize = "tile_size";
 inline constexpr const char* kTileColumns = "tile_columns";

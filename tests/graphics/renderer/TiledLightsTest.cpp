@@ -101,23 +101,29 @@ TEST_F(TiledLightsTest, TilesShowTheImageOfTheVolumes) {
 TEST_F(TiledLightsTest, LightCountViewShowsTheLightsOfEachTile) {
     addGround(whiteMaterial());
     scene.setAmbientLight(glm::vec3(1.0f), 0.3f);
-    for (int light = 0; light < 8; ++light) {
-        scene.addPointLight(glm::vec3(-5.0f + 0.1f * static_cast<float>(light), 0.5f, 0.0f), 1.0f, glm::vec3(1.0f),
-                            0.5f, false);
-    }
     settings().displayMode = 6;
-    for (const EShading shading : {EShading::Volumes, EShading::Tiles}) {
-        renderer->setPointLightShading(shading);
-        drawFrame();
-        const deferred_testing::Pixel crowded = readWorld(glm::vec3(-5.0f, 0.0f, 0.0f));
-        const deferred_testing::Pixel empty = readWorld(glm::vec3(5.0f, 0.0f, 0.0f));
-        EXPECT_GT(crowded.g, crowded.b + 60) << crowded.r << ", " << crowded.g << ", " << crowded.b;
-        EXPECT_GT(crowded.r, crowded.b + 30);
-        EXPECT_GT(empty.b, empty.r + 10) << empty.r << ", " << empty.g << ", " << empty.b;
-        EXPECT_LT(empty.g, crowded.g - 60);
-        const deferred_testing::Pixel oneLight = readPixel(8 + 24 + 10, 8 + 20);
-        EXPECT_GT(oneLight.b, 200);
-        EXPECT_LT(oneLight.r, 90);
+    // Lights with a shadow are drawn by their volumes whatever the shading of the others, and count alike.
+    for (const bool castsShadow : {false, true}) {
+        scene = CScene();
+        addGround(whiteMaterial());
+        for (int light = 0; light < 8; ++light) {
+            scene.addPointLight(glm::vec3(-5.0f + 0.1f * static_cast<float>(light), 0.5f, 0.0f), 1.0f, glm::vec3(1.0f),
+                                0.5f, castsShadow);
+        }
+        for (const EShading shading : {EShading::Volumes, EShading::Tiles}) {
+            renderer->setPointLightShading(shading);
+            drawFrame();
+            const deferred_testing::Pixel crowded = readWorld(glm::vec3(-5.0f, 0.0f, 0.0f));
+            const deferred_testing::Pixel empty = readWorld(glm::vec3(5.0f, 0.0f, 0.0f));
+            EXPECT_GT(crowded.g, crowded.b + 60)
+                << castsShadow << ": " << crowded.r << ", " << crowded.g << ", " << crowded.b;
+            EXPECT_GT(crowded.r, crowded.b + 30);
+            EXPECT_GT(empty.b, empty.r + 10) << empty.r << ", " << empty.g << ", " << empty.b;
+            EXPECT_LT(empty.g, crowded.g - 60);
+            const deferred_testing::Pixel oneLight = readPixel(8 + 24 + 10, 8 + 20);
+            EXPECT_GT(oneLight.b, 200);
+            EXPECT_LT(oneLight.r, 90);
+        }
     }
     // Without lights the view shows none again, not the lists of the frame before.
     scene = CScene();

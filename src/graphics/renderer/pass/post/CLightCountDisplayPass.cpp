@@ -1,9 +1,11 @@
 #include "graphics/renderer/pass/post/CLightCountDisplayPass.h"
 
-#include "graphics/renderer/CLightTiles.h"
+#include "debug/CLogger.h"
+#include "graphics/renderer/CFrameScene.h"
 #include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/core/CBufferTexture.h"
 #include "graphics/renderer/pass/CTiledLightPass.h"
+#include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/resource/CShaderProgram.h"
 
 namespace sc = ShaderConstants;
@@ -17,6 +19,7 @@ const SPassNames kNames{"CDeferredRenderer::lightCountDisplayPass",
 
 // After the image and the depth.
 constexpr GLuint kTileRangesUnit = 2;
+constexpr GLuint kShadowedRangesUnit = 3;
 
 } // namespace
 
@@ -24,14 +27,39 @@ CLightCountDisplayPass::CLightCountDisplayPass() : quad(kNames) {}
 
 bool CLightCountDisplayPass::init(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initLightCountDisplayPass";
-    return quad.loadFullScreen(resourceManager, kProgramFile, function);
+    if (!quad.loadFullScreen(resourceManager, kProgramFile, function)) {
+        return false;
+    }
+    shadowedRanges = std::make_unique<CBufferTexture>(GL_RG32UI);
+    if (!shadowedRanges->isValid()) {
+        LOG_ERROR(function, "Failed to create the cell buffer of the light count display pass.");
+        return false;
+    }
+    shadowedTiles.setMaxEntries(CBufferTexture::maxTexels());
+    return true;
+}
+
+void CLightCountDisplayPass::binShadowedLights(const SFrameContext& frame, const AShadowPass& shadows) {
+    shadowed.clear();
+    const auto& lights = frame.scene.getPointLights();
+    for (std::size_t number = 0; number < lights.size(); ++number) {
+        if (shadows.isShadowed(number)) {
+            shadowed.push_back(lights[number]);
+        }
+    }
+    shadowedTiles.build(shadowed, frame.camera.view, frame.camera.projection, frame.width, frame.height);
+    const std::vector<std::uint32_t>& ranges = shadowedTiles.getTileRanges();
+    shadowedRanges->upload(ranges.data(), ranges.size() * sizeof(std::uint32_t));
 }
 
 bool CLightCountDisplayPass::run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& target) {
+    binShadowedLights(frame, inputs.shadows);
     return quad.runFullScreen(frame, target, {{sc::kSceneTexture, &inputs.image}, {sc::kDepthTexture, &inputs.depth}},
                               [&](CShaderProgram& program) {
                                   inputs.tileRanges.setActive(kTileRangesUnit);
                                   program.setUniform(sc::kTileLights, static_cast<GLint>(kTileRangesUnit));
+                                  shadowedRanges->setActive(kShadowedRangesUnit);
+                                  program.setUniform(sc::kShadowedTileLights, static_cast<GLint>(kShadowedRangesUnit));
                                   program.setUniform(sc::kInverseViewProjection, frame.camera.inverseViewProjection);
                                   CTiledLightPass::setCellUniforms(program, frame, inputs.tiles);
                               });
