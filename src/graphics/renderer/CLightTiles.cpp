@@ -7,8 +7,8 @@
 
 namespace {
 
-// A corner this close to the eye plane (or behind it) makes the projection unbounded.
-constexpr float kMinimumW = 1e-4f;
+// A sphere this close to the eye plane (or across it) has an unbounded image.
+constexpr float kMinimumDepth = 1e-4f;
 
 bool isFinite(const glm::vec3& value) {
     return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
@@ -21,6 +21,19 @@ std::uint32_t toPixel(float ndc, std::uint32_t size, bool roundUp) {
     return static_cast<std::uint32_t>(std::clamp(rounded, 0.0f, static_cast<float>(size)));
 }
 
+// Bounds, as normalised device coordinates along one screen axis, of a sphere wholly in front of the eye plane:
+// where the two lines from the eye that touch the sphere in the plane of that axis and the view direction meet the
+// screen. offset is the sphere centre's offset along the axis, depth its distance in front of the eye plane, scale
+// and shift the projection's entries for the axis (a perspective projection: ndc = scale * offset / depth - shift).
+// Worked out in double precision: the squares of a float radius as large as 1e30 still fit.
+glm::vec2 tangentBounds(double offset, double depth, double radius, float scale, float shift) {
+    const double denominator = depth * depth - radius * radius;
+    const double spread = radius * std::sqrt(offset * offset + denominator);
+    const auto low = static_cast<float>((offset * depth - spread) / denominator);
+    const auto high = static_cast<float>((offset * depth + spread) / denominator);
+    return glm::vec2(scale * low - shift, scale * high - shift);
+}
+
 } // namespace
 
 bool CLightTiles::canLight(const SFramePointLight& light) {
@@ -30,28 +43,19 @@ bool CLightTiles::canLight(const SFramePointLight& light) {
     return finite && adds && light.radius > 0.0f && light.intensity > 0.0f;
 }
 
-// The sphere lies within its box in view space, and the perspective image of the box is the hull of its corners'
-// images as long as every corner is in front of the eye; otherwise the rectangle is the whole screen.
+// A sphere that reaches the eye plane covers an unbounded part of the view: its rectangle is the whole screen.
 bool CLightTiles::screenRect(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& centre, float radius,
                              std::uint32_t width, std::uint32_t height, SRect& rect) {
     const glm::vec3 viewCentre(view * glm::vec4(centre, 1.0f));
-    glm::vec2 lowest(1.0f);
-    glm::vec2 highest(-1.0f);
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 offset((corner & 1) != 0 ? radius : -radius, (corner & 2) != 0 ? radius : -radius,
-                               (corner & 4) != 0 ? radius : -radius);
-        const glm::vec4 clip = projection * glm::vec4(viewCentre + offset, 1.0f);
-        if (!(clip.w > kMinimumW)) {
-            lowest = glm::vec2(-1.0f);
-            highest = glm::vec2(1.0f);
-            break;
-        }
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        lowest = glm::min(lowest, ndc);
-        highest = glm::max(highest, ndc);
+    const float depth = -viewCentre.z;
+    glm::vec2 columns(-1.0f, 1.0f);
+    glm::vec2 rows(-1.0f, 1.0f);
+    if (depth - radius > kMinimumDepth) {
+        columns = tangentBounds(viewCentre.x, depth, radius, projection[0][0], projection[2][0]);
+        rows = tangentBounds(viewCentre.y, depth, radius, projection[1][1], projection[2][1]);
     }
-    rect = {toPixel(lowest.x, width, false), toPixel(lowest.y, height, false), toPixel(highest.x, width, true),
-            toPixel(highest.y, height, true)};
+    rect = {toPixel(columns.x, width, false), toPixel(rows.x, height, false), toPixel(columns.y, width, true),
+            toPixel(rows.y, height, true)};
     return rect.x0 < rect.x1 && rect.y0 < rect.y1;
 }
 

@@ -133,11 +133,13 @@ TEST_F(TiledLightsTest, LightCountViewShowsTheLightsOfEachTile) {
     EXPECT_GT(unlit.b, unlit.g + 10) << unlit.r << ", " << unlit.g << ", " << unlit.b;
 }
 
-// Every point of a sphere in front of the camera projects into the light's rectangle, and the rectangle of a sphere
-// that holds the camera is the whole screen.
-TEST(CLightTilesTest, ScreenRectangleHoldsTheWholeSphere) {
+// Every point of a sphere in front of the camera projects into the light's rectangle, the rectangle is no larger than
+// the sphere's image (rounded out to whole pixels), and the rectangle of a sphere that holds the camera is the whole
+// screen.
+TEST(CLightTilesTest, ScreenRectangleHoldsTheWholeSphereAndLittleMore) {
     const glm::mat4 view = glm::lookAt(glm::vec3(0.0f, 2.0f, 5.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     const glm::mat4 projection = glm::perspective(1.0f, 4.0f / 3.0f, 0.1f, 100.0f);
+    const glm::vec2 screen(320.0f, 240.0f);
     struct Case {
         glm::vec3 centre;
         float radius;
@@ -146,22 +148,30 @@ TEST(CLightTilesTest, ScreenRectangleHoldsTheWholeSphere) {
                           Case{{-2.0f, 1.0f, 3.0f}, 0.5f}, Case{{1.0f, 0.5f, 3.5f}, 1.2f}}) {
         CLightTiles::SRect rect;
         ASSERT_TRUE(CLightTiles::screenRect(view, projection, c.centre, c.radius, 320, 240, rect));
-        for (int step = 0; step < 400; ++step) {
-            const float polar = static_cast<float>(step % 20) / 19.0f * 3.14159f;
-            const float azimuth = static_cast<float>(step / 20) / 20.0f * 6.28318f;
+        glm::vec2 lowest(screen);
+        glm::vec2 highest(0.0f);
+        constexpr int kSteps = 100;
+        for (int step = 0; step < kSteps * kSteps; ++step) {
+            const float polar = static_cast<float>(step % kSteps) / (kSteps - 1) * glm::pi<float>();
+            const float azimuth = static_cast<float>(step / kSteps) / kSteps * glm::two_pi<float>();
             const glm::vec3 point =
                 c.centre + c.radius * glm::vec3(std::sin(polar) * std::cos(azimuth), std::cos(polar),
                                                 std::sin(polar) * std::sin(azimuth));
             const glm::vec4 clip = projection * view * glm::vec4(point, 1.0f);
-            const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(320.0f, 240.0f);
-            if (clip.w <= 0.0f || pixel.x < 0.0f || pixel.y < 0.0f || pixel.x >= 320.0f || pixel.y >= 240.0f) {
-                continue;
-            }
-            EXPECT_GE(pixel.x, static_cast<float>(rect.x0));
-            EXPECT_LE(pixel.x, static_cast<float>(rect.x1));
-            EXPECT_GE(pixel.y, static_cast<float>(rect.y0));
-            EXPECT_LE(pixel.y, static_cast<float>(rect.y1));
+            const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+            ASSERT_GT(clip.w, 0.0f);
+            const glm::vec2 onScreen = glm::clamp(pixel, glm::vec2(0.0f), screen);
+            lowest = glm::min(lowest, onScreen);
+            highest = glm::max(highest, onScreen);
+            EXPECT_GE(onScreen.x, static_cast<float>(rect.x0));
+            EXPECT_LE(onScreen.x, static_cast<float>(rect.x1));
+            EXPECT_GE(onScreen.y, static_cast<float>(rect.y0));
+            EXPECT_LE(onScreen.y, static_cast<float>(rect.y1));
         }
+        EXPECT_GT(static_cast<float>(rect.x0), lowest.x - 1.5f) << c.centre.x << ", " << c.centre.z;
+        EXPECT_LT(static_cast<float>(rect.x1), highest.x + 1.5f) << c.centre.x << ", " << c.centre.z;
+        EXPECT_GT(static_cast<float>(rect.y0), lowest.y - 1.5f) << c.centre.x << ", " << c.centre.z;
+        EXPECT_LT(static_cast<float>(rect.y1), highest.y + 1.5f) << c.centre.x << ", " << c.centre.z;
     }
     CLightTiles::SRect around;
     ASSERT_TRUE(CLightTiles::screenRect(view, projection, glm::vec3(0.0f, 2.0f, 4.0f), 3.0f, 320, 240, around));
