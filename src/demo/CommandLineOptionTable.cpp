@@ -115,6 +115,13 @@ const std::vector<SCommandLineOption>& commandLineOptionTable() {
              return parseIntegerInto(value, kMinShadowBudgetMegabytes, kMaxShadowBudgetMegabytes,
                                      state.options.shadowBudgetMegabytes);
          }},
+        {"--animations", "on|off", "on or off",
+         "let the scene's objects and lights move (default on); off holds them still", false,
+         [](const std::string& value, SParseState& state) {
+             const auto animations = parseSwitch(value);
+             state.options.animations = animations.value_or(true);
+             return animations.has_value();
+         }},
         {"--no-watch", "", "", "do not reload data files when they change on disk", false,
          [](const std::string&, SParseState& state) {
              state.options.watchFiles = false;
