@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kWarmUpFrames = 5;
+// The view over the courtyard shows its floor and objects in about half of the frame.
+constexpr double kLeastSurfaceShare = 0.1;
 // Repetitions of each floor pass per measurement; few, since the floor is measured beside every row.
 constexpr int kFloorRepetitions = 7;
 constexpr int kFloorForwardFrames = 10;
@@ -53,7 +55,20 @@ bool CRendererBenchmark::init() {
     forward.reset(CForwardRenderer::create(&resources));
     const CSceneLoader loader(&resources);
     return deferred && forward && loader.load("data/scene/test_1.json", showcase, animations) &&
-           floorPasses->init(kWidth, kHeight);
+           floorPasses->init(kWidth, kHeight) && showsTheShowcase();
+}
+
+// Measurements of frames whose objects are all discarded (as when GL objects were made before the context) would
+// look plausible and mean nothing: the first frame must show surfaces.
+bool CRendererBenchmark::showsTheShowcase() {
+    renderFrame(*deferred, showcase, false, 0, nullptr);
+    coverage.readDepth(deferred->getDepthImage(), camera.getView(), camera.getProjection());
+    if (coverage.surfaceShare() < kLeastSurfaceShare) {
+        std::fprintf(stderr, "ostrel-bench: the showcase's frame shows surfaces in %.1f %% of its pixels.\n",
+                     coverage.surfaceShare() * 100.0);
+        return false;
+    }
+    return true;
 }
 
 const std::vector<CRendererBenchmark::SConfiguration>& CRendererBenchmark::showcaseConfigurations() {

@@ -69,6 +69,7 @@ private:
     };
 
     static const std::vector<SConfiguration>& showcaseConfigurations();
+    bool showsTheShowcase();
 
     // Unshadowed point lights over the courtyard, shaded by tiles and by volumes; the floor adds the lighting of
     // exactly the pixels each light reaches.
