@@ -7,6 +7,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 void CLightCoverage::readDepth(const CTexture& depth, const glm::mat4& cameraView, const glm::mat4& cameraProjection) {
     width = depth.getWidth();
     height = depth.getHeight();
@@ -27,6 +29,14 @@ void CLightCoverage::readDepth(const CTexture& depth, const glm::mat4& cameraVie
             surfaces[pixel] = glm::vec3(world) / world.w;
         }
     }
+}
+
+double CLightCoverage::surfaceShare() const {
+    if (depths.empty()) {
+        return 0.0;
+    }
+    const auto surfaces = std::count_if(depths.begin(), depths.end(), [](float depth) { return depth < 1.0f; });
+    return static_cast<double>(surfaces) / static_cast<double>(depths.size());
 }
 
 // Only the pixels of the light's screen rectangle can be within its reach.

@@ -20,6 +20,9 @@ public:
     // when unshadowedOnly is set.
     double coveredScreens(const IScene& scene, bool unshadowedOnly) const;
 
+    // The share of the frame's pixels that show a surface.
+    double surfaceShare() const;
+
 private:
     double coveredScreen(const glm::vec3& centre, float radius) const;
 

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kWarmUpFrames = 5;
+// The view over the courtyard shows its floor and objects in about half of the frame.
+constexpr double kLeastSurfaceShare = 0.1;
 // Repetitions of each floor pass per measurement; few, since the floor is measured beside every row.
 constexpr int kFloorRepetitions = 7;
 constexpr int kFloorForwardFrames = 10;
@@ -44,18 +46,33 @@ bool CRendererBenchmark::init() {
     if (!window.init(kWidth, kHeight, "ostrel-bench")) {
         return false;
     }
-    resources.addResourceListener(&graphics);
+    // Its default textures are GL objects: made before the context, they would not exist, and every object would
+    // sample an alpha of 0 from texture 0 and be cut away, leaving frames of the sky alone.
+    graphics = std::make_unique<CGraphicsResourceManager>();
+    resources.addResourceListener(graphics.get());
     floorPasses = std::make_unique<CFloorPasses>();
     deferred.reset(CDeferredRenderer::create(&resources));
     forward.reset(CForwardRenderer::create(&resources));
     const CSceneLoader loader(&resources);
     return deferred && forward && loader.load("data/scene/test_1.json", showcase, animations) &&
-           floorPasses->init(kWidth, kHeight);
+           floorPasses->init(kWidth, kHeight) && showsTheShowcase();
 }
 
-// The table, written once every configuration has been measured.
-std::string CRendererBenchmark::run(int frames) {
-    const SConfiguration configurations[] = {
+// Measurements of frames whose objects are all discarded (as when GL objects were made before the context) would
+// look plausible and mean nothing: the first frame must show surfaces.
+bool CRendererBenchmark::showsTheShowcase() {
+    renderFrame(*deferred, showcase, false, 0, nullptr);
+    coverage.readDepth(deferred->getDepthImage(), camera.getView(), camera.getProjection());
+    if (coverage.surfaceShare() < kLeastSurfaceShare) {
+        std::fprintf(stderr, "ostrel-bench: the showcase's frame shows surfaces in %.1f %% of its pixels.\n",
+                     coverage.surfaceShare() * 100.0);
+        return false;
+    }
+    return true;
+}
+
+const std::vector<CRendererBenchmark::SConfiguration>& CRendererBenchmark::showcaseConfigurations() {
+    static const std::vector<SConfiguration> configurations = {
         {"forward", false, 0, false, false, false},
         {"deferred, no post-processing", true, 0, false, false, false},
         {"deferred, FXAA", true, 0, true, false, false},
@@ -65,6 +82,15 @@ std::string CRendererBenchmark::run(int frames) {
         {"deferred, FXAA + fog + ambient occlusion", true, 3, true, false, false, true, false},
         {"deferred, FXAA + fog + bloom", true, 3, true, false, false, false, true},
     };
+    return configurations;
+}
+
+void CRendererBenchmark::setFieldOfView(float radians) {
+    camera.setProjection(radians, static_cast<float>(kWidth) / kHeight, camera.getNearPlane(), camera.getFarPlane());
+}
+
+// The table, written once every configuration has been measured.
+std::string CRendererBenchmark::run(int frames) {
     const CBenchScene variants(showcase);
     CScene scene;
     variants.build(CBenchScene::count(showcase).pointLights, 1, scene);
@@ -73,11 +99,24 @@ std::string CRendererBenchmark::run(int frames) {
                "floor: forward frame, shadow targets and full-screen passes, measured beside "
                "each row.\n\n",
                kWidth, kHeight, frames, kWarmUpFrames);
-    for (const SConfiguration& configuration : configurations) {
+    for (const SConfiguration& configuration : showcaseConfigurations()) {
         const SMeasurement measurement = measure(configuration, scene, frames);
         table += row(configuration, measurement);
     }
     return table + manyLightRows(variants, frames);
+}
+
+// The row of one showcase configuration, measured as in the table; empty for a name that is not one of them.
+std::string CRendererBenchmark::runRow(const std::string& name, int frames) {
+    for (const SConfiguration& configuration : showcaseConfigurations()) {
+        if (name == configuration.name) {
+            const CBenchScene variants(showcase);
+            CScene scene;
+            variants.build(CBenchScene::count(showcase).pointLights, 1, scene);
+            return row(configuration, measure(configuration, scene, frames));
+        }
+    }
+    return {};
 }
 
 // Unshadowed point lights over the courtyard, shaded by tiles and by volumes; the floor adds the lighting of
@@ -227,7 +266,7 @@ void CRendererBenchmark::renderFrame(ARenderer& renderer, CScene& scene, bool mo
     if (moving) {
         CBenchScene::moveEverything(scene, frame);
     }
-    renderer.draw(scene, camera, window, graphics);
+    renderer.draw(scene, camera, window, *graphics);
     glFinish();
     if (profiler != nullptr) {
         profiler->collect();

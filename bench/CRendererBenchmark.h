@@ -29,6 +29,11 @@ public:
     bool init();
     // The table, written once every configuration has been measured.
     std::string run(int frames);
+    // One row of the showcase's table, named as in the table; empty when no row has that name.
+    std::string runRow(const std::string& name, int frames);
+    // The camera's vertical field of view (0.9 radians unless set), so that a row can be measured through another
+    // program's view.
+    void setFieldOfView(float radians);
     // One CSV line per scene variant and motion: how frame and floor grow with point lights and objects.
     std::string runScaling(int frames);
 
@@ -63,6 +68,9 @@ private:
         SFloor floor;
     };
 
+    static const std::vector<SConfiguration>& showcaseConfigurations();
+    bool showsTheShowcase();
+
     // Unshadowed point lights over the courtyard, shaded by tiles and by volumes; the floor adds the lighting of
     // exactly the pixels each light reaches.
     std::string manyLightRows(const CBenchScene& variants, int frames);
@@ -82,7 +90,8 @@ private:
 
     CGlfwWindow window;
     CResourceManager resources;
-    CGraphicsResourceManager graphics;
+    // Made once the window's context exists, like the floor passes.
+    std::unique_ptr<CGraphicsResourceManager> graphics;
     std::unique_ptr<CDeferredRenderer> deferred;
     std::unique_ptr<CForwardRenderer> forward;
     CScene showcase;

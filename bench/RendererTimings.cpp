@@ -5,6 +5,9 @@
 //   ./build/bench/ostrel-bench [frames]                  the table
 //   ./build/bench/ostrel-bench --scaling FILE [frames]   frame and floor against point lights and objects, as CSV
 //   ./build/bench/ostrel-bench --bare-window             start-up of a bare window with one swap
+//   ./build/bench/ostrel-bench --row NAME [--field-of-view RADIANS] [frames]
+//                                                        one row of the showcase's table, optionally through
+//                                                        another vertical field of view
 #include "CRendererBenchmark.h"
 #include "debug/ProcessAge.h"
 #include "graphics/window/CGlfwWindow.h"
@@ -16,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,11 +76,74 @@ int frameCountArgument(int argc, char** argv, int index) {
     return argc > index ? std::max(1, std::atoi(argv[index])) : 60;
 }
 
+// What a --row run measures: a row name, the field of view and the number of frames.
+struct SRowRequest {
+    std::string name;
+    float fieldOfView = 0.0f;
+    int frames = 60;
+};
+
+// "--row NAME [--field-of-view RADIANS] [frames]"; false for anything else. The field of view is taken as radians
+// whatever its size, as the program's camera takes its 45.0.
+bool parseRowRequest(int argc, char** argv, SRowRequest& request) {
+    if (argc < 3 || std::strcmp(argv[1], "--row") != 0) {
+        return false;
+    }
+    request.name = argv[2];
+    int index = 3;
+    if (argc > index + 1 && std::strcmp(argv[index], "--field-of-view") == 0) {
+        char* end = nullptr;
+        request.fieldOfView = std::strtof(argv[index + 1], &end);
+        if (end == argv[index + 1] || *end != '\0' || !std::isfinite(request.fieldOfView) ||
+            request.fieldOfView <= 0.0f) {
+            return false;
+        }
+        index += 2;
+    }
+    request.frames = frameCountArgument(argc, argv, index);
+    return argc <= index + 1;
+}
+
+int runRow(int argc, char** argv) {
+    SRowRequest request;
+    if (!parseRowRequest(argc, argv, request)) {
+        std::fprintf(stderr, "ostrel-bench: usage: ostrel-bench --row NAME [--field-of-view RADIANS] [frames]\n");
+        return 2;
+    }
+    bool ready = false;
+    std::string output;
+    {
+        const CQuietConsole quiet;
+        CRendererBenchmark benchmark;
+        ready = benchmark.init();
+        if (ready) {
+            if (request.fieldOfView > 0.0f) {
+                benchmark.setFieldOfView(request.fieldOfView);
+            }
+            output = benchmark.runRow(request.name, request.frames);
+        }
+    }
+    glfwTerminate();
+    if (!ready) {
+        std::fprintf(stderr, "ostrel-bench: start-up failed; run it from the repository root with a display.\n");
+        return 1;
+    }
+    if (output.empty()) {
+        std::fprintf(stderr, "ostrel-bench: no row is named '%s'.\n", request.name.c_str());
+        return 2;
+    }
+    std::fputs(output.c_str(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0) {
         return bareWindow();
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--row") == 0) {
+        return runRow(argc, argv);
     }
     const bool scaling = argc > 2 && std::strcmp(argv[1], "--scaling") == 0;
     const int frames = frameCountArgument(argc, argv, scaling ? 3 : 1);

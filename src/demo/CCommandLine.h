@@ -42,6 +42,8 @@ struct SCommandLineOptions {
     std::optional<int> shadowBudgetMegabytes;
     bool fullscreen = false;
     std::optional<bool> ambientOcclusion;
+    // Off holds the scene's objects and lights where the scene file put them, so that every frame draws the same.
+    bool animations = true;
     std::optional<bool> bloom;
     std::optional<float> exposure;
     std::optional<SRecordingOptions> recording;

@@ -127,7 +127,9 @@ int OstrelDemo::run() {
             break;
         }
 
-        updateAnimationControllers(animationStep(frame));
+        if (options.animations) {
+            updateAnimationControllers(animationStep(frame));
+        }
         window->swapBuffers();
         if (!firstFrameShown) {
             firstFrameShown = true;

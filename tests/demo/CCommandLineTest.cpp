@@ -17,6 +17,7 @@ TEST(CCommandLineTest, NoArgumentsRunWithTheConfiguredSettings) {
                  parsed.options.fogType || parsed.options.fxaa || parsed.options.depthOfField ||
                  parsed.options.displayMode || parsed.options.recording);
     EXPECT_TRUE(parsed.options.watchFiles);
+    EXPECT_TRUE(parsed.options.animations);
 }
 
 TEST(CCommandLineTest, GoodValuesReachTheOptions) {
@@ -45,7 +46,9 @@ TEST(CCommandLineTest, GoodValuesReachTheOptions) {
                                                            "off",
                                                            "--fullscreen",
                                                            "--shadow-budget",
-                                                           "12"});
+                                                           "12",
+                                                           "--animations",
+                                                           "off"});
     ASSERT_EQ(parsed.action, ECommandLineAction::Run) << parsed.error;
     const SCommandLineOptions& options = parsed.options;
     EXPECT_EQ(options.configFile, "my.ini");
@@ -64,6 +67,7 @@ TEST(CCommandLineTest, GoodValuesReachTheOptions) {
     EXPECT_EQ(options.vsync, false);
     EXPECT_TRUE(options.fullscreen);
     EXPECT_EQ(options.shadowBudgetMegabytes, 12);
+    EXPECT_FALSE(options.animations);
     EXPECT_FALSE(options.recording);
 }
 
@@ -95,12 +99,13 @@ TEST(CCommandLineTest, BenchmarkOptions) {
     EXPECT_EQ(plain.options.benchmark->sequenceFile, "");
     EXPECT_FALSE(plain.options.recording);
 
-    const SParsedCommandLine full =
-        CCommandLine::parse({"--sequence", "cam.json", "--benchmark-file=out/b.csv", "--benchmark", "10"});
+    const SParsedCommandLine full = CCommandLine::parse(
+        {"--sequence", "cam.json", "--benchmark-file=out/b.csv", "--benchmark", "10", "--animations=off"});
     ASSERT_EQ(full.action, ECommandLineAction::Run) << full.error;
     ASSERT_TRUE(full.options.benchmark);
     EXPECT_EQ(full.options.benchmark->file, "out/b.csv");
     EXPECT_EQ(full.options.benchmark->sequenceFile, "cam.json");
+    EXPECT_FALSE(full.options.animations);
 }
 
 TEST(CCommandLineTest, HelpAndVersion) {
@@ -132,6 +137,7 @@ TEST(CCommandLineTest, HelpAndVersion) {
                                "--vsync on|off",
                                "--fullscreen",
                                "--shadow-budget MB",
+                               "--animations on|off",
                                "--benchmark SECONDS",
                                "--benchmark-file FILE",
                                "--help",
@@ -195,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "invalid value '1001' for --fps: expected a number from 0.01 to 1000"},
         SBadCase{{"--overlay=yes"}, "option --overlay takes no value"},
         SBadCase{{"--vsync", "1"}, "invalid value '1' for --vsync: expected on or off"},
+        SBadCase{{"--animations", "no"}, "invalid value 'no' for --animations: expected on or off"},
+        SBadCase{{"--animations"}, "option --animations needs a value (on|off)"},
         SBadCase{{"--shadow-budget", "11"},
                  "invalid value '11' for --shadow-budget: expected a whole number of megabytes from 12 to 1048576"},
         SBadCase{{"--shadow-budget", "64MB"},

@@ -1,5 +1,6 @@
 #include "demo/OstrelDemo.h"
 
+#include "support/GLCallCounter.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -9,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 #include <vector>
 
 using testing_support::LogCapture;
+using testing_support::ScopedGLCallCounter;
 using testing_support::ScopedTempDir;
 
 namespace {
@@ -69,6 +73,39 @@ TEST(OstrelDemoTest, FramesOfAMinimisedWindowAreSkippedAndDrawingResumesAtTheRes
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), kRestoredSize), sizes.end());
     for (const auto& entry : log.entries()) {
         EXPECT_NE(entry.level, "Error") << entry.function << ": " << entry.message;
+    }
+}
+
+// Re-opening the X display right after the last run's glfwTerminate fails now and then under Xvfb: GLFW is
+// initialised here with retries, and the program's own glfwInit finds it ready.
+void initGlfwWithRetries() {
+    for (int attempt = 0; attempt < 20 && glfwInit() == GLFW_FALSE; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// The passes are timed only while someone looks at the times: a run with the timing page hidden (as it starts)
+// begins no timer query in its frame, a benchmark run begins them in its first one.
+TEST(OstrelDemoTest, OnlyAMeasuringRunBeginsTimerQueries) {
+    for (const bool benchmark : {false, true}) {
+        SCOPED_TRACE(benchmark ? "benchmark" : "timing page hidden");
+        ScopedTempDir dir;
+        dir.copyFromSource("data");
+        dir.writeFile("data/demo.ini", "[window]\nwidth=160\nheight=120\n[renderer]\ntype=deferred\n");
+        SCommandLineOptions options;
+        options.watchFiles = false;
+        if (benchmark) {
+            options.benchmark = SBenchmarkOptions{};
+            options.benchmark->seconds = 1000.0;
+        }
+        initGlfwWithRetries();
+        OstrelDemo demo(options);
+        ASSERT_EQ(demo.init("data/demo.ini"), 0);
+        // The loop ends after its first frame.
+        glfwSetWindowShouldClose(glfwGetCurrentContext(), GLFW_TRUE);
+        const ScopedGLCallCounter<epoxy_glBeginQuery> begun("glBeginQuery");
+        EXPECT_EQ(demo.run(), 0);
+        EXPECT_EQ(begun.count() > 0, benchmark) << begun.count() << " timer queries begun";
     }
 }
 

@@ -100,6 +100,11 @@ echo "== a moving object moves by the expected amount"
 # 1 unit per second along the camera's right-hand side: ten frames at 30 fps move it a third of a unit.
 use_scene_with_cube "[-1.5, 0.3, 2.5]" '[{"type": "movement", "direction": [-3, 0, -3]}]'
 run_to_exit --scene data/scene/cube.json --renderer forward --size 640x480 --record moving --frames 11
+run_to_exit --scene data/scene/cube.json --renderer forward --size 640x480 --record still --frames 11 \
+    --animations off
+check "--animations off: exit code 0" test "$OSTREL_STATUS" -eq 0
+check "--animations off holds it: frames 0 and 10 are byte for byte the same" \
+    cmp -s "$(frame still 0)" "$(frame still 10)"
 use_scene_with_cube "[-1.735702, 0.3, 2.264298]" '[]'
 run_to_exit --scene data/scene/cube.json --renderer forward --size 640x480 --record placed --frames 1
 check "the cube moves between frame 0 and frame 10" images_differ "$(frame moving 0)" "$(frame moving 10)"
