@@ -104,28 +104,41 @@ bool parseRowRequest(int argc, char** argv, SRowRequest& request) {
     return argc <= index + 1;
 }
 
+// Starts the benchmark with the start-up log silenced and hands it to measure, whose text becomes the output; false,
+// with a message, when start-up fails.
+template <typename Measure>
+bool measureQuietly(std::string& output, Measure&& measure) {
+    bool ready = false;
+    {
+        const CQuietConsole quiet;
+        // GL objects are released while the context exists, before GLFW goes down.
+        CRendererBenchmark benchmark;
+        ready = benchmark.init();
+        if (ready) {
+            output = measure(benchmark);
+        }
+    }
+    glfwTerminate();
+    if (!ready) {
+        std::fprintf(stderr, "ostrel-bench: start-up failed; run it from the repository root with a display.\n");
+    }
+    return ready;
+}
+
 int runRow(int argc, char** argv) {
     SRowRequest request;
     if (!parseRowRequest(argc, argv, request)) {
         std::fprintf(stderr, "ostrel-bench: usage: ostrel-bench --row NAME [--field-of-view RADIANS] [frames]\n");
         return 2;
     }
-    bool ready = false;
     std::string output;
-    {
-        const CQuietConsole quiet;
-        CRendererBenchmark benchmark;
-        ready = benchmark.init();
-        if (ready) {
-            if (request.fieldOfView > 0.0f) {
-                benchmark.setFieldOfView(request.fieldOfView);
-            }
-            output = benchmark.runRow(request.name, request.frames);
+    const bool ready = measureQuietly(output, [&](CRendererBenchmark& benchmark) {
+        if (request.fieldOfView > 0.0f) {
+            benchmark.setFieldOfView(request.fieldOfView);
         }
-    }
-    glfwTerminate();
+        return benchmark.runRow(request.name, request.frames);
+    });
     if (!ready) {
-        std::fprintf(stderr, "ostrel-bench: start-up failed; run it from the repository root with a display.\n");
         return 1;
     }
     if (output.empty()) {
@@ -147,20 +160,11 @@ int main(int argc, char** argv) {
     }
     const bool scaling = argc > 2 && std::strcmp(argv[1], "--scaling") == 0;
     const int frames = frameCountArgument(argc, argv, scaling ? 3 : 1);
-    bool ready = false;
     std::string output;
-    {
-        const CQuietConsole quiet;
-        // GL objects are released while the context exists, before GLFW goes down.
-        CRendererBenchmark benchmark;
-        ready = benchmark.init();
-        if (ready) {
-            output = scaling ? benchmark.runScaling(frames) : benchmark.run(frames);
-        }
-    }
-    glfwTerminate();
+    const bool ready = measureQuietly(output, [&](CRendererBenchmark& benchmark) {
+        return scaling ? benchmark.runScaling(frames) : benchmark.run(frames);
+    });
     if (!ready) {
-        std::fprintf(stderr, "ostrel-bench: start-up failed; run it from the repository root with a display.\n");
         return 1;
     }
     if (!scaling) {

@@ -52,12 +52,13 @@ bool CTiledLightPass::init(IResourceManager* resourceManager) {
     return true;
 }
 
-void CTiledLightPass::selectLights(const SFrameContext& frame, const AShadowPass& shadows) {
-    unshadowed.clear();
+void CTiledLightPass::selectLights(const SFrameContext& frame, const AShadowPass& shadows, bool withShadow,
+                                   std::vector<SFramePointLight>& selected) {
+    selected.clear();
     const auto& lights = frame.scene.getPointLights();
     for (std::size_t number = 0; number < lights.size(); ++number) {
-        if (!shadows.isShadowed(number)) {
-            unshadowed.push_back(lights[number]);
+        if (shadows.isShadowed(number) == withShadow) {
+            selected.push_back(lights[number]);
         }
     }
 }
@@ -94,7 +95,7 @@ void CTiledLightPass::setCellUniforms(CShaderProgram& program, const SFrameConte
 }
 
 void CTiledLightPass::bin(const SFrameContext& frame, const AShadowPass& shadows) {
-    selectLights(frame, shadows);
+    selectLights(frame, shadows, false, unshadowed);
     tiles.build(unshadowed, frame.camera.view, frame.camera.projection, frame.width, frame.height);
     upload();
 }

@@ -39,10 +39,11 @@ public:
     const CBufferTexture& getTileRanges() const { return *tileRanges; }
     // Sets what light_cells.glsl needs to find a pixel's cell.
     static void setCellUniforms(CShaderProgram& program, const SFrameContext& frame, const CLightTiles& tiles);
+    // Copies the frame's point lights with a shadow (or those without) into selected, keeping its storage.
+    static void selectLights(const SFrameContext& frame, const AShadowPass& shadows, bool withShadow,
+                             std::vector<SFramePointLight>& selected);
 
 private:
-    // Copies the lights without a shadow into unshadowed, keeping its storage.
-    void selectLights(const SFrameContext& frame, const AShadowPass& shadows);
     void upload();
 
     CPassProgram quad;

@@ -1,11 +1,9 @@
 #include "graphics/renderer/pass/post/CLightCountDisplayPass.h"
 
 #include "debug/CLogger.h"
-#include "graphics/renderer/CFrameScene.h"
 #include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/core/CBufferTexture.h"
 #include "graphics/renderer/pass/CTiledLightPass.h"
-#include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/resource/CShaderProgram.h"
 
 namespace sc = ShaderConstants;
@@ -40,13 +38,7 @@ bool CLightCountDisplayPass::init(IResourceManager* resourceManager) {
 }
 
 void CLightCountDisplayPass::binShadowedLights(const SFrameContext& frame, const AShadowPass& shadows) {
-    shadowed.clear();
-    const auto& lights = frame.scene.getPointLights();
-    for (std::size_t number = 0; number < lights.size(); ++number) {
-        if (shadows.isShadowed(number)) {
-            shadowed.push_back(lights[number]);
-        }
-    }
+    CTiledLightPass::selectLights(frame, shadows, true, shadowed);
     shadowedTiles.build(shadowed, frame.camera.view, frame.camera.projection, frame.width, frame.height);
     const std::vector<std::uint32_t>& ranges = shadowedTiles.getTileRanges();
     shadowedRanges->upload(ranges.data(), ranges.size() * sizeof(std::uint32_t));
