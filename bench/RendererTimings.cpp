@@ -4,6 +4,8 @@
 // Markdown table. Run it from the repository root, on a display or under Xvfb:
 //   ./build/bench/ostrel-bench [frames]                  the table
 //   ./build/bench/ostrel-bench --scaling FILE [frames]   frame and floor against point lights and objects, as CSV
+//   ./build/bench/ostrel-bench --shadow-sizes [frames]   shadowed lights with cube faces by size on screen and all
+//                                                        of the largest side
 //   ./build/bench/ostrel-bench --bare-window             start-up of a bare window with one swap
 #include "CRendererBenchmark.h"
 #include "debug/ProcessAge.h"
@@ -79,7 +81,8 @@ int main(int argc, char** argv) {
         return bareWindow();
     }
     const bool scaling = argc > 2 && std::strcmp(argv[1], "--scaling") == 0;
-    const int frames = frameCountArgument(argc, argv, scaling ? 3 : 1);
+    const bool shadowSizes = argc > 1 && std::strcmp(argv[1], "--shadow-sizes") == 0;
+    const int frames = frameCountArgument(argc, argv, scaling ? 3 : shadowSizes ? 2 : 1);
     bool ready = false;
     std::string output;
     {
@@ -88,7 +91,9 @@ int main(int argc, char** argv) {
         CRendererBenchmark benchmark;
         ready = benchmark.init();
         if (ready) {
-            output = scaling ? benchmark.runScaling(frames) : benchmark.run(frames);
+            output = scaling       ? benchmark.runScaling(frames)
+                     : shadowSizes ? benchmark.runShadowSizes(frames)
+                                   : benchmark.run(frames);
         }
     }
     glfwTerminate();

@@ -1,0 +1,88 @@
+#include "DeferredRendererFixture.h"
+
+#include "graphics/renderer/pass/shadow/CShadowCubePass.h"
+
+#include <vector>
+
+namespace {
+
+using deferred_testing::DeferredRendererTest;
+using deferred_testing::Pixel;
+
+constexpr std::uint64_t kMegabyte = 1024 * 1024;
+
+std::uint64_t cubeBytes(std::uint64_t side) {
+    return CShadowCubePass::kBytesPerTexel * side * side;
+}
+
+// A white ground and a 2 x 1 x 2 box floating one unit above it, seen from 20 units above in a 128-pixel window.
+class ShadowSizeTest : public DeferredRendererTest {
+protected:
+    void SetUp() override {
+        DeferredRendererTest::SetUp();
+        ASSERT_TRUE(createRenderer());
+        const ResourceId white = whiteMaterial();
+        addGround(white);
+        scene.addSceneObject(boxMesh(), white, glm::vec3(0.0f, 1.5f, 0.0f), glm::vec3(0.0f),
+                             glm::vec3(2.0f, 1.0f, 2.0f));
+        scene.setAmbientLight(glm::vec3(1.0f), 0.1f);
+    }
+};
+
+// A light of radius 7 seen from 17 units spans about 90 pixels of the window's 128 from its centre: its faces shrink
+// to the smallest side, a sixty-fourth of the bytes, and its shadow falls where the largest faces put it.
+TEST_F(ShadowSizeTest, ALightWithSmallerCubeFacesCastsItsShadowWhereTheLargestFacesPutIt) {
+    scene.addPointLight(glm::vec3(-2.0f, 3.0f, 0.0f), 7.0f, glm::vec3(1.0f), 1.0f, true);
+    std::vector<Pixel> rows[2];
+    for (const bool sized : {false, true}) {
+        SCOPED_TRACE(sized ? "sized by importance" : "all of the largest side");
+        renderer->setShadowSizesByImportance(sized);
+        drawFrame();
+        EXPECT_EQ(renderer->getShadowStatistics().bytesUsed, cubeBytes(sized ? 128 : 1024));
+        // The box's shadow on the ground beyond it, away from the light; the ground behind the light is lit.
+        const int shadowed = readWorld(glm::vec3(1.8f, 0.0f, 0.0f)).luminance();
+        EXPECT_LT(shadowed, 95); // the ambient light alone shows as 85
+        EXPECT_GT(readWorld(glm::vec3(-3.5f, 0.0f, 0.0f)).luminance(), shadowed + 80);
+        rows[sized ? 1 : 0] = readRow(64);
+    }
+    // Along the row through the light and the shadow, the two differ at most at the shadow's edge.
+    int differing = 0;
+    for (std::size_t x = 0; x < rows[0].size(); ++x) {
+        differing += std::abs(rows[0][x].luminance() - rows[1][x].luminance()) > 30 ? 1 : 0;
+    }
+    EXPECT_LE(differing, 2);
+}
+
+// Forty small lights seen from far above each want the smallest faces: at the default budget all of them get a
+// shadow, where cubes of the largest side would leave 24 without; the smallest budget, one cube of the largest side,
+// still holds 40 of the smallest.
+TEST_F(ShadowSizeTest, SmallerCubesLetMoreLightsHaveAShadowWithinTheBudget) {
+    for (int light = 0; light < 40; ++light) {
+        scene.addPointLight(
+            glm::vec3(static_cast<float>(light % 8 - 4) * 2.0f, 2.5f, static_cast<float>(light / 8 - 2) * 2.0f), 1.5f,
+            glm::vec3(1.0f), 1.0f, true);
+    }
+    const struct {
+        bool sized;
+        std::uint64_t budget;
+        std::size_t shadowed;
+    } cases[] = {
+        {false, CDeferredRenderer::kDefaultShadowBudgetMegabytes * kMegabyte, 16},
+        {true, CDeferredRenderer::kDefaultShadowBudgetMegabytes * kMegabyte, 40},
+        {false, CDeferredRenderer::kMinShadowBudgetBytes, 1},
+        {true, CDeferredRenderer::kMinShadowBudgetBytes, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.sized ? "sized" : "largest") << ", budget " << c.budget);
+        renderer->setShadowSizesByImportance(c.sized);
+        renderer->setShadowBudget(c.budget);
+        drawFrame();
+        const CDeferredRenderer::SShadowStatistics& statistics = renderer->getShadowStatistics();
+        EXPECT_EQ(statistics.slotsUsed, c.shadowed);
+        EXPECT_EQ(statistics.lightsWithout, 40 - c.shadowed);
+        EXPECT_EQ(statistics.bytesUsed, c.shadowed * cubeBytes(c.sized ? 128 : 1024));
+        EXPECT_LE(statistics.bytesUsed, c.budget);
+    }
+}
+
+} // namespace
