@@ -53,6 +53,19 @@ TEST_F(ShadowSizeTest, ALightWithSmallerCubeFacesCastsItsShadowWhereTheLargestFa
     EXPECT_LE(differing, 2);
 }
 
+// The camera moves back and forth across the distance where the light's wanted side changes from 128 to 256: the
+// light keeps its side, so its shadow is drawn once and then reused.
+TEST_F(ShadowSizeTest, ACameraWaveringAtASideBoundaryKeepsTheLightsCubeAndItsShadow) {
+    scene.addPointLight(glm::vec3(-2.0f, 3.0f, 0.0f), 7.0f, glm::vec3(1.0f), 1.0f, true);
+    for (int frame = 0; frame < 6; ++frame) {
+        lookFromAbove(frame % 2 == 0 ? 15.4f : 14.5f);
+        drawFrame();
+    }
+    EXPECT_EQ(renderer->getShadowStatistics().bytesUsed, cubeBytes(128));
+    EXPECT_EQ(renderer->getShadowStatistics().drawn, 1u);
+    EXPECT_EQ(renderer->getShadowStatistics().reused, 5u);
+}
+
 // Forty small lights seen from far above each want the smallest faces: at the default budget all of them get a
 // shadow, where cubes of the largest side would leave 24 without; the smallest budget, one cube of the largest side,
 // still holds 40 of the smallest.
