@@ -14,8 +14,9 @@ class IResourceManager;
 // casters inside it.
 class CShadowCubePass : public AShadowPass {
 public:
-    // Half floats keep a cube's distances to one part in 2048, well inside the lookup's bias (0.4 % of the distance
-    // plus 0.01), in half the bytes of 32-bit distances, so the cube is made and cleared in half the time.
+    // Half floats keep a cube's distances to one part in 2048, well inside the lookup's bias (two texels, 0.4 % of
+    // the distance with 1024² faces, plus 0.01), in half the bytes of 32-bit distances, so the cube is made and
+    // cleared in half the time.
     static constexpr GLenum kFormat = GL_R16F;
 
     // The largest faces; lights that look small get smaller ones (CubeFaceSize).
