@@ -1,6 +1,7 @@
 #include "DeferredRendererFixture.h"
 
 #include "graphics/renderer/pass/shadow/CShadowCubePass.h"
+#include "support/GLCallCounter.h"
 
 #include <vector>
 
@@ -8,6 +9,7 @@ namespace {
 
 using deferred_testing::DeferredRendererTest;
 using deferred_testing::Pixel;
+using testing_support::ScopedGLCallCounter;
 
 constexpr std::uint64_t kMegabyte = 1024 * 1024;
 
@@ -64,6 +66,53 @@ TEST_F(ShadowSizeTest, ACameraWaveringAtASideBoundaryKeepsTheLightsCubeAndItsSha
     EXPECT_EQ(renderer->getShadowStatistics().bytesUsed, cubeBytes(128));
     EXPECT_EQ(renderer->getShadowStatistics().drawn, 1u);
     EXPECT_EQ(renderer->getShadowStatistics().reused, 5u);
+}
+
+// With a budget of one cube of 1024² faces, a light whose faces shrink to 128² needs the bytes of its old cube:
+// that cube is deleted before the new one is made, and the shadow is drawn into the new one.
+TEST_F(ShadowSizeTest, ACubeWhoseSideChangedIsReleasedAndDrawnAgain) {
+    renderer->setShadowBudget(CDeferredRenderer::kMinShadowBudgetBytes);
+    scene.addPointLight(glm::vec3(-2.0f, 3.0f, 0.0f), 7.0f, glm::vec3(1.0f), 1.0f, true);
+    lookFromAbove(5.0f);
+    drawFrame();
+    EXPECT_EQ(renderer->getShadowStatistics().bytesUsed, cubeBytes(1024));
+    lookFromAbove(20.0f);
+    {
+        const ScopedGLCallCounter<epoxy_glDeleteTextures> deleted("glDeleteTextures");
+        drawFrame();
+        EXPECT_EQ(deleted.count(), 1);
+    }
+    EXPECT_EQ(renderer->getShadowStatistics().bytesUsed, cubeBytes(128));
+    EXPECT_EQ(renderer->getShadowStatistics().drawn, 2u);
+    EXPECT_LT(readWorld(glm::vec3(1.8f, 0.0f, 0.0f)).luminance(), 95);
+}
+
+// The Warning about lights without a shadow comes once, and again only when their number changes.
+TEST_F(ShadowSizeTest, TheWarningAboutLightsWithoutAShadowComesOncePerChange) {
+    for (int light = 0; light < 20; ++light) {
+        scene.addPointLight(
+            glm::vec3(static_cast<float>(light % 5 - 2) * 2.0f, 2.5f, static_cast<float>(light / 5 - 2) * 2.0f), 1.5f,
+            glm::vec3(1.0f), 1.0f, true);
+    }
+    renderer->setShadowSizesByImportance(false);
+    drawFrame();
+    drawFrame();
+    renderer->setShadowSizesByImportance(true);
+    drawFrame();
+    renderer->setShadowSizesByImportance(false);
+    renderer->setShadowBudget(CDeferredRenderer::kMinShadowBudgetBytes);
+    drawFrame();
+    const char* const function = "CDeferredRenderer::lightPass";
+    EXPECT_EQ(countLogLines("Warning", function,
+                            "4 lights in view go without a shadow: the shadow budget of 256 MB holds 16 shadow cubes "
+                            "and 2 shadow maps."),
+              1)
+        << log.dump();
+    EXPECT_EQ(countLogLines("Warning", function,
+                            "19 lights in view go without a shadow: the shadow budget of 12 MB holds 1 shadow cubes "
+                            "and 0 shadow maps."),
+              1)
+        << log.dump();
 }
 
 // Forty small lights seen from far above each want the smallest faces: at the default budget all of them get a
