@@ -72,7 +72,8 @@ bool CShadowCubePass::init(IResourceManager* resourceManager) {
     if (!initStandIn()) {
         return false;
     }
-    // Checked with a face in place, as every pass draws it.
+    // Checked with a face of the stand-in in place, as every pass draws with a face; targets are made when first
+    // used.
     detachTargets();
     return !PassSetup::reportGLError(function) && PassSetup::requireComplete(buffer, "Shadow cube buffer", function);
 }

@@ -48,7 +48,8 @@ bool CShadowMapPass::init(IResourceManager* resourceManager) {
     if (!initStandIn()) {
         return false;
     }
-    // Depth only: with no colour attachment the frame buffer draws to no colour buffer.
+    // Depth only: with no colour attachment the frame buffer draws to no colour buffer. Checked with the stand-in's
+    // layer in place; targets are made when first used.
     detachTargets();
     return !PassSetup::reportGLError(function) && PassSetup::requireComplete(buffer, "Shadow map buffer", function);
 }
