@@ -51,7 +51,7 @@ check "exit code 0" test "$OSTREL_STATUS" -eq 0
 check "peak resident memory $PEAK_MB MB, under the budget of 256 MB plus 500 MB (at most $CEILING_MB MB in this build)" \
     test "$PEAK_MB" -lt "$CEILING_MB"
 check "one Warning about the lights without a shadow" \
-    test "$(grep -c '^Warning: [0-9]* lights in view go without a shadow: the shadow budget of 256 MB holds 1039 shadow cubes and 2 shadow maps\.$' "$WORK_DIR/console.txt")" -eq 1
+    test "$(grep -c '^Warning: [0-9]* lights in view go without a shadow: the shadow budget of 256 MB holds 259 shadow cubes and 2 shadow maps\.$' "$WORK_DIR/console.txt")" -eq 1
 check "both frames written" test -s "$WORK_DIR/out/frame-000001.png"
 
 echo "== bad budgets"

@@ -31,8 +31,8 @@ protected:
     }
 };
 
-// A light of radius 7 seen from 17 units spans about 90 pixels of the window's 128 from its centre: its faces shrink
-// to the smallest side, a sixty-fourth of the bytes, and its shadow falls where the largest faces put it.
+// A light of radius 7 seen from 17 units spans about 45 pixels of the window's 128 from its centre: its faces shrink
+// to the smallest side, a sixteenth of the bytes, and its shadow falls where the largest faces put it.
 TEST_F(ShadowSizeTest, ALightWithSmallerCubeFacesCastsItsShadowWhereTheLargestFacesPutIt) {
     scene.addPointLight(glm::vec3(-2.0f, 3.0f, 0.0f), 7.0f, glm::vec3(1.0f), 1.0f, true);
     std::vector<Pixel> rows[2];
@@ -40,7 +40,7 @@ TEST_F(ShadowSizeTest, ALightWithSmallerCubeFacesCastsItsShadowWhereTheLargestFa
         SCOPED_TRACE(sized ? "sized by importance" : "all of the largest side");
         renderer->setShadowSizesByImportance(sized);
         drawFrame();
-        EXPECT_EQ(renderer->getShadowStatistics().bytesUsed, cubeBytes(sized ? 128 : 1024));
+        EXPECT_EQ(renderer->getShadowStatistics().bytesUsed, cubeBytes(sized ? 256 : 1024));
         // The box's shadow on the ground beyond it, away from the light; the ground behind the light is lit.
         const int shadowed = readWorld(glm::vec3(1.8f, 0.0f, 0.0f)).luminance();
         EXPECT_LT(shadowed, 95); // the ambient light alone shows as 85
@@ -55,20 +55,20 @@ TEST_F(ShadowSizeTest, ALightWithSmallerCubeFacesCastsItsShadowWhereTheLargestFa
     EXPECT_LE(differing, 2);
 }
 
-// The camera moves back and forth across the distance where the light's wanted side changes from 128 to 256: the
+// The camera moves back and forth across the distance where the light's wanted side changes from 256 to 512: the
 // light keeps its side, so its shadow is drawn once and then reused.
 TEST_F(ShadowSizeTest, ACameraWaveringAtASideBoundaryKeepsTheLightsCubeAndItsShadow) {
     scene.addPointLight(glm::vec3(-2.0f, 3.0f, 0.0f), 7.0f, glm::vec3(1.0f), 1.0f, true);
     for (int frame = 0; frame < 6; ++frame) {
-        lookFromAbove(frame % 2 == 0 ? 15.4f : 14.5f);
+        lookFromAbove(frame % 2 == 0 ? 9.3f : 8.2f);
         drawFrame();
     }
-    EXPECT_EQ(renderer->getShadowStatistics().bytesUsed, cubeBytes(128));
+    EXPECT_EQ(renderer->getShadowStatistics().bytesUsed, cubeBytes(256));
     EXPECT_EQ(renderer->getShadowStatistics().drawn, 1u);
     EXPECT_EQ(renderer->getShadowStatistics().reused, 5u);
 }
 
-// With a budget of one cube of 1024² faces, a light whose faces shrink to 128² needs the bytes of its old cube:
+// With a budget of one cube of 1024² faces, a light whose faces shrink to 256² needs the bytes of its old cube:
 // that cube is deleted before the new one is made, and the shadow is drawn into the new one.
 TEST_F(ShadowSizeTest, ACubeWhoseSideChangedIsReleasedAndDrawnAgain) {
     renderer->setShadowBudget(CDeferredRenderer::kMinShadowBudgetBytes);
@@ -82,7 +82,7 @@ TEST_F(ShadowSizeTest, ACubeWhoseSideChangedIsReleasedAndDrawnAgain) {
         drawFrame();
         EXPECT_EQ(deleted.count(), 1);
     }
-    EXPECT_EQ(renderer->getShadowStatistics().bytesUsed, cubeBytes(128));
+    EXPECT_EQ(renderer->getShadowStatistics().bytesUsed, cubeBytes(256));
     EXPECT_EQ(renderer->getShadowStatistics().drawn, 2u);
     EXPECT_LT(readWorld(glm::vec3(1.8f, 0.0f, 0.0f)).luminance(), 95);
 }
@@ -117,7 +117,7 @@ TEST_F(ShadowSizeTest, TheWarningAboutLightsWithoutAShadowComesOncePerChange) {
 
 // Forty small lights seen from far above each want the smallest faces: at the default budget all of them get a
 // shadow, where cubes of the largest side would leave 24 without; the smallest budget, one cube of the largest side,
-// still holds 40 of the smallest.
+// holds 16 of the smallest.
 TEST_F(ShadowSizeTest, SmallerCubesLetMoreLightsHaveAShadowWithinTheBudget) {
     for (int light = 0; light < 40; ++light) {
         scene.addPointLight(
@@ -132,7 +132,7 @@ TEST_F(ShadowSizeTest, SmallerCubesLetMoreLightsHaveAShadowWithinTheBudget) {
         {false, CDeferredRenderer::kDefaultShadowBudgetMegabytes * kMegabyte, 16},
         {true, CDeferredRenderer::kDefaultShadowBudgetMegabytes * kMegabyte, 40},
         {false, CDeferredRenderer::kMinShadowBudgetBytes, 1},
-        {true, CDeferredRenderer::kMinShadowBudgetBytes, 40},
+        {true, CDeferredRenderer::kMinShadowBudgetBytes, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.sized ? "sized" : "largest") << ", budget " << c.budget);
@@ -142,7 +142,7 @@ TEST_F(ShadowSizeTest, SmallerCubesLetMoreLightsHaveAShadowWithinTheBudget) {
         const CDeferredRenderer::SShadowStatistics& statistics = renderer->getShadowStatistics();
         EXPECT_EQ(statistics.slotsUsed, c.shadowed);
         EXPECT_EQ(statistics.lightsWithout, 40 - c.shadowed);
-        EXPECT_EQ(statistics.bytesUsed, c.shadowed * cubeBytes(c.sized ? 128 : 1024));
+        EXPECT_EQ(statistics.bytesUsed, c.shadowed * cubeBytes(c.sized ? 256 : 1024));
         EXPECT_LE(statistics.bytesUsed, c.budget);
     }
 }

@@ -28,8 +28,8 @@ TEST(CubeFaceSizeTest, FacesHaveTheTexelsOfTheLightsPixelsWithinTheAllowedSides)
         {1.0f, 1.5f, 512},   // 341
         {1.0f, 2.0f, 256},   // 256
         {1.0f, 3.0f, 256},   // 171
-        {1.0f, 5.0f, 128},   // 102
-        {1.0f, 100.0f, 128}, // 5: never below the smallest side
+        {1.0f, 5.0f, 256},   // 102: never below the smallest side
+        {1.0f, 100.0f, 256}, // 5
         {10.0f, 1.0f, 1024}, // the camera inside a large light: never above the largest
         {4.0f, 8.0f, 256},   // twice the radius at twice the distance looks the same
         {1.0f, 0.0f, 1024},  // at the light's centre
@@ -50,7 +50,7 @@ TEST(CubeFaceSizeTest, AHeldSideChangesOnlyWhenTheWantedTexelsLeaveItsRangeByThe
         std::uint32_t side;
     } cases[] = {
         {600.0f, 512, 512},   {620.0f, 512, 1024}, {220.0f, 512, 512}, {210.0f, 512, 256},
-        {440.0f, 1024, 1024}, {420.0f, 1024, 512}, {140.0f, 128, 128}, {160.0f, 128, 256},
+        {440.0f, 1024, 1024}, {420.0f, 1024, 512}, {300.0f, 256, 256}, {310.0f, 256, 512},
         {600.0f, 0, 1024},    {300.0f, 7, 512}, // no side held, or one that is not a face side
     };
     for (const auto& c : cases) {

@@ -8,7 +8,7 @@
 namespace CubeFaceSize {
 
 constexpr std::uint32_t kLargest = 1024;
-constexpr std::uint32_t kSmallest = 128;
+constexpr std::uint32_t kSmallest = 256;
 // A held side changes only when the wanted texels leave its range by this share of an octave (about 19 %), so that
 // a light whose size on screen hovers at a boundary keeps its side, and its shadow.
 constexpr float kMarginOctaves = 0.25f;
