@@ -8,9 +8,11 @@ source "$(dirname "$0")/lib.sh"
 # tools/shadow-budget-at-scale.sh runs this with 100,000 lights.
 LIGHTS=${SHADOW_TEST_LIGHTS:-3000}
 ALLOWED_MB=$((256 + 500))
-# AddressSanitizer holds freed memory in a quarantine (256 MB) and adds shadow memory and red zones: this run peaked
-# at 423 MB in the Release build and at 895 MB in the sanitized one, which is allowed three times the bound. The
-# bound proper is the Release build's; without one, the 3,000 cubes alone would take 36 GB.
+# AddressSanitizer holds freed memory in a quarantine (256 MB) and adds shadow memory and red zones: when every cube
+# had 1024² faces this run peaked at 423 MB in the Release build (365 MB with faces sized by importance) and at 895 MB
+# in the sanitized one, which is allowed three times the bound. The bound proper is the Release build's; without one,
+# the 3,000 cubes alone would take 36 GB. The lights look small from the camera, so each gets the smallest faces and
+# the budget holds 259 of their cubes.
 CEILING_MB=$ALLOWED_MB
 [ -n "${OSTREL_SANITIZED:-}" ] && CEILING_MB=$((ALLOWED_MB * 3))
 
