@@ -91,7 +91,7 @@ void CBenchScene::build(std::int64_t pointLights, std::int64_t objectFactor, CSc
 }
 
 // Lights on a jittered grid over the courtyard, low over the floor, each of a hue of its own.
-void CBenchScene::buildManyLights(std::int64_t pointLights, CScene& scene) const {
+void CBenchScene::buildManyLights(std::int64_t pointLights, CScene& scene, bool castShadows) const {
     buildObjects(1, scene);
     const auto side = static_cast<std::int64_t>(std::ceil(std::sqrt(static_cast<double>(pointLights))));
     const glm::vec2 extent = groundMaximum - groundMinimum;
@@ -104,7 +104,7 @@ void CBenchScene::buildManyLights(std::int64_t pointLights, CScene& scene) const
         const glm::vec3 color(0.55f + 0.45f * std::cos(hue), 0.55f + 0.45f * std::cos(hue + 2.0944f),
                               0.55f + 0.45f * std::cos(hue + 4.1888f));
         scene.addPointLight(glm::vec3(ground.x, groundHeight + 0.3f + 1.2f * jitter, ground.y), 1.5f + jitter, color,
-                            1.2f, false);
+                            1.2f, castShadows);
     }
 }
 

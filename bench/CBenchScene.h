@@ -26,9 +26,10 @@ public:
     // The showcase's objects, directional lights and ambient light, with the objects repeated objectFactor times.
     void buildObjects(std::int64_t objectFactor, CScene& scene) const;
 
-    // The showcase's objects and directional lights with the given number of small coloured point lights without a
-    // shadow spread over the courtyard, and none of its own point lights.
-    void buildManyLights(std::int64_t pointLights, CScene& scene) const;
+    // The showcase's objects and directional lights with the given number of small coloured point lights spread
+    // over the courtyard, near the camera and far from it, without a shadow unless asked, and none of its own point
+    // lights.
+    void buildManyLights(std::int64_t pointLights, CScene& scene, bool castShadows = false) const;
 
     // Turns every object and moves every point light a little, differently in every frame.
     static void moveEverything(IScene& scene, int frame);

@@ -36,6 +36,9 @@ public:
     void setFieldOfView(float radians);
     // One CSV line per scene variant and motion: how frame and floor grow with point lights and objects.
     std::string runScaling(int frames);
+    // Shadowed point lights near and far, with cube faces sized by the lights' size on screen and all of the largest
+    // side: frame, shadow pass, lights with a shadow and the shadows' memory, as a table.
+    std::string runShadowSizes(int frames);
 
 private:
     struct SConfiguration {
@@ -77,6 +80,10 @@ private:
 
     using EShading = CDeferredRenderer::EPointLightShading;
     static constexpr std::int64_t kManyLights[] = {16, 64, 256, 1024};
+    static constexpr std::int64_t kShadowedLights[] = {16, 64, 256};
+
+    // The GPU time of the frame's shadow pass, mean per frame.
+    static double shadowPassMilliseconds(const CGpuPassProfiler& profiler);
 
     static std::string csvLine(std::int64_t pointLights, std::int64_t objectFactor, bool moving,
                                const SMeasurement& measurement, bool shadowed);

@@ -4,6 +4,8 @@
 // Markdown table. Run it from the repository root, on a display or under Xvfb:
 //   ./build/bench/ostrel-bench [frames]                  the table
 //   ./build/bench/ostrel-bench --scaling FILE [frames]   frame and floor against point lights and objects, as CSV
+//   ./build/bench/ostrel-bench --shadow-sizes [frames]   shadowed lights with cube faces by size on screen and all
+//                                                        of the largest side
 //   ./build/bench/ostrel-bench --bare-window             start-up of a bare window with one swap
 //   ./build/bench/ostrel-bench --row NAME [--field-of-view RADIANS] [frames]
 //                                                        one row of the showcase's table, optionally through
@@ -159,10 +161,13 @@ int main(int argc, char** argv) {
         return runRow(argc, argv);
     }
     const bool scaling = argc > 2 && std::strcmp(argv[1], "--scaling") == 0;
-    const int frames = frameCountArgument(argc, argv, scaling ? 3 : 1);
+    const bool shadowSizes = argc > 1 && std::strcmp(argv[1], "--shadow-sizes") == 0;
+    const int frames = frameCountArgument(argc, argv, scaling ? 3 : shadowSizes ? 2 : 1);
     std::string output;
     const bool ready = measureQuietly(output, [&](CRendererBenchmark& benchmark) {
-        return scaling ? benchmark.runScaling(frames) : benchmark.run(frames);
+        return scaling       ? benchmark.runScaling(frames)
+               : shadowSizes ? benchmark.runShadowSizes(frames)
+                             : benchmark.run(frames);
     });
     if (!ready) {
         return 1;

@@ -240,7 +240,11 @@ void OstrelDemo::drawOverlay(const SFrameState& frame) {
                   static_cast<double>(graphicsResourceManager->getImageTextureBytes()) / (1024.0 * 1024.0));
     debugInfo->setValue("Texture memory", textureMegabytes);
     const CDeferredRenderer::SShadowStatistics& shadows = deferredRenderer->getShadowStatistics();
-    debugInfo->setValue("Shadow slots", std::to_string(shadows.slotsUsed) + "/" + std::to_string(shadows.slotCount));
+    char shadowSlots[64];
+    std::snprintf(shadowSlots, sizeof(shadowSlots), "%zu (%.1f of %.0f MB)", shadows.slotsUsed,
+                  static_cast<double>(shadows.bytesUsed) / (1024.0 * 1024.0),
+                  static_cast<double>(shadows.budgetBytes) / (1024.0 * 1024.0));
+    debugInfo->setValue("Shadow slots", shadowSlots);
     debugInfo->setValue("Lights without shadow", std::to_string(shadows.lightsWithout));
     debugInfo->setValue("Point lights", std::to_string(deferredRenderer->getScenePointLights()) + " in the scene, " +
                                             std::to_string(deferredRenderer->getDrawnPointLights()) + " drawn, " +

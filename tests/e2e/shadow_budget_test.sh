@@ -8,9 +8,11 @@ source "$(dirname "$0")/lib.sh"
 # tools/shadow-budget-at-scale.sh runs this with 100,000 lights.
 LIGHTS=${SHADOW_TEST_LIGHTS:-3000}
 ALLOWED_MB=$((256 + 500))
-# AddressSanitizer holds freed memory in a quarantine (256 MB) and adds shadow memory and red zones: this run peaked
-# at 423 MB in the Release build and at 895 MB in the sanitized one, which is allowed three times the bound. The
-# bound proper is the Release build's; without one, the 3,000 cubes alone would take 36 GB.
+# AddressSanitizer holds freed memory in a quarantine (256 MB) and adds shadow memory and red zones: when every cube
+# had 1024² faces this run peaked at 423 MB in the Release build (365 MB with faces sized by importance) and at 895 MB
+# in the sanitized one, which is allowed three times the bound. The bound proper is the Release build's; without one,
+# the 3,000 cubes alone would take 36 GB. The lights look small from the camera, so each gets the smallest faces and
+# the budget holds 259 of their cubes.
 CEILING_MB=$ALLOWED_MB
 [ -n "${OSTREL_SANITIZED:-}" ] && CEILING_MB=$((ALLOWED_MB * 3))
 
@@ -51,7 +53,7 @@ check "exit code 0" test "$OSTREL_STATUS" -eq 0
 check "peak resident memory $PEAK_MB MB, under the budget of 256 MB plus 500 MB (at most $CEILING_MB MB in this build)" \
     test "$PEAK_MB" -lt "$CEILING_MB"
 check "one Warning about the lights without a shadow" \
-    test "$(grep -c '^Warning: [0-9]* lights in view go without a shadow: the shadow budget of 256 MB holds 16 shadow cubes and 2 shadow maps\.$' "$WORK_DIR/console.txt")" -eq 1
+    test "$(grep -c '^Warning: [0-9]* lights in view go without a shadow: the shadow budget of 256 MB holds 259 shadow cubes and 2 shadow maps\.$' "$WORK_DIR/console.txt")" -eq 1
 check "both frames written" test -s "$WORK_DIR/out/frame-000001.png"
 
 echo "== bad budgets"

@@ -29,9 +29,12 @@ const vec3 kShadowOffsets[kShadowSamples] = vec3[](
 
 float shadowFactor(vec3 fromLight, float normalDotLight) {
     float distanceToLight = length(fromLight);
-    // One cube texel spans about distance * 2 / 1024; grazing surfaces need more room than facing ones.
-    float bias = distanceToLight * (0.004 + 0.012 * (1.0 - normalDotLight)) + 0.01;
-    // The filter widens with distance, giving a penumbra that softens away from the light.
+    // One cube texel spans about distance * 2 / side, and faces come in several sides: the bias is two texels, and
+    // up to six more for grazing surfaces, which need more room than facing ones.
+    float texel = 2.0 / float(textureSize(shadow_cube, 0).x);
+    float bias = distanceToLight * texel * (2.0 + 6.0 * (1.0 - normalDotLight)) + 0.01;
+    // The filter widens with distance, giving a penumbra that softens away from the light; it spans about three
+    // quarters of a texel of the smallest faces (side 256) and more of the larger ones.
     float filterRadius = 0.006 * distanceToLight + 0.02;
     float reference = distanceToLight - bias;
     // The first eight taps (the cube corners) decide most pixels: when they agree the pixel is fully lit or

@@ -13,8 +13,6 @@ namespace {
 
 using ETarget = CRenderTargets::ETarget;
 
-constexpr std::uint64_t kMegabyte = 1024 * 1024;
-
 enum EDisplayMode {
     kDisplayDiffuseGlow = 1,
     kDisplayDepth = 2,
@@ -83,7 +81,7 @@ bool CDeferredRenderer::init(IResourceManager* resourceManager) {
     if (!lightCountDisplay.init(resourceManager)) {
         LOG_ERROR(function, "Failed to initialize light count display pass.");
     }
-    setShadowBudget(kDefaultShadowBudgetMegabytes * kMegabyte);
+    setShadowBudget(kDefaultShadowBudgetMegabytes * 1024 * 1024);
     return true;
 }
 
@@ -95,32 +93,6 @@ std::size_t CDeferredRenderer::getDrawnPointLights() const {
 std::size_t CDeferredRenderer::getCulledPointLights() const {
     const bool tiled = pointLightShading == EPointLightShading::Tiles;
     return pointLights.getCulledLights() + (tiled ? tiledLights.getCulledLights() : 0);
-}
-
-void CDeferredRenderer::setShadowBudget(std::uint64_t bytes) {
-    shadowBudgetBytes = bytes;
-    const std::uint64_t maps = bytes / 4 / CShadowMapPass::kTargetBytes;
-    shadowMaps.setCapacity(maps);
-    shadowCubes.setCapacity((bytes - maps * CShadowMapPass::kTargetBytes) / CShadowCubePass::kTargetBytes);
-}
-
-void CDeferredRenderer::reportShadowSlots() {
-    const CShadowSlots& cubes = shadowCubes.getSlots();
-    const CShadowSlots& maps = shadowMaps.getSlots();
-    shadowStatistics.slotsUsed = cubes.getUsedSlots() + maps.getUsedSlots();
-    shadowStatistics.slotCount = cubes.getCapacity() + maps.getCapacity();
-    shadowStatistics.lightsWithout = cubes.getLightsWithout() + maps.getLightsWithout();
-    if (shadowStatistics.lightsWithout == reportedLightsWithout) {
-        return;
-    }
-    reportedLightsWithout = shadowStatistics.lightsWithout;
-    if (reportedLightsWithout > 0) {
-        LOG_WARNING("CDeferredRenderer::lightPass",
-                    "%zu lights in view go without a shadow: the shadow budget of %llu MB holds %zu shadow cubes and "
-                    "%zu shadow maps.",
-                    reportedLightsWithout, static_cast<unsigned long long>(shadowBudgetBytes / kMegabyte),
-                    cubes.getCapacity(), maps.getCapacity());
-    }
 }
 
 bool CDeferredRenderer::initPostProcessing(IResourceManager* resourceManager) {
@@ -204,13 +176,11 @@ const CTexture* CDeferredRenderer::bloomImage(const SFrameContext& frame) {
 void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
     {
         const CProfiledPass profiled = profilePass("shadows");
-        const SShadowStatistics before = shadowStatistics;
+        shadowBudget.beginFrame();
         shadowCubes.run(frame);
         shadowMaps.run(frame);
-        shadowStatistics.drawnInFrame = shadowStatistics.drawn - before.drawn;
-        shadowStatistics.reusedInFrame = shadowStatistics.reused - before.reused;
     }
-    reportShadowSlots();
+    shadowBudget.endFrame();
     const CTexture* occlusion = occlusionImage(frame);
     const CFrameBuffer& lightBuffer = targets.buffer(ETarget::Light);
     ambientLight.run(frame, targets.geometryBuffer(), lightBuffer,

@@ -24,8 +24,7 @@
 #include "graphics/renderer/pass/post/CLightCountDisplayPass.h"
 #include "graphics/renderer/pass/post/CLightDisplayPass.h"
 #include "graphics/renderer/pass/post/CVisualizeDepthPass.h"
-#include "graphics/renderer/pass/shadow/CShadowCubePass.h"
-#include "graphics/renderer/pass/shadow/CShadowMapPass.h"
+#include "graphics/renderer/pass/shadow/CShadowBudget.h"
 
 #include <functional>
 #include <initializer_list>
@@ -50,12 +49,13 @@ public:
     void draw(IScene& scene, ICamera& camera, IWindow& window,
               IGraphicsResourceManager& graphicsResourceManager) override;
 
-    // Shadow targets come from this many bytes at most, whatever the scene: a quarter for directional maps, the
-    // rest for point lights' cubes. Lights beyond it are lit without a shadow.
-    static constexpr std::uint64_t kDefaultShadowBudgetMegabytes = 256;
-    // The smallest budget: one shadow cube.
-    static constexpr std::uint64_t kMinShadowBudgetBytes = CShadowCubePass::kTargetBytes;
-    void setShadowBudget(std::uint64_t bytes);
+    // Shadow targets come from this many bytes at most, whatever the scene (see CShadowBudget). Lights beyond it
+    // are lit without a shadow.
+    static constexpr std::uint64_t kDefaultShadowBudgetMegabytes = CShadowBudget::kDefaultMegabytes;
+    static constexpr std::uint64_t kMinShadowBudgetBytes = CShadowBudget::kMinBytes;
+    void setShadowBudget(std::uint64_t bytes) { shadowBudget.set(bytes); }
+    // Point lights' cube faces sized by how large each light looks (the default), or all of the largest side.
+    void setShadowSizesByImportance(bool sized) { shadowCubes.setSizedByImportance(sized); }
 
     using SShadowStatistics = ::SShadowStatistics;
     // How often a light's shadow map or cube was drawn, and how often the one drawn before could be used again.
@@ -99,8 +99,6 @@ private:
     const CTexture* bloomImage(const SFrameContext& frame);
     // The lit image, with bloom when it is given.
     const CTexture& illuminate(const SFrameContext& frame, const CTexture* bloomed);
-    // Counts the shadow slots of the frame, and warns when the number of lights without a shadow changed.
-    void reportShadowSlots();
     // Anti-aliasing and fog, and with depth of field the blurred image that the display blends with the sharp one;
     // the sharp image is returned, the blurred one (or null) written to blurred.
     const CTexture& postProcess(const SFrameContext& frame, const CTexture& lit, const CTexture*& blurred);
@@ -113,8 +111,6 @@ private:
     CFrameScene frameScene;
     CObjectAdmission admission;
     SShadowStatistics shadowStatistics;
-    std::uint64_t shadowBudgetBytes = 0;
-    std::size_t reportedLightsWithout = 0;
     EPointLightShading pointLightShading = EPointLightShading::Tiles;
     CRenderTargets targets;
     CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
@@ -122,6 +118,7 @@ private:
     CGeometryPass geometry{admission};
     CShadowCubePass shadowCubes{admission, shadowStatistics};
     CShadowMapPass shadowMaps{admission, shadowStatistics};
+    CShadowBudget shadowBudget{shadowCubes, shadowMaps, shadowStatistics};
     CAmbientOcclusionPass ambientOcclusion;
     CAmbientLightPass ambientLight;
     CPointLightPass pointLights;

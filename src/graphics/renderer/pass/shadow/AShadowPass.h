@@ -22,20 +22,22 @@ struct SShadowStatistics {
     // Of the last frame: shadows drawn and reused.
     std::uint64_t drawnInFrame = 0;
     std::uint64_t reusedInFrame = 0;
-    // Of the last frame: shadow targets in use and in the budget, and lights that asked for a shadow and got none.
+    // Of the last frame: shadow targets in use and their bytes, the budget, and lights that asked for a shadow and got
+    // none.
     std::size_t slotsUsed = 0;
-    std::size_t slotCount = 0;
+    std::uint64_t bytesUsed = 0;
+    std::uint64_t budgetBytes = 0;
     std::size_t lightsWithout = 0;
 };
 
-// The shadows of one kind of light: a fixed number of targets (slots), handed each frame to the lights that ask
-// for a shadow and matter most, and each drawn again only when what it was drawn from changed. A light without a
-// slot is lit without a shadow. A kind of shadow says how its target is made and drawn, and how much a light
-// matters.
+// The shadows of one kind of light: targets (slots) out of a budget of bytes, handed each frame to the lights that
+// ask for a shadow and matter most, and each drawn again only when what it was drawn from changed. A light without
+// a slot is lit without a shadow. A kind of shadow says the sides its targets may have, how a target is made and
+// drawn, and how much a light matters.
 class AShadowPass {
 public:
-    AShadowPass(CObjectAdmission& admission, SShadowStatistics& statistics)
-        : admission(admission), statistics(statistics) {}
+    AShadowPass(CObjectAdmission& admission, SShadowStatistics& statistics, const CShadowSlots::SSides& sides)
+        : admission(admission), statistics(statistics), slots(sides) {}
     virtual ~AShadowPass() = default;
     AShadowPass(const AShadowPass&) = delete;
     AShadowPass& operator=(const AShadowPass&) = delete;
@@ -45,24 +47,26 @@ public:
     const CTexture& getTarget(std::size_t light) const;
     bool isShadowed(std::size_t light) const { return slots.slotOf(light) != CShadowSlots::kNoSlot; }
 
-    // How many targets this kind may hold at most; targets beyond it are released.
-    void setCapacity(std::size_t targets);
+    // The bytes this kind's targets may take together; targets beyond them are released.
+    void setBudget(std::uint64_t bytes);
     const CShadowSlots& getSlots() const { return slots; }
 
 protected:
     // A new target with sides of the given size, or one that is not valid when it cannot be made.
     virtual std::shared_ptr<CTexture> makeTarget(std::uint32_t size) const = 0;
-    // The side of a shadow target.
-    virtual std::uint32_t getTargetSize() const = 0;
     // The parts of a target that are drawn one by one.
     virtual std::size_t getPartCount() const { return 1; }
+    // Lets go of the target last drawn into, which is about to be released.
+    virtual void detachTargets() = 0;
 
+    void setSmallestSide(std::uint32_t side) { slots.setSmallestSide(side); }
     // Makes the stand-in target; false when that fails.
     bool initStandIn();
-    // Hands the slots to the lights by their importance this frame (zero or less: no shadow asked).
-    void assignSlots(const std::vector<float>& importance) { slots.assign(importance); }
-    // The shadow of the n-th light, or null when it has no slot. Slot 0 uses the target made at init; the others
-    // are made when first used.
+    // Hands the slots to the lights by their importance this frame (zero or less: no shadow asked) and the side
+    // each wants (none: the largest), and releases the targets no slot holds any more.
+    void assignSlots(const std::vector<float>& importance, const std::vector<std::uint32_t>& wantedSides = {});
+    // The shadow of the n-th light, or null when it has no slot. A slot's target is made when first used, and made
+    // again when the slot's side changed.
     CShadowCache* shadowOf(std::size_t light);
 
     // Draws a part of the light's shadow again unless the one drawn before still holds; false when it could not
@@ -86,11 +90,14 @@ protected:
 
     CObjectAdmission& admission;
     CObjectDrawer drawer;
-    std::shared_ptr<CTexture> initTarget;
+    std::shared_ptr<CTexture> standIn;
 
 private:
+    // Drops the targets of slots that were released or changed their side, before any new one is made, so that the
+    // targets never take more than the budget.
+    void releaseTargets();
+
     SShadowStatistics& statistics;
     CShadowSlots slots;
     std::vector<CShadowCache> shadows;
-    std::shared_ptr<CTexture> standIn;
 };

@@ -55,20 +55,36 @@ const CObjectAdmission::SPolicy kAdmission{kFunction, false, false};
 
 } // namespace
 
+CShadowCubePass::CShadowCubePass(CObjectAdmission& admission, SShadowStatistics& statistics)
+    : AShadowPass(admission, statistics, {CubeFaceSize::kLargest, CubeFaceSize::kSmallest, kBytesPerTexel}) {}
+
 bool CShadowCubePass::init(IResourceManager* resourceManager) {
     const char* function = "CDeferredRenderer::initShadowCubePass";
     if (!PassSetup::loadProgram(resourceManager, kProgramFile, function, programId)) {
         return false;
     }
+    // One depth buffer of the largest side serves cubes of every side: a frame buffer draws where all its
+    // attachments overlap, and binding it sets the viewport to the face last attached.
     depthTexture = std::make_shared<CTexture>();
     depthTexture->init(kSize, kSize, GL_DEPTH_COMPONENT24);
     depthTexture->applySampling(STextureSampling{});
-    initTarget = makeTarget(kSize);
     buffer.attach(depthTexture, GL_DEPTH_ATTACHMENT);
-    // Checked with a face in place, as every pass draws it.
-    buffer.attachCubeFace(initTarget, 0, GL_COLOR_ATTACHMENT0);
-    return initStandIn() && !PassSetup::reportGLError(function) &&
-           PassSetup::requireComplete(buffer, "Shadow cube buffer", function);
+    if (!initStandIn()) {
+        return false;
+    }
+    // Checked with a face of the stand-in in place, as every pass draws with a face; targets are made when first
+    // used.
+    detachTargets();
+    return !PassSetup::reportGLError(function) && PassSetup::requireComplete(buffer, "Shadow cube buffer", function);
+}
+
+void CShadowCubePass::setSizedByImportance(bool sized) {
+    sizedByImportance = sized;
+    setSmallestSide(sized ? CubeFaceSize::kSmallest : kSize);
+}
+
+void CShadowCubePass::detachTargets() {
+    buffer.attachCubeFace(standIn, 0, GL_COLOR_ATTACHMENT0);
 }
 
 std::shared_ptr<CTexture> CShadowCubePass::makeTarget(std::uint32_t size) const {
@@ -103,15 +119,21 @@ void CShadowCubePass::run(const SFrameContext& frame) {
 
 void CShadowCubePass::rankLights(const SFrameContext& frame) {
     const CFrustum view(frame.camera.projection * frame.camera.view);
+    const auto& lights = frame.scene.getPointLights();
     importance.clear();
-    for (const SFramePointLight& light : frame.scene.getPointLights()) {
+    sides.clear();
+    for (std::size_t number = 0; number < lights.size(); ++number) {
+        const SFramePointLight& light = lights[number];
         const bool asks = light.castsShadow && light.radius > 0.0f && light.intensity > 0.0f &&
                           view.intersectsSphere(light.position, light.radius);
         const float distance = std::max(glm::distance(light.position, frame.camera.position), 0.1f * light.radius);
         const float brightness = light.intensity * std::max({light.color.r, light.color.g, light.color.b});
         importance.push_back(asks ? brightness * light.radius / distance : 0.0f);
+        const float texels =
+            CubeFaceSize::wantedTexels(light.radius, distance, frame.camera.projection[1][1], frame.height);
+        sides.push_back(sizedByImportance ? CubeFaceSize::choose(texels, getSlots().sideOf(number)) : kSize);
     }
-    assignSlots(importance);
+    assignSlots(importance, sides);
 }
 
 void CShadowCubePass::collectCasters(const SFrameContext& frame, const glm::vec3& position, float radius,

@@ -45,11 +45,17 @@ bool CShadowMapPass::init(IResourceManager* resourceManager) {
     if (!PassSetup::loadProgram(resourceManager, kProgramFile, function, programId)) {
         return false;
     }
-    initTarget = makeTarget(kSize);
-    // Depth only: with no colour attachment the frame buffer draws to no colour buffer.
-    buffer.attachLayer(initTarget, 0, GL_DEPTH_ATTACHMENT);
-    return initStandIn() && !PassSetup::reportGLError(function) &&
-           PassSetup::requireComplete(buffer, "Shadow map buffer", function);
+    if (!initStandIn()) {
+        return false;
+    }
+    // Depth only: with no colour attachment the frame buffer draws to no colour buffer. Checked with the stand-in's
+    // layer in place; targets are made when first used.
+    detachTargets();
+    return !PassSetup::reportGLError(function) && PassSetup::requireComplete(buffer, "Shadow map buffer", function);
+}
+
+void CShadowMapPass::detachTargets() {
+    buffer.attachLayer(standIn, 0, GL_DEPTH_ATTACHMENT);
 }
 
 std::shared_ptr<CTexture> CShadowMapPass::makeTarget(std::uint32_t size) const {

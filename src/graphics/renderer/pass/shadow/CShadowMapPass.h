@@ -31,7 +31,8 @@ public:
         std::size_t count = 0;
     };
 
-    using AShadowPass::AShadowPass;
+    CShadowMapPass(CObjectAdmission& admission, SShadowStatistics& statistics)
+        : AShadowPass(admission, statistics, {kSize, kSize, 2ull * kLayers}) {}
 
     bool init(IResourceManager* resourceManager);
     void run(const SFrameContext& frame);
@@ -41,8 +42,8 @@ public:
 
 private:
     std::shared_ptr<CTexture> makeTarget(std::uint32_t size) const override;
-    std::uint32_t getTargetSize() const override { return kSize; }
     std::size_t getPartCount() const override { return kLayers; }
+    void detachTargets() override;
     // Every directional light that asks for a shadow reaches the whole view; the brighter matters more.
     void rankLights(const SFrameContext& frame);
     // A sphere around every object that can cast or receive a shadow.
