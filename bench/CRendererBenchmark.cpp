@@ -1,5 +1,7 @@
 #include "CRendererBenchmark.h"
 
+#include "BenchText.h"
+
 #include "io/CSceneLoader.h"
 
 #include <GLFW/glfw3.h>
@@ -11,12 +13,12 @@
 
 namespace {
 
-constexpr int kWarmUpFrames = 5;
 // The view over the courtyard shows its floor and objects in about half of the frame.
 constexpr double kLeastSurfaceShare = 0.1;
-// Repetitions of each floor pass per measurement; few, since the floor is measured beside every row.
-constexpr int kFloorRepetitions = 7;
-constexpr int kFloorForwardFrames = 10;
+// The floor is measured kFloorRounds times beside every row, between its frames, with few repetitions each.
+constexpr int kFloorRounds = 3;
+constexpr int kFloorRepetitions = 4;
+constexpr int kFloorForwardFrames = 4;
 // Off-screen full-screen passes every deferred frame runs: illumination, anti-aliasing (or its copy) and fog; the
 // display pass copies into the window.
 constexpr int kChainFullScreenPasses = 3;
@@ -32,13 +34,6 @@ constexpr double kBloomFullScreenPasses = 3 * 0.0625;
 double median(std::vector<double> samples) {
     std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
     return samples[samples.size() / 2];
-}
-
-template <typename... Arguments>
-std::string format(const char* pattern, Arguments... arguments) {
-    char line[512];
-    std::snprintf(line, sizeof(line), pattern, arguments...);
-    return line;
 }
 
 } // namespace
@@ -166,52 +161,6 @@ std::string CRendererBenchmark::runScaling(int frames) {
     return csv;
 }
 
-// The courtyard with shadowed lights spread from near the camera to its far end, so that their sides differ.
-std::string CRendererBenchmark::runShadowSizes(int frames) {
-    const CBenchScene variants(showcase);
-    SRenderSettings& settings = camera.getRenderSettings();
-    settings.fogType = 3;
-    settings.fxaa = true;
-    settings.depthOfField = false;
-    settings.ambientOcclusion = false;
-    settings.bloom = false;
-    std::string table = format("Frames of %dx%d, median of %d after %d warm-up frames; the shadow pass in GPU ms per "
-                               "frame (mean); shadows of point lights and the sun, and their bytes.\n\n"
-                               "| shadowed point lights | motion | cube faces | frame | shadow pass | lights with a "
-                               "shadow | without | shadow memory |\n|---|---|---|---|---|---|---|---|\n",
-                               kWidth, kHeight, frames, kWarmUpFrames);
-    for (const std::int64_t lights : kShadowedLights) {
-        CScene scene;
-        variants.buildManyLights(lights, scene, true);
-        for (const bool moving : {false, true}) {
-            for (const bool sized : {true, false}) {
-                deferred->setShadowSizesByImportance(sized);
-                CGpuPassProfiler profiler;
-                deferred->setPassProfiler(&profiler);
-                const double frame = medianFrameMilliseconds(*deferred, scene, moving, frames, &profiler);
-                deferred->setPassProfiler(nullptr);
-                const CDeferredRenderer::SShadowStatistics& shadows = deferred->getShadowStatistics();
-                table += format("| %lld | %s | %s | %.1f ms | %.1f ms | %zu | %zu | %.1f MB |\n",
-                                static_cast<long long>(lights), moving ? "moving" : "still",
-                                sized ? "by size on screen" : "all 1024", frame, shadowPassMilliseconds(profiler),
-                                shadows.slotsUsed, shadows.lightsWithout,
-                                static_cast<double>(shadows.bytesUsed) / (1024.0 * 1024.0));
-            }
-        }
-    }
-    deferred->setShadowSizesByImportance(true);
-    return table;
-}
-
-double CRendererBenchmark::shadowPassMilliseconds(const CGpuPassProfiler& profiler) {
-    for (const CGpuPassProfiler::SPassTime& pass : profiler.getPassTimes()) {
-        if (std::strcmp(pass.name, "shadows") == 0 && pass.samples > 0) {
-            return pass.totalMilliseconds / pass.samples;
-        }
-    }
-    return 0.0;
-}
-
 std::string CRendererBenchmark::csvLine(std::int64_t pointLights, std::int64_t objectFactor, bool moving,
                                         const SMeasurement& measurement, bool shadowed) {
     return format("%lld,%lld,%d,%.2f,%.2f,%.3f,%.2f,%d\n", static_cast<long long>(pointLights),
@@ -220,6 +169,8 @@ std::string CRendererBenchmark::csvLine(std::int64_t pointLights, std::int64_t o
                   measurement.shadowReuse, shadowed ? 1 : 0);
 }
 
+// Frames and floor are measured in turns, kFloorRounds of each, so that both see the same moments of a machine whose
+// speed drifts from second to second: the frame is the median of all frames, the floor the median of the rounds'.
 CRendererBenchmark::SMeasurement CRendererBenchmark::measure(const SConfiguration& configuration, CScene& scene,
                                                              int frames) {
     SRenderSettings& settings = camera.getRenderSettings();
@@ -233,34 +184,53 @@ CRendererBenchmark::SMeasurement CRendererBenchmark::measure(const SConfiguratio
     renderer.setPassProfiler(&profiler);
     SMeasurement measurement;
     const CDeferredRenderer::SShadowStatistics before = deferred->getShadowStatistics();
-    measurement.frameMilliseconds = medianFrameMilliseconds(renderer, scene, configuration.moving, frames, &profiler);
-    if (configuration.deferred) {
-        coverage.readDepth(deferred->getDepthImage(), camera.getView(), camera.getProjection());
+    warmUp(renderer, scene, configuration.moving, &profiler);
+    std::vector<double> milliseconds;
+    std::vector<SFloor> floors;
+    for (int round = 0; round < kFloorRounds; ++round) {
+        const int first = frames * round / kFloorRounds;
+        const int count = std::max(1, frames * (round + 1) / kFloorRounds - first);
+        timeFrames(renderer, scene, configuration.moving, first, count, &profiler, milliseconds);
+        if (configuration.deferred && round == 0) {
+            coverage.readDepth(deferred->getDepthImage(), camera.getView(), camera.getProjection());
+        }
+        floors.push_back(measureFloor(configuration, scene));
     }
+    measurement.frameMilliseconds = median(milliseconds);
+    std::sort(floors.begin(), floors.end(), [](const SFloor& a, const SFloor& b) { return a.total() < b.total(); });
+    measurement.floor = floors[floors.size() / 2];
     const CDeferredRenderer::SShadowStatistics& after = deferred->getShadowStatistics();
     const auto reused = static_cast<double>(after.reused - before.reused);
     const auto drawn = static_cast<double>(after.drawn - before.drawn);
     measurement.shadowReuse = reused + drawn > 0.0 ? reused / (reused + drawn) : 0.0;
     renderer.setPassProfiler(nullptr);
     measurement.passes = profiler.getPassTimes();
-    measurement.floor = measureFloor(configuration, scene);
     return measurement;
 }
 
-double CRendererBenchmark::medianFrameMilliseconds(ARenderer& renderer, CScene& scene, bool moving, int frames,
-                                                   CGpuPassProfiler* profiler) {
+void CRendererBenchmark::warmUp(ARenderer& renderer, CScene& scene, bool moving, CGpuPassProfiler* profiler) {
     for (int frame = 0; frame < kWarmUpFrames; ++frame) {
         renderFrame(renderer, scene, moving, frame, profiler);
     }
     if (profiler != nullptr) {
         profiler->reset();
     }
-    std::vector<double> milliseconds;
-    for (int frame = 0; frame < frames; ++frame) {
+}
+
+void CRendererBenchmark::timeFrames(ARenderer& renderer, CScene& scene, bool moving, int first, int count,
+                                    CGpuPassProfiler* profiler, std::vector<double>& milliseconds) {
+    for (int frame = first; frame < first + count; ++frame) {
         const double start = glfwGetTime();
         renderFrame(renderer, scene, moving, frame, profiler);
         milliseconds.push_back((glfwGetTime() - start) * 1000.0);
     }
+}
+
+double CRendererBenchmark::medianFrameMilliseconds(ARenderer& renderer, CScene& scene, bool moving, int frames,
+                                                   CGpuPassProfiler* profiler) {
+    warmUp(renderer, scene, moving, profiler);
+    std::vector<double> milliseconds;
+    timeFrames(renderer, scene, moving, 0, frames, profiler, milliseconds);
     return median(milliseconds);
 }
 

@@ -24,6 +24,8 @@ class CRendererBenchmark {
 public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
+    // Frames drawn before the measured ones of every row.
+    static constexpr int kWarmUpFrames = 5;
 
     // Opens the window, makes both renderers and the floor passes, and loads the showcase.
     bool init();
@@ -88,6 +90,11 @@ private:
     static std::string csvLine(std::int64_t pointLights, std::int64_t objectFactor, bool moving,
                                const SMeasurement& measurement, bool shadowed);
     SMeasurement measure(const SConfiguration& configuration, CScene& scene, int frames);
+    // Draws the frames before the measured ones, then forgets the passes they timed.
+    void warmUp(ARenderer& renderer, CScene& scene, bool moving, CGpuPassProfiler* profiler);
+    // Draws count frames from the given frame number on, adding each one's wall time.
+    void timeFrames(ARenderer& renderer, CScene& scene, bool moving, int first, int count, CGpuPassProfiler* profiler,
+                    std::vector<double>& milliseconds);
     double medianFrameMilliseconds(ARenderer& renderer, CScene& scene, bool moving, int frames,
                                    CGpuPassProfiler* profiler);
     // The floor of the configuration on this scene, measured now, beside its frames.
