@@ -149,6 +149,13 @@ protected:
                                     glm::vec3(size, 0.1f, size));
     }
 
+    // A white ground and a white box of the given size with its centre at the given point.
+    void addWhiteBoxOnWhiteGround(const glm::vec3& centre, const glm::vec3& size) {
+        const ResourceId white = whiteMaterial();
+        addGround(white);
+        scene.addSceneObject(boxMesh(), white, centre, glm::vec3(0.0f), size);
+    }
+
     void drawFrame() { renderer->draw(scene, *camera, window, *graphicsResourceManager); }
 
     // Window pixel of the default frame buffer, origin at the bottom left.

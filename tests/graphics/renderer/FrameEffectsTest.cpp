@@ -17,9 +17,7 @@ protected:
     void SetUp() override {
         DeferredRendererTest::SetUp();
         ASSERT_TRUE(createRenderer());
-        const ResourceId white = whiteMaterial();
-        addGround(white);
-        scene.addSceneObject(boxMesh(), white, glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f), glm::vec3(2.0f));
+        addWhiteBoxOnWhiteGround(glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(2.0f));
         scene.setAmbientLight(glm::vec3(1.0f), 0.5f);
         setCamera(glm::vec3(0.0f, 8.0f, 6.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     }
