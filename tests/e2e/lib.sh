@@ -220,7 +220,7 @@ mark_console() {
 wait_for_new() {
     NEW_LINE=$(first_console_line "${3:-60}" $((CONSOLE_MARK + 1)) "$1" "$2")
     [ -n "$NEW_LINE" ] && return 0
-    echo "no console line '$pattern' within the deadline"
+    echo "no console line '$2' within the deadline"
     return 1
 }
 

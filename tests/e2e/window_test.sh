@@ -49,13 +49,10 @@ check "the upper left shows the pass times" \
     images_differ "$WORK_DIR/without-page-corner.png" "$WORK_DIR/with-page-corner.png" 1000
 
 echo "== F11 fills the screen and gives the window its size back"
-mark_console
-press F11
-check "full screen" wait_for_new_line "Debug: Full screen."
+# F11 is a hot key: the second press waits out its cooldown, or a slow frame would swallow it.
+check "full screen" press_and_wait F11 "Debug: Full screen."
 check "the framebuffer fills the screen" wait_for_new_line "Debug: Framebuffer resized to 1280 x 1024."
-mark_console
-press F11
-check "windowed" wait_for_new_line "Debug: Windowed."
+check "windowed" press_and_wait F11 "Debug: Windowed."
 check "at the size it had" wait_for_new_line "Debug: Framebuffer resized to 640 x 480."
 
 quit_with_escape
