@@ -33,8 +33,11 @@ mkdir -p "$WORK_DIR/log"
 printf '[window]\nwidth=320\nheight=240\ntitle=memcheck\n[renderer]\ntype=deferred\n' > "$WORK_DIR/data/demo.ini"
 REPORT="$SOURCE_DIR/build/memcheck.log"
 
+# Mesa's shader disk cache is off: a shader missing from it is compressed into it by a driver thread, which memcheck
+# reports (zstd reads uninitialised bytes), so the run would pass or fail by what earlier runs left in the cache.
 (cd "$WORK_DIR" && source "$SOURCE_DIR/tools/sanitizers/keep-gl-driver-loaded.sh" &&
-    exec valgrind --tool=memcheck --error-exitcode=99 --num-callers=40 --keep-debuginfo=yes \
+    MESA_SHADER_CACHE_DISABLE=true exec valgrind --tool=memcheck --error-exitcode=99 --num-callers=40 \
+    --keep-debuginfo=yes \
     --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
     --suppressions="$SOURCE_DIR/tools/sanitizers/valgrind-driver.supp" --gen-suppressions=all \
     --log-file="$REPORT" "$BINARY" > "$WORK_DIR/console.txt" 2>&1) &
