@@ -102,7 +102,7 @@ std::string CRendererBenchmark::run(int frames) {
     return table + manyLightRows(variants, frames);
 }
 
-// The row of one showcase configuration, measured as in the table; empty for a name that is not one of them.
+// One row of the table, measured as in the table; empty for a name that is not one of them.
 std::string CRendererBenchmark::runRow(const std::string& name, int frames) {
     for (const SConfiguration& configuration : showcaseConfigurations()) {
         if (name == configuration.name) {
@@ -110,6 +110,13 @@ std::string CRendererBenchmark::runRow(const std::string& name, int frames) {
             CScene scene;
             variants.build(CBenchScene::count(showcase).pointLights, 1, scene);
             return row(configuration, measure(configuration, scene, frames));
+        }
+    }
+    for (const std::int64_t lights : kManyLights) {
+        for (const auto shading : {EShading::Tiles, EShading::Volumes}) {
+            if (name == manyLightRowName(lights, shading)) {
+                return manyLightRow(CBenchScene(showcase), lights, shading, frames);
+            }
         }
     }
     return {};
@@ -120,19 +127,28 @@ std::string CRendererBenchmark::runRow(const std::string& name, int frames) {
 std::string CRendererBenchmark::manyLightRows(const CBenchScene& variants, int frames) {
     std::string rows;
     for (const std::int64_t lights : kManyLights) {
-        CScene scene;
-        variants.buildManyLights(lights, scene);
         for (const auto shading : {EShading::Tiles, EShading::Volumes}) {
-            const std::string name =
-                format("deferred, FXAA + fog, %lld unshadowed lights, %s", static_cast<long long>(lights),
-                       shading == EShading::Tiles ? "tiles" : "volumes");
-            deferred->setPointLightShading(shading);
-            const SConfiguration configuration{name.c_str(), true, 3, true, false, false};
-            rows += row(configuration, measure(configuration, scene, frames));
+            rows += manyLightRow(variants, lights, shading, frames);
         }
     }
-    deferred->setPointLightShading(EShading::Tiles);
     return rows;
+}
+
+std::string CRendererBenchmark::manyLightRowName(std::int64_t lights, EShading shading) {
+    return format("deferred, FXAA + fog, %lld unshadowed lights, %s", static_cast<long long>(lights),
+                  shading == EShading::Tiles ? "tiles" : "volumes");
+}
+
+std::string CRendererBenchmark::manyLightRow(const CBenchScene& variants, std::int64_t lights, EShading shading,
+                                             int frames) {
+    CScene scene;
+    variants.buildManyLights(lights, scene);
+    const std::string name = manyLightRowName(lights, shading);
+    deferred->setPointLightShading(shading);
+    const SConfiguration configuration{name.c_str(), true, 3, true, false, false};
+    std::string text = row(configuration, measure(configuration, scene, frames));
+    deferred->setPointLightShading(EShading::Tiles);
+    return text;
 }
 
 // One CSV line per scene variant and motion: how frame and floor grow with point lights and objects.

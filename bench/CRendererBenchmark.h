@@ -31,7 +31,7 @@ public:
     bool init();
     // The table, written once every configuration has been measured.
     std::string run(int frames);
-    // One row of the showcase's table, named as in the table; empty when no row has that name.
+    // One row of the table, named as in the table; empty when no row has that name.
     std::string runRow(const std::string& name, int frames);
     // The camera's vertical field of view (0.9 radians unless set), so that a row can be measured through another
     // program's view.
@@ -79,8 +79,10 @@ private:
     // Unshadowed point lights over the courtyard, shaded by tiles and by volumes; the floor adds the lighting of
     // exactly the pixels each light reaches.
     std::string manyLightRows(const CBenchScene& variants, int frames);
-
     using EShading = CDeferredRenderer::EPointLightShading;
+    static std::string manyLightRowName(std::int64_t lights, EShading shading);
+    std::string manyLightRow(const CBenchScene& variants, std::int64_t lights, EShading shading, int frames);
+
     static constexpr std::int64_t kManyLights[] = {16, 64, 256, 1024};
     static constexpr std::int64_t kShadowedLights[] = {16, 64, 256};
 

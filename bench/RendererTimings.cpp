@@ -8,7 +8,7 @@
 //                                                        of the largest side
 //   ./build/bench/ostrel-bench --bare-window             start-up of a bare window with one swap
 //   ./build/bench/ostrel-bench --row NAME [--field-of-view RADIANS] [frames]
-//                                                        one row of the showcase's table, optionally through
+//                                                        one row of the table, optionally through
 //                                                        another vertical field of view
 #include "CRendererBenchmark.h"
 #include "debug/ProcessAge.h"

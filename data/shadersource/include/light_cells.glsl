@@ -3,6 +3,7 @@
 
 uniform int tile_size;
 uniform int tile_columns;
+uniform int tile_rows;
 uniform int depth_slices;
 uniform float slice_near;
 // Slices per unit of the logarithm of the distance.
@@ -17,5 +18,5 @@ int lightCellOf(ivec2 pixel, vec3 worldPosition) {
     if (distance > slice_near) {
         slice = min(1 + int(floor(log(distance / slice_near) * slice_scale)), depth_slices - 1);
     }
-    return (tile.y * tile_columns + tile.x) * depth_slices + slice;
+    return (slice * tile_rows + tile.y) * tile_columns + tile.x;
 }

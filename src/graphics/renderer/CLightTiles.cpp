@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -71,12 +72,116 @@ float CLightTiles::sliceScale() {
     return static_cast<float>(kDepthSlices - 1) / std::log(kSliceFar / kSliceNear);
 }
 
+namespace {
+
+// A sphere in view space, its centre as offsets across and up the view and depth in front of the eye.
+struct SBall {
+    glm::vec3 centre;
+    float radius;
+};
+
+// The part of a ball beyond a plane at the given distance from its centre (negative: the centre lies beyond it) lies
+// in the ball around the centre's foot on the plane through the circle where the two meet. False when the ball lies
+// wholly on the near side.
+bool capBall(SBall& ball, float distanceOutside, const glm::vec3& intoPlane) {
+    if (distanceOutside <= 0.0f) {
+        return true;
+    }
+    if (distanceOutside >= ball.radius) {
+        return false;
+    }
+    ball.centre += intoPlane * distanceOutside;
+    ball.radius = std::sqrt(ball.radius * ball.radius - distanceOutside * distanceOutside);
+    return true;
+}
+
+// The part of a ball between two depths.
+bool capToDepths(SBall& ball, float nearDepth, float farDepth) {
+    const float depth = ball.centre.z;
+    return capBall(ball, nearDepth - depth, glm::vec3(0.0f, 0.0f, 1.0f)) &&
+           capBall(ball, depth - farDepth, glm::vec3(0.0f, 0.0f, -1.0f));
+}
+
+// The part of a ball in a wedge between two planes through the eye, up = lowSlope * depth and up = highSlope * depth.
+bool capToRow(SBall& ball, float lowSlope, float highSlope) {
+    const float lowLength = std::sqrt(1.0f + lowSlope * lowSlope);
+    const float highLength = std::sqrt(1.0f + highSlope * highSlope);
+    const float belowLow = (lowSlope * ball.centre.z - ball.centre.y) / lowLength;
+    const float aboveHigh = (ball.centre.y - highSlope * ball.centre.z) / highLength;
+    return capBall(ball, belowLow, glm::vec3(0.0f, 1.0f, -lowSlope) / lowLength) &&
+           capBall(ball, aboveHigh, glm::vec3(0.0f, -1.0f, highSlope) / highLength);
+}
+
+// Offsets per unit of depth of the edges of tiles along one axis, the last edge clamped to the screen, for a
+// projection with ndc = scale * offset / depth - shift.
+void tileEdgeSlopes(std::uint32_t tiles, std::uint32_t size, float scale, float shift, std::vector<float>& slopes) {
+    slopes.resize(tiles + 1);
+    for (std::uint32_t edge = 0; edge <= tiles; ++edge) {
+        const float pixel = static_cast<float>(std::min(edge * CLightTiles::kTileSize, size));
+        slopes[edge] = (pixel / static_cast<float>(size) * 2.0f - 1.0f + shift) / scale;
+    }
+}
+
+} // namespace
+
+void CLightTiles::computeGeometry(const glm::mat4& projection, std::uint32_t width, std::uint32_t height) {
+    geometry.width = width;
+    geometry.columnScale = projection[0][0];
+    geometry.columnShift = projection[2][0];
+    tileEdgeSlopes(rows, height, projection[1][1], projection[2][1], geometry.rowSlopes);
+    geometry.sliceStarts.resize(kDepthSlices + 1);
+    geometry.sliceStarts[0] = 0.0f;
+    for (std::uint32_t slice = 1; slice < kDepthSlices; ++slice) {
+        geometry.sliceStarts[slice] = kSliceNear * std::exp(static_cast<float>(slice - 1) / sliceScale());
+    }
+    geometry.sliceStarts[kDepthSlices] = std::numeric_limits<float>::infinity();
+}
+
 template <typename Visit>
-void CLightTiles::forEachCell(const SCellBox& box, Visit&& visit) const {
-    for (std::uint32_t row = box.y0; row < box.y1; ++row) {
-        for (std::uint32_t column = box.x0; column < box.x1; ++column) {
-            for (std::uint32_t slice = box.z0; slice < box.z1; ++slice) {
-                visit(cellOf(column, row, slice));
+void CLightTiles::forEachCell(const SLightCells& cells, Visit&& visit) const {
+    for (std::size_t span = cells.first; span < cells.end; ++span) {
+        const SSpan& cells = spans[span];
+        const std::size_t rowStart = cellOf(0, cells.row, cells.slice);
+        for (std::size_t cell = rowStart + cells.x0; cell < rowStart + cells.x1; ++cell) {
+            visit(cell);
+        }
+    }
+}
+
+// For each slice and row of tiles of the light's rectangle, the tiles of that row the part of the sphere within the
+// slice and row can reach: the sphere is cut down to a smaller one at each step, so the rows and columns at the
+// rectangle's corners, which the sphere does not reach, are left out. A part that reaches the eye plane keeps the
+// rectangle's columns.
+void CLightTiles::addSpans(const glm::vec3& viewCentre, float radius, const SRect& rect) {
+    const float depth = -viewCentre.z;
+    // Room for the shaders' rounding of positions and distances.
+    const SBall sphere{glm::vec3(viewCentre.x, viewCentre.y, depth), radius * 1.001f + 1e-4f};
+    const std::uint32_t nearest = sliceOf((depth - radius) * 0.999f);
+    const std::uint32_t farthest = sliceOf((depth + radius) * 1.001f);
+    const std::uint32_t x0 = rect.x0 / kTileSize;
+    const std::uint32_t x1 = (rect.x1 - 1) / kTileSize + 1;
+    for (std::uint32_t slice = nearest; slice <= farthest; ++slice) {
+        SBall inSlice = sphere;
+        // A little room either way for the shaders' rounding of a distance.
+        if (!capToDepths(inSlice, geometry.sliceStarts[slice] * 0.999f, geometry.sliceStarts[slice + 1] * 1.001f)) {
+            continue;
+        }
+        for (std::uint32_t row = rect.y0 / kTileSize; row <= (rect.y1 - 1) / kTileSize; ++row) {
+            SBall inRow = inSlice;
+            if (!capToRow(inRow, geometry.rowSlopes[row], geometry.rowSlopes[row + 1])) {
+                continue;
+            }
+            if (inRow.centre.z - inRow.radius <= kMinimumDepth) {
+                spans.push_back({row, slice, x0, x1});
+                continue;
+            }
+            const glm::vec2 bounds =
+                tangentBounds(inRow.centre.x, inRow.centre.z, inRow.radius, geometry.columnScale, geometry.columnShift);
+            const std::uint32_t first = std::max(x0, toPixel(bounds.x, geometry.width, false) / kTileSize);
+            const std::uint32_t last = toPixel(bounds.y, geometry.width, true);
+            const std::uint32_t end = last == 0 ? 0 : std::min(x1, (last - 1) / kTileSize + 1);
+            if (first < end) {
+                spans.push_back({row, slice, first, end});
             }
         }
     }
@@ -87,25 +192,23 @@ void CLightTiles::build(const std::vector<SFramePointLight>& lights, const glm::
     columns = (width + kTileSize - 1) / kTileSize;
     rows = (height + kTileSize - 1) / kTileSize;
     const CFrustum frustum(projection * view);
+    computeGeometry(projection, width, height);
     const std::size_t maxLights = maxEntries > 0 ? maxEntries / 2 : lights.size();
-    cellBoxes.clear();
+    lightCells.clear();
+    spans.clear();
     lightData.clear();
     culled = 0;
     for (const SFramePointLight& light : lights) {
         SRect rect;
         if (!canLight(light) || !frustum.intersectsSphere(light.position, light.radius) ||
             !screenRect(view, projection, light.position, light.radius, width, height, rect) ||
-            cellBoxes.size() >= maxLights) {
+            lightCells.size() >= maxLights) {
             ++culled;
             continue;
         }
-        // A little room either way, so that the shaders' own rounding of a distance cannot put a surface within
-        // reach into a slice the light is not in.
-        const float distance = -(view * glm::vec4(light.position, 1.0f)).z;
-        const std::uint32_t nearest = sliceOf((distance - light.radius) * 0.999f);
-        const std::uint32_t farthest = sliceOf((distance + light.radius) * 1.001f);
-        cellBoxes.push_back({rect.x0 / kTileSize, rect.y0 / kTileSize, (rect.x1 - 1) / kTileSize + 1,
-                             (rect.y1 - 1) / kTileSize + 1, nearest, farthest + 1});
+        const std::size_t first = spans.size();
+        addSpans(glm::vec3(view * glm::vec4(light.position, 1.0f)), light.radius, rect);
+        lightCells.push_back({first, spans.size()});
         lightData.insert(lightData.end(), {light.position.x, light.position.y, light.position.z, light.radius,
                                            light.color.r, light.color.g, light.color.b, light.intensity});
     }
@@ -116,8 +219,8 @@ void CLightTiles::build(const std::vector<SFramePointLight>& lights, const glm::
 // Counts each cell's lights, then gives each list its place after the lists before it (a counting sort).
 void CLightTiles::countTiles() {
     counts.assign(static_cast<std::size_t>(columns) * rows * kDepthSlices, 0);
-    for (const SCellBox& box : cellBoxes) {
-        forEachCell(box, [this](std::size_t cell) { ++counts[cell]; });
+    for (const SLightCells& cells : lightCells) {
+        forEachCell(cells, [this](std::size_t cell) { ++counts[cell]; });
     }
     tileRanges.resize(counts.size() * 2);
     std::size_t offset = 0;
@@ -142,8 +245,8 @@ void CLightTiles::countTiles() {
 }
 
 void CLightTiles::fillTiles() {
-    for (std::size_t light = 0; light < cellBoxes.size(); ++light) {
-        forEachCell(cellBoxes[light], [this, light](std::size_t cell) {
+    for (std::size_t light = 0; light < lightCells.size(); ++light) {
+        forEachCell(lightCells[light], [this, light](std::size_t cell) {
             if (counts[cell] < tileRanges[cell * 2 + 1]) {
                 entries[tileRanges[cell * 2] + counts[cell]] = static_cast<std::uint32_t>(light);
                 ++counts[cell];

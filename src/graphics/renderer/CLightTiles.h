@@ -11,7 +11,8 @@
 // The view cut into cells, square screen tiles each split by distance into depth slices, and for each cell the list of
 // point lights whose sphere may reach into it, built on the CPU once per frame: each light's sphere is projected to
 // a screen rectangle (conservatively: a sphere that reaches the eye plane covers the screen) and its depth range to
-// slices, and the light is entered into the cells they span. A pixel reads the list of its tile and of the slice of
+// slices, and the light is entered into those cells of the box they span whose bounds in view space the sphere
+// reaches, which leaves out the box's corners. A pixel reads the list of its tile and of the slice of
 // its surface's distance, so lights far in front of or behind a surface cost it nothing. The work is linear in the
 // lights and the cells they touch; storage is kept from frame to frame.
 class CLightTiles {
@@ -55,8 +56,12 @@ public:
 
     std::uint32_t getColumns() const { return columns; }
     std::uint32_t getRows() const { return rows; }
-    // Per cell (tiles row by row from the bottom, each tile's slices from near to far): the first entry of its list
-    // and the number of entries.
+    // The place of a cell in the ranges: slice by slice from near to far, each slice's tiles row by row from the
+    // bottom, so that the cells of one row and slice follow each other.
+    std::size_t cellOf(std::uint32_t column, std::uint32_t row, std::uint32_t slice) const {
+        return (static_cast<std::size_t>(slice) * rows + row) * columns + column;
+    }
+    // Per cell, in the order of cellOf: the first entry of its list and the number of entries.
     const std::vector<std::uint32_t>& getTileRanges() const { return tileRanges; }
     // The lists, one after the other: indices into the binned lights.
     const std::vector<std::uint32_t>& getEntries() const { return entries; }
@@ -68,28 +73,41 @@ public:
     std::size_t getDroppedEntries() const { return dropped; }
 
 private:
-    // The cells a light spans: tiles [x0, x1) x [y0, y1), slices [z0, z1).
-    struct SCellBox {
+    // The tiles [x0, x1) of one row and depth slice that a light's sphere may reach.
+    struct SSpan {
+        std::uint32_t row;
+        std::uint32_t slice;
         std::uint32_t x0;
-        std::uint32_t y0;
         std::uint32_t x1;
-        std::uint32_t y1;
-        std::uint32_t z0;
-        std::uint32_t z1;
     };
+    // The cells of one light: spans [first, end) of spans.
+    struct SLightCells {
+        std::size_t first;
+        std::size_t end;
+    };
+    // What cutting spheres down to cells needs: the projection across the screen, the offsets up the view per unit
+    // of depth at each row of tiles' edges, and where each slice starts.
+    struct SCellGeometry {
+        std::uint32_t width = 0;
+        float columnScale = 1.0f;
+        float columnShift = 0.0f;
+        std::vector<float> rowSlopes;
+        std::vector<float> sliceStarts;
+    };
+    void computeGeometry(const glm::mat4& projection, std::uint32_t width, std::uint32_t height);
 
-    std::size_t cellOf(std::uint32_t column, std::uint32_t row, std::uint32_t slice) const {
-        return (static_cast<std::size_t>(row) * columns + column) * kDepthSlices + slice;
-    }
     template <typename Visit>
-    void forEachCell(const SCellBox& box, Visit&& visit) const;
+    void forEachCell(const SLightCells& cells, Visit&& visit) const;
+    void addSpans(const glm::vec3& viewCentre, float radius, const SRect& rect);
     void countTiles();
     void fillTiles();
 
     std::uint32_t columns = 0;
     std::uint32_t rows = 0;
     std::size_t maxEntries = 0;
-    std::vector<SCellBox> cellBoxes;
+    SCellGeometry geometry;
+    std::vector<SLightCells> lightCells;
+    std::vector<SSpan> spans;
     std::vector<std::uint32_t> counts;
     std::vector<std::uint32_t> tileRanges;
     std::vector<std::uint32_t> entries;

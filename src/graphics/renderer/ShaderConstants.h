@@ -63,6 +63,7 @@ inline constexpr const char* kShadowedTileLights = "shadowed_tile_lights";
 inline constexpr const char* kLightIndices = "light_indices";
 inline constexpr const char* kTileSize = "tile_size";
 inline constexpr const char* kTileColumns = "tile_columns";
+inline constexpr const char* kTileRows = "tile_rows";
 inline constexpr const char* kDepthSlices = "depth_slices";
 inline constexpr const char* kSliceNear = "slice_near";
 inline constexpr const char* kSliceScale = "slice_scale";

@@ -2,6 +2,7 @@
 
 #include "graphics/renderer/CLightTiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -208,6 +209,75 @@ TEST(CLightTilesTest, ListsStayBoundedAndBadLightsAreCulled) {
     EXPECT_EQ(tiles.getDroppedEntries(), cells * (lights.size() - 7 - CLightTiles::kMaxLightsPerCell));
 }
 
+// Every point within a light's reach, in view and in front of the camera, falls in a cell that lists the light; and
+// the cells that list it are the cells its sphere reaches, not its whole box of tiles and slices: a sphere's box has
+// corners the sphere does not reach.
+TEST(CLightTilesTest, CellsListALightWhereverItsSphereReachesAndLittleElse) {
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f, 2.0f, 6.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 projection = glm::perspective(0.9f, 4.0f / 3.0f, 0.05f, 100.0f);
+    constexpr std::uint32_t kScreenWidth = 320;
+    constexpr std::uint32_t kScreenHeight = 240;
+    const std::vector<SFramePointLight> lights = {
+        SFramePointLight{glm::vec3(0.0f), 1.5f, glm::vec3(1.0f), 1.0f},
+        SFramePointLight{glm::vec3(2.5f, -0.5f, -6.0f), 4.0f, glm::vec3(1.0f), 1.0f},
+        SFramePointLight{glm::vec3(-1.0f, 1.5f, 4.5f), 1.2f, glm::vec3(1.0f), 1.0f},
+        // Around the camera: it reaches every tile.
+        SFramePointLight{glm::vec3(0.0f, 2.0f, 5.5f), 2.0f, glm::vec3(1.0f), 1.0f}};
+    CLightTiles tiles;
+    tiles.build(lights, view, projection, kScreenWidth, kScreenHeight);
+    ASSERT_EQ(tiles.getBinnedLights(), lights.size());
+    const auto lists = [&](std::size_t cell, std::uint32_t light) {
+        const std::uint32_t first = tiles.getTileRanges()[cell * 2];
+        const std::uint32_t count = tiles.getTileRanges()[cell * 2 + 1];
+        const auto begin = tiles.getEntries().begin() + first;
+        return std::find(begin, begin + count, light) != begin + count;
+    };
+    std::size_t listing = 0;
+    for (std::size_t cell = 0; cell < tiles.getTileRanges().size() / 2; ++cell) {
+        listing += lists(cell, 0) ? 1 : 0;
+    }
+    std::uint32_t seed = 12345;
+    const auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::size_t tested = 0;
+    for (std::uint32_t light = 0; light < lights.size(); ++light) {
+        for (int sample = 0; sample < 20000; ++sample) {
+            // Points on and inside the sphere, more of them near its surface.
+            const glm::vec3 direction =
+                glm::normalize(glm::vec3(random(), random(), random()) * 2.0f - 1.0f + glm::vec3(1e-6f));
+            const float distance = lights[light].radius * 0.9999f * std::sqrt(std::sqrt(random()));
+            const glm::vec3 point = lights[light].position + direction * distance;
+            const glm::vec4 clip = projection * view * glm::vec4(point, 1.0f);
+            const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+            if (clip.w < 0.05f || std::abs(ndc.x) >= 1.0f || std::abs(ndc.y) >= 1.0f) {
+                continue;
+            }
+            const auto column = static_cast<std::uint32_t>((ndc.x * 0.5f + 0.5f) * kScreenWidth) /
+                                CLightTiles::kTileSize;
+            const auto row = static_cast<std::uint32_t>((ndc.y * 0.5f + 0.5f) * kScreenHeight) /
+                             CLightTiles::kTileSize;
+            const float depth = -(view * glm::vec4(point, 1.0f)).z;
+            ASSERT_TRUE(lists(tiles.cellOf(column, row, CLightTiles::sliceOf(depth)), light))
+                << "light " << light << " at " << point.x << ", " << point.y << ", " << point.z;
+            ++tested;
+        }
+    }
+    EXPECT_GT(tested, 40000u);
+    // The first light's box: its rectangle's tiles times the slices of its depth range.
+    CLightTiles::SRect rect;
+    ASSERT_TRUE(CLightTiles::screenRect(view, projection, lights[0].position, lights[0].radius, kScreenWidth,
+                                        kScreenHeight, rect));
+    const float depth = glm::length(glm::vec3(0.0f, 2.0f, 6.0f));
+    const std::size_t boxTiles = static_cast<std::size_t>((rect.x1 - 1) / CLightTiles::kTileSize -
+                                                          rect.x0 / CLightTiles::kTileSize + 1) *
+                                 ((rect.y1 - 1) / CLightTiles::kTileSize - rect.y0 / CLightTiles::kTileSize + 1);
+    const std::size_t boxCells =
+        boxTiles * (CLightTiles::sliceOf(depth + 1.5f) - CLightTiles::sliceOf(depth - 1.5f) + 1);
+    EXPECT_LT(listing * 100, boxCells * 85) << "of " << boxCells;
+}
+
 // Two lights on the same line of sight, one near and one far: the cell of a surface near the first lists only it.
 TEST(CLightTilesTest, DepthSlicesSeparateLightsAlongTheView) {
     const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
@@ -219,8 +289,7 @@ TEST(CLightTilesTest, DepthSlicesSeparateLightsAlongTheView) {
     tiles.build(lights, view, projection, 64, 64);
     const auto countAt = [&](float distance) {
         // The tile at the centre of the screen (column 2, row 2 of 4 x 4).
-        const std::size_t cell =
-            (2u * tiles.getColumns() + 2u) * CLightTiles::kDepthSlices + CLightTiles::sliceOf(distance);
+        const std::size_t cell = tiles.cellOf(2, 2, CLightTiles::sliceOf(distance));
         return tiles.getTileRanges()[cell * 2 + 1];
     };
     EXPECT_EQ(countAt(3.0f), 1u);

@@ -87,6 +87,7 @@ void CTiledLightPass::setCellUniforms(CShaderProgram& program, const SFrameConte
     const glm::mat4& view = frame.camera.view;
     program.setUniform(sc::kTileSize, static_cast<GLint>(CLightTiles::kTileSize));
     program.setUniform(sc::kTileColumns, static_cast<GLint>(tiles.getColumns()));
+    program.setUniform(sc::kTileRows, static_cast<GLint>(tiles.getRows()));
     program.setUniform(sc::kDepthSlices, static_cast<GLint>(CLightTiles::kDepthSlices));
     program.setUniform(sc::kSliceNear, CLightTiles::kSliceNear);
     program.setUniform(sc::kSliceScale, CLightTiles::sliceScale());
