@@ -172,7 +172,8 @@ const CTexture* CDeferredRenderer::bloomImage(const SFrameContext& frame) {
 
 // Shadows come first: ambient occlusion and the depth copy wait until the geometry pass is drawn, and a light waits
 // until the shadow target it samples is drawn, so each target is drawn while the passes before it are still being
-// rasterised and no light waits for more than the last shadow.
+// rasterised and no light waits for more than the last shadow. The lights without a shadow are binned into their
+// cells while the rasteriser is still drawing all that.
 void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
     {
         const CProfiledPass profiled = profilePass("shadows");
@@ -181,22 +182,23 @@ void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
         shadowMaps.run(frame);
     }
     shadowBudget.endFrame();
+    const bool tiled = pointLightShading == EPointLightShading::Tiles;
+    if (tiled || frame.settings.displayMode == kDisplayLightCount) {
+        tiledLights.bin(frame, shadowCubes);
+    }
     const CTexture* occlusion = occlusionImage(frame);
     const CFrameBuffer& lightBuffer = targets.buffer(ETarget::Light);
     ambientLight.run(frame, targets.geometryBuffer(), lightBuffer,
                      frame.settings.ambientOcclusion ? occlusion : nullptr);
     const CTexture& depth = targets.texture(ETarget::Depth);
     const CTexture& normalSpecular = targets.texture(ETarget::NormalSpecular);
-    const bool tiled = pointLightShading == EPointLightShading::Tiles;
     {
         const CProfiledPass profiled = profilePass("point lights");
         pointLights.run(frame, {depth, normalSpecular, shadowCubes, tiled}, lightBuffer);
     }
     if (tiled) {
         const CProfiledPass profiled = profilePass("tiled lights");
-        tiledLights.run(frame, {depth, normalSpecular, shadowCubes}, lightBuffer);
-    } else if (frame.settings.displayMode == kDisplayLightCount) {
-        tiledLights.bin(frame, shadowCubes);
+        tiledLights.run(frame, {depth, normalSpecular}, lightBuffer);
     }
     {
         const CProfiledPass profiled = profilePass("directional lights");

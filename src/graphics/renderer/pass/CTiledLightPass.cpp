@@ -96,13 +96,13 @@ void CTiledLightPass::setCellUniforms(CShaderProgram& program, const SFrameConte
 }
 
 void CTiledLightPass::bin(const SFrameContext& frame, const AShadowPass& shadows) {
+    glFlush();
     selectLights(frame, shadows, false, unshadowed);
     tiles.build(unshadowed, frame.camera.view, frame.camera.projection, frame.width, frame.height);
     upload();
 }
 
 void CTiledLightPass::run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer) {
-    bin(frame, inputs.shadows);
     if (tiles.getBinnedLights() == 0 || !quad.find(frame.resources)) {
         return;
     }

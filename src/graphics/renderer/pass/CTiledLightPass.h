@@ -19,17 +19,16 @@ public:
     struct SInputs {
         const CTexture& depth;
         const CTexture& normalSpecular;
-        // Which lights have a shadow this frame.
-        const AShadowPass& shadows;
     };
 
     CTiledLightPass();
 
     bool init(IResourceManager* resourceManager);
-    // Bins and uploads the lights, then shades them.
-    void run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer);
-    // Only bins and uploads the lights, for the light-count view when the lights are shaded by volumes.
+    // Bins and uploads the lights that have no shadow this frame, for run and for the light-count view. Sends the
+    // drawing queued so far on its way first, so that the rasteriser draws it while the lights are binned.
     void bin(const SFrameContext& frame, const AShadowPass& shadows);
+    // Shades the lights last binned.
+    void run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer);
 
     // Lights shaded and left out in the last frame.
     std::size_t getDrawnLights() const { return tiles.getBinnedLights(); }
