@@ -21,3 +21,14 @@ bool CFrustum::intersectsSphere(const glm::vec3& centre, float radius) const {
     }
     return true;
 }
+
+std::array<glm::vec3, 8> CFrustum::cornersOf(const glm::mat4& inverseViewProjection) {
+    std::array<glm::vec3, 8> corners;
+    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+        const glm::vec4 clip((corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f,
+                             (corner & 4) != 0 ? 1.0f : -1.0f, 1.0f);
+        const glm::vec4 world = inverseViewProjection * clip;
+        corners[corner] = glm::vec3(world) / world.w;
+    }
+    return corners;
+}

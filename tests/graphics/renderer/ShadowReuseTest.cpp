@@ -133,4 +133,30 @@ TEST_F(ShadowReuseTest, CubeFacesDrawOnlyTheCastersTheySeeWithinTheRadius) {
     EXPECT_EQ(drawingFrame - reusingFrame, 6 + 1);
 }
 
+// Each face of a cube keeps its own drawing: a caster that moves within one face draws that face again (the ground
+// and the box), and a face that no pixel in view can read is not drawn at all, so a caster moving there draws
+// nothing. The view looks down from 12 units over the origin with 60 degrees: it ends about 7 units to the side.
+TEST_F(ShadowReuseTest, CubeFacesAreDrawnOnTheirOwnAndOnlyWhereTheViewReadsThem) {
+    struct Case {
+        const char* name;
+        glm::vec3 light;
+        glm::vec3 boxFrom;
+        glm::vec3 boxTo;
+        int draws;
+    };
+    lookFromAbove(12.0f);
+    scene.addPointLight(glm::vec3(0.0f), 8.0f, glm::vec3(1.0f), 1.0f, true);
+    for (const Case& c : {Case{"in the +x face, in view", {0.0f, 1.0f, 0.0f}, {6.0f, 1.0f, 0.0f}, {6.0f, 1.0f, 0.5f}, 2},
+                          Case{"in the -x face, out of view", {-10.0f, 1.0f, 0.0f}, {-17.0f, 1.0f, 0.0f},
+                               {-17.0f, 1.0f, 0.5f}, 0}}) {
+        SCOPED_TRACE(c.name);
+        scene.setPointLight(0, c.light, 8.0f, glm::vec3(1.0f), 1.0f, true);
+        moveBox(c.boxFrom);
+        drawFrame();
+        const int reusingFrame = drawsOfOneFrame();
+        moveBox(c.boxTo);
+        EXPECT_EQ(drawsOfOneFrame() - reusingFrame, c.draws);
+    }
+}
+
 } // namespace

@@ -20,11 +20,13 @@ namespace {
 
 const char* const kProgramFile = "data/shader/shadow_cube_pass.ini";
 const char* const kFunction = "CDeferredRenderer::shadowCubePass";
-constexpr unsigned kFaceCount = 6;
 // Each cube face sees exactly a quarter turn, so that neighbouring faces meet without overlap or gap.
 constexpr float kFieldOfView = glm::radians(90.0f);
 constexpr float kNearPlane = 0.01f;
 constexpr float kFarFactor = 1.5f;
+// The slope of a face's pyramid widened by 10 degrees on every side, tan(55 degrees): the soft-shadow taps of a pixel
+// more than a fifth of a unit from the light reach no further past the face's edge.
+constexpr float kWidenedSlope = 1.4281480f;
 // Each soft-shadow tap compares the stored distance of one texel: blending distances across a silhouette before
 // the comparison would not soften the shadow, and four texels per tap cost a software rasteriser four times as much.
 const STextureSampling kSampling{GL_NEAREST};
@@ -35,7 +37,7 @@ struct SCubeFace {
     glm::vec3 up;
 };
 
-const SCubeFace kFaces[kFaceCount] = {
+const SCubeFace kFaces[CShadowCubePass::kFaceCount] = {
     {{1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, {{-1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}},
     {{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},  {{0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
     {{0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f}}, {{0.0f, 0.0f, -1.0f}, {0.0f, -1.0f, 0.0f}},
@@ -98,6 +100,8 @@ std::shared_ptr<CTexture> CShadowCubePass::makeTarget(std::uint32_t size) const 
 void CShadowCubePass::run(const SFrameContext& frame) {
     rankLights(frame);
     const std::uint64_t revision = frame.resources.getRevision();
+    const SViewBounds view{CFrustum(frame.camera.projection * frame.camera.view),
+                           CFrustum::cornersOf(frame.camera.inverseViewProjection)};
     const auto& lights = frame.scene.getPointLights();
     for (std::size_t number = 0; number < lights.size(); ++number) {
         CShadowCache* shadow = shadowOf(number);
@@ -106,15 +110,60 @@ void CShadowCubePass::run(const SFrameContext& frame) {
         }
         const SFramePointLight& light = lights[number];
         const glm::mat4 projection = glm::perspective(kFieldOfView, 1.0f, kNearPlane, kFarFactor * light.radius);
-        collectCasters(frame, light.position, light.radius, shadow->beginFrame());
         // The faces share the projection and the light's place; they differ only by a turn.
         const glm::mat4 placement = glm::translate(projection, -light.position);
-        bool drawn = false;
-        if (update(*shadow, 0, placement, revision, drawn,
-                   [&] { return draw(frame, light.position, projection, *shadow); })) {
-            countShadow(drawn);
+        FaceSet stale{};
+        for (unsigned face = 0; face < kFaceCount; ++face) {
+            if (faceMeetsView(view, light, face)) {
+                collectCasters(frame, light, CFrustum(projection * faceViewOf(light.position, face)),
+                               shadow->beginFrame(face));
+                stale[face] = !shadow->isCurrent(face, placement, revision);
+            }
+        }
+        const bool drawn = std::find(stale.begin(), stale.end(), true) != stale.end();
+        if (drawn && !drawFaces(frame, light.position, projection, *shadow, stale)) {
+            continue;
+        }
+        for (unsigned face = 0; face < kFaceCount; ++face) {
+            if (stale[face]) {
+                shadow->markDrawn(face, placement, revision);
+            }
+        }
+        countShadow(drawn);
+    }
+}
+
+glm::mat4 CShadowCubePass::faceViewOf(const glm::vec3& position, unsigned face) {
+    return glm::lookAt(position, position + kFaces[face].direction, kFaces[face].up);
+}
+
+// The pixels that read a face lie within the light's reach and in the face's quarter-turn pyramid, widened by the
+// reach of the soft-shadow taps, which may read a neighbouring face near an edge. A face whose widened pyramid and
+// the view volume have a plane between them is read by no pixel in view. Either volume's planes are tried in turn.
+bool CShadowCubePass::faceMeetsView(const SViewBounds& view, const SFramePointLight& light, unsigned face) {
+    const glm::vec3& axis = kFaces[face].direction;
+    const glm::vec3& up = kFaces[face].up;
+    const glm::vec3 across = glm::cross(axis, up);
+    const glm::vec3 apex = light.position;
+    const glm::vec3 centre = apex + axis * light.radius;
+    const float spread = light.radius * kWidenedSlope;
+    const std::array<glm::vec3, 5> pyramid = {apex, centre + (up + across) * spread, centre + (up - across) * spread,
+                                              centre - (up + across) * spread, centre - (up - across) * spread};
+    if (!view.frustum.mayMeetHullOf(pyramid)) {
+        return false;
+    }
+    for (const glm::vec3& side : {up, -up, across, -across}) {
+        // Inward normal of the pyramid's side plane towards this side.
+        const glm::vec3 inward = axis * kWidenedSlope - side;
+        bool allOutside = true;
+        for (const glm::vec3& corner : view.corners) {
+            allOutside = allOutside && glm::dot(inward, corner - apex) < 0.0f;
+        }
+        if (allOutside) {
+            return false;
         }
     }
+    return true;
 }
 
 void CShadowCubePass::rankLights(const SFrameContext& frame) {
@@ -136,19 +185,20 @@ void CShadowCubePass::rankLights(const SFrameContext& frame) {
     assignSlots(importance, sides);
 }
 
-void CShadowCubePass::collectCasters(const SFrameContext& frame, const glm::vec3& position, float radius,
-                                     std::vector<SShadowCaster>& casters) {
+void CShadowCubePass::collectCasters(const SFrameContext& frame, const SFramePointLight& light,
+                                     const CFrustum& faceVolume, std::vector<SShadowCaster>& casters) {
     // A caster beyond the radius cannot stand between the light and a point it lights.
     for (const SFrameObject& object : frame.scene.getObjects()) {
         if (admission.admit(object, kAdmission) &&
-            glm::distance(object.caster.position, position) < radius + object.caster.boundingRadius) {
+            glm::distance(object.caster.position, light.position) < light.radius + object.caster.boundingRadius &&
+            faceVolume.intersectsSphere(object.caster.position, object.caster.boundingRadius)) {
             casters.push_back(object.caster);
         }
     }
 }
 
-bool CShadowCubePass::draw(const SFrameContext& frame, const glm::vec3& position, const glm::mat4& projection,
-                           const CShadowCache& shadow) {
+bool CShadowCubePass::drawFaces(const SFrameContext& frame, const glm::vec3& position, const glm::mat4& projection,
+                                const CShadowCache& shadow, const FaceSet& faces) {
     CShaderProgram* program = frame.resources.getShaderProgram(programId);
     if (program == nullptr) {
         LOG_ERROR(kFunction, "Shader program for shadow cube pass could not be retrieved.");
@@ -163,17 +213,15 @@ bool CShadowCubePass::draw(const SFrameContext& frame, const glm::vec3& position
     program->setUniform(ShaderConstants::kProjection, projection);
     drawer.beginPass();
     for (unsigned face = 0; face < kFaceCount; ++face) {
+        if (!faces[face]) {
+            continue;
+        }
         buffer.attachCubeFace(shadow.getTarget(), face, GL_COLOR_ATTACHMENT0);
         buffer.bind();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const SCubeFace& axes = kFaces[face];
-        const glm::mat4 faceView = glm::lookAt(position, position + axes.direction, axes.up);
-        program->setUniform(ShaderConstants::kView, faceView);
-        const CFrustum faceVolume(projection * faceView);
-        for (const SShadowCaster& caster : shadow.getCasters()) {
-            if (faceVolume.intersectsSphere(caster.position, caster.boundingRadius)) {
-                drawer.draw(caster, *program, frame.resources);
-            }
+        program->setUniform(ShaderConstants::kView, faceViewOf(position, face));
+        for (const SShadowCaster& caster : shadow.getCasters(face)) {
+            drawer.draw(caster, *program, frame.resources);
         }
     }
     return !PassSetup::reportGLError(kFunction);

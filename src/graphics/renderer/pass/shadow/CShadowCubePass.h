@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/renderer/CFrustum.h"
 #include "graphics/renderer/core/CFrameBuffer.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/renderer/pass/shadow/CubeFaceSize.h"
@@ -8,10 +9,13 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include <array>
+
 class IResourceManager;
 
 // Distance of the casters from each point light into the six faces of the light's cube, each face drawing only the
-// casters inside it.
+// casters inside it. Each face is drawn again only when what it holds changed, and not at all while no pixel in view
+// can read it.
 class CShadowCubePass : public AShadowPass {
 public:
     // Half floats keep a cube's distances to one part in 2048, well inside the lookup's bias (two texels, 0.4 % of
@@ -19,6 +23,7 @@ public:
     // cleared in half the time.
     static constexpr GLenum kFormat = GL_R16F;
 
+    static constexpr unsigned kFaceCount = 6;
     // The largest faces; lights that look small get smaller ones (CubeFaceSize).
     static constexpr std::uint32_t kSize = CubeFaceSize::kLargest;
     // Six faces of half floats per texel of a face.
@@ -36,15 +41,26 @@ public:
 
 private:
     std::shared_ptr<CTexture> makeTarget(std::uint32_t size) const override;
+    // Each face is drawn, and reused, on its own.
+    std::size_t getPartCount() const override { return kFaceCount; }
     void detachTargets() override;
     // Lights in view that ask for a shadow matter by how bright they are and how large they look; how large they
     // look also sets the side of their faces.
     void rankLights(const SFrameContext& frame);
-    // The casters that can shadow a point light: the objects within its radius.
-    void collectCasters(const SFrameContext& frame, const glm::vec3& position, float radius,
+    using FaceSet = std::array<bool, kFaceCount>;
+    struct SViewBounds {
+        CFrustum frustum;
+        std::array<glm::vec3, 8> corners;
+    };
+    static glm::mat4 faceViewOf(const glm::vec3& position, unsigned face);
+    // False when no pixel in view can read the face: it is neither drawn nor counted, and keeps what it holds.
+    static bool faceMeetsView(const SViewBounds& view, const SFramePointLight& light, unsigned face);
+    // The casters that can shadow a point light through one face: the objects within its radius and the face.
+    void collectCasters(const SFrameContext& frame, const SFramePointLight& light, const CFrustum& faceVolume,
                         std::vector<SShadowCaster>& casters);
-    bool draw(const SFrameContext& frame, const glm::vec3& position, const glm::mat4& projection,
-              const CShadowCache& shadow);
+    // Draws the given faces again; false when it could not draw.
+    bool drawFaces(const SFrameContext& frame, const glm::vec3& position, const glm::mat4& projection,
+                   const CShadowCache& shadow, const FaceSet& faces);
 
     ResourceId programId = kInvalidResourceId;
     CFrameBuffer buffer;
