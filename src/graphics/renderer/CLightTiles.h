@@ -20,7 +20,7 @@ public:
     static constexpr std::uint32_t kTileSize = 16;
     // Slice 0 holds view distances up to kSliceNear, the others grow geometrically up to kSliceFar; the last also
     // holds everything beyond.
-    static constexpr std::uint32_t kDepthSlices = 16;
+    static constexpr std::uint32_t kDepthSlices = 32;
     static constexpr float kSliceNear = 0.5f;
     static constexpr float kSliceFar = 200.0f;
     // Lists are cut at this length and the whole at the entries a buffer texture holds, so that a scene with very
