@@ -80,9 +80,10 @@ struct SBall {
     float radius;
 };
 
-// The part of a ball beyond a plane at the given distance from its centre (negative: the centre lies beyond it) lies
-// in the ball around the centre's foot on the plane through the circle where the two meet. False when the ball lies
-// wholly on the near side.
+// Cuts a ball down to its part in a half-space whose plane lies distanceOutside from the ball's centre (zero or less:
+// the centre lies inside, and the ball stays whole); intoPlane is the plane's unit normal, pointing into the
+// half-space. That part lies within the smaller ball around the centre's foot on the plane, through the circle where
+// ball and plane meet. False when the ball lies wholly outside.
 bool capBall(SBall& ball, float distanceOutside, const glm::vec3& intoPlane) {
     if (distanceOutside <= 0.0f) {
         return true;
@@ -91,7 +92,8 @@ bool capBall(SBall& ball, float distanceOutside, const glm::vec3& intoPlane) {
         return false;
     }
     ball.centre += intoPlane * distanceOutside;
-    ball.radius = std::sqrt(ball.radius * ball.radius - distanceOutside * distanceOutside);
+    // A difference of squares would overflow to infinity minus infinity for radii beyond 1e19.
+    ball.radius = std::sqrt((ball.radius - distanceOutside) * (ball.radius + distanceOutside));
     return true;
 }
 
@@ -139,10 +141,10 @@ void CLightTiles::computeGeometry(const glm::mat4& projection, std::uint32_t wid
 
 template <typename Visit>
 void CLightTiles::forEachCell(const SLightCells& cells, Visit&& visit) const {
-    for (std::size_t span = cells.first; span < cells.end; ++span) {
-        const SSpan& cells = spans[span];
-        const std::size_t rowStart = cellOf(0, cells.row, cells.slice);
-        for (std::size_t cell = rowStart + cells.x0; cell < rowStart + cells.x1; ++cell) {
+    for (std::size_t index = cells.first; index < cells.end; ++index) {
+        const SSpan& span = spans[index];
+        const std::size_t rowStart = cellOf(0, span.row, span.slice);
+        for (std::size_t cell = rowStart + span.x0; cell < rowStart + span.x1; ++cell) {
             visit(cell);
         }
     }
@@ -171,7 +173,8 @@ void CLightTiles::addSpans(const glm::vec3& viewCentre, float radius, const SRec
             if (!capToRow(inRow, geometry.rowSlopes[row], geometry.rowSlopes[row + 1])) {
                 continue;
             }
-            if (inRow.centre.z - inRow.radius <= kMinimumDepth) {
+            // Written so that a part too large for floats to place keeps the whole row.
+            if (!(inRow.centre.z - inRow.radius > kMinimumDepth)) {
                 spans.push_back({row, slice, x0, x1});
                 continue;
             }

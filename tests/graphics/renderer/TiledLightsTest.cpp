@@ -278,6 +278,24 @@ TEST(CLightTilesTest, CellsListALightWhereverItsSphereReachesAndLittleElse) {
     EXPECT_LT(listing * 100, boxCells * 85) << "of " << boxCells;
 }
 
+// Lights far larger than the scene, one of them too large for the square of its radius to fit a float, hold the eye:
+// each reaches every cell, and cutting their spheres down to the cells makes no infinities or NaN of them.
+TEST(CLightTilesTest, EnormousLightsReachEveryCell) {
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 projection = glm::perspective(1.0f, 1.0f, 0.1f, 100.0f);
+    const std::vector<SFramePointLight> lights = {
+        SFramePointLight{glm::vec3(0.0f, 0.0f, -10.0f), 1e30f, glm::vec3(1.0f), 1.0f},
+        SFramePointLight{glm::vec3(1e30f, 2e30f, -3e30f), 3e38f, glm::vec3(1.0f), 1.0f}};
+    CLightTiles tiles;
+    tiles.build(lights, view, projection, 64, 48);
+    ASSERT_EQ(tiles.getBinnedLights(), 2u);
+    const std::vector<std::uint32_t>& ranges = tiles.getTileRanges();
+    ASSERT_EQ(ranges.size(), 2u * 4u * 3u * CLightTiles::kDepthSlices);
+    for (std::size_t cell = 0; cell < ranges.size() / 2; ++cell) {
+        ASSERT_EQ(ranges[cell * 2 + 1], 2u) << "cell " << cell;
+    }
+}
+
 // Two lights on the same line of sight, one near and one far: the cell of a surface near the first lists only it.
 TEST(CLightTilesTest, DepthSlicesSeparateLightsAlongTheView) {
     const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
