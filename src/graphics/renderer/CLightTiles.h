@@ -11,10 +11,10 @@
 // The view cut into cells, square screen tiles each split by distance into depth slices, and for each cell the list of
 // point lights whose sphere may reach into it, built on the CPU once per frame: each light's sphere is projected to
 // a screen rectangle (conservatively: a sphere that reaches the eye plane covers the screen) and its depth range to
-// slices, and the light is entered into those cells of the box they span whose bounds in view space the sphere
-// reaches, which leaves out the box's corners. A pixel reads the list of its tile and of the slice of
-// its surface's distance, so lights far in front of or behind a surface cost it nothing. The work is linear in the
-// lights and the cells they touch; storage is kept from frame to frame.
+// slices, and the light is entered into those cells of the box they span that its sphere can reach (the sphere cut
+// down to each slice and row of tiles in turn), which leaves out the box's corners. A pixel reads the list of its tile
+// and of the slice of its surface's distance, so lights far in front of or behind a surface cost it nothing. The work
+// is linear in the lights and the cells they reach; storage is kept from frame to frame.
 class CLightTiles {
 public:
     static constexpr std::uint32_t kTileSize = 16;
