@@ -11,6 +11,16 @@ namespace {
 using deferred_testing::DeferredRendererTest;
 using EShading = CDeferredRenderer::EPointLightShading;
 
+// Lights binned for a view from the origin down -z, 1 radian high and square pixels.
+CLightTiles binLookingDownMinusZ(const std::vector<SFramePointLight>& lights, std::uint32_t width,
+                                 std::uint32_t height, float farPlane) {
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 projection = glm::perspective(1.0f, static_cast<float>(width) / height, 0.1f, farPlane);
+    CLightTiles tiles;
+    tiles.build(lights, view, projection, width, height);
+    return tiles;
+}
+
 // A window whose sides are not multiples of the tile size, so that the last column and row of tiles are partial.
 constexpr unsigned kWidth = 200;
 constexpr unsigned kHeight = 152;
@@ -185,8 +195,6 @@ TEST(CLightTilesTest, ScreenRectangleHoldsTheWholeSphereAndLittleMore) {
 // A hundred thousand lights around the camera would make lists of every light in every tile: the lists are cut, and
 // bad lights are culled rather than binned.
 TEST(CLightTilesTest, ListsStayBoundedAndBadLightsAreCulled) {
-    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::mat4 projection = glm::perspective(1.0f, 1.0f, 0.1f, 100.0f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
     std::vector<SFramePointLight> lights(100000, SFramePointLight{glm::vec3(0.0f), 5.0f, glm::vec3(1.0f), 1.0f});
@@ -197,8 +205,7 @@ TEST(CLightTilesTest, ListsStayBoundedAndBadLightsAreCulled) {
     lights[4].position.x = nan;
     lights[5].radius = infinity;
     lights[6].color.b = -1.0f;
-    CLightTiles tiles;
-    tiles.build(lights, view, projection, 64, 64);
+    const CLightTiles tiles = binLookingDownMinusZ(lights, 64, 64, 100.0f);
     EXPECT_EQ(tiles.getCulledLights(), 7u);
     EXPECT_EQ(tiles.getBinnedLights(), lights.size() - 7);
     // Every light spans the same cells, whose lists are all full.
@@ -281,13 +288,10 @@ TEST(CLightTilesTest, CellsListALightWhereverItsSphereReachesAndLittleElse) {
 // Lights far larger than the scene, one of them too large for the square of its radius to fit a float, hold the eye:
 // each reaches every cell, and cutting their spheres down to the cells makes no infinities or NaN of them.
 TEST(CLightTilesTest, EnormousLightsReachEveryCell) {
-    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::mat4 projection = glm::perspective(1.0f, 1.0f, 0.1f, 100.0f);
-    const std::vector<SFramePointLight> lights = {
-        SFramePointLight{glm::vec3(0.0f, 0.0f, -10.0f), 1e30f, glm::vec3(1.0f), 1.0f},
-        SFramePointLight{glm::vec3(1e30f, 2e30f, -3e30f), 3e38f, glm::vec3(1.0f), 1.0f}};
-    CLightTiles tiles;
-    tiles.build(lights, view, projection, 64, 48);
+    const CLightTiles tiles =
+        binLookingDownMinusZ({SFramePointLight{glm::vec3(0.0f, 0.0f, -10.0f), 1e30f, glm::vec3(1.0f), 1.0f},
+                              SFramePointLight{glm::vec3(1e30f, 2e30f, -3e30f), 3e38f, glm::vec3(1.0f), 1.0f}},
+                             64, 48, 100.0f);
     ASSERT_EQ(tiles.getBinnedLights(), 2u);
     const std::vector<std::uint32_t>& ranges = tiles.getTileRanges();
     ASSERT_EQ(ranges.size(), 2u * 4u * 3u * CLightTiles::kDepthSlices);
@@ -298,13 +302,10 @@ TEST(CLightTilesTest, EnormousLightsReachEveryCell) {
 
 // Two lights on the same line of sight, one near and one far: the cell of a surface near the first lists only it.
 TEST(CLightTilesTest, DepthSlicesSeparateLightsAlongTheView) {
-    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::mat4 projection = glm::perspective(1.0f, 1.0f, 0.1f, 1000.0f);
-    const std::vector<SFramePointLight> lights = {
-        SFramePointLight{glm::vec3(0.0f, 0.0f, -3.0f), 1.0f, glm::vec3(1.0f), 1.0f},
-        SFramePointLight{glm::vec3(0.0f, 0.0f, -60.0f), 1.0f, glm::vec3(1.0f), 1.0f}};
-    CLightTiles tiles;
-    tiles.build(lights, view, projection, 64, 64);
+    const CLightTiles tiles =
+        binLookingDownMinusZ({SFramePointLight{glm::vec3(0.0f, 0.0f, -3.0f), 1.0f, glm::vec3(1.0f), 1.0f},
+                              SFramePointLight{glm::vec3(0.0f, 0.0f, -60.0f), 1.0f, glm::vec3(1.0f), 1.0f}},
+                             64, 64, 1000.0f);
     const auto countAt = [&](float distance) {
         // The tile at the centre of the screen (column 2, row 2 of 4 x 4).
         const std::size_t cell = tiles.cellOf(2, 2, CLightTiles::sliceOf(distance));
