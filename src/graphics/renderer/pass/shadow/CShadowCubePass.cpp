@@ -112,11 +112,11 @@ void CShadowCubePass::run(const SFrameContext& frame) {
         const glm::mat4 projection = glm::perspective(kFieldOfView, 1.0f, kNearPlane, kFarFactor * light.radius);
         // The faces share the projection and the light's place; they differ only by a turn.
         const glm::mat4 placement = glm::translate(projection, -light.position);
+        collectCasters(frame, light);
         FaceSet stale{};
         for (unsigned face = 0; face < kFaceCount; ++face) {
             if (faceMeetsView(view, light, face)) {
-                collectCasters(frame, light, CFrustum(projection * faceViewOf(light.position, face)),
-                               shadow->beginFrame(face));
+                takeFaceCasters(CFrustum(projection * faceViewOf(light.position, face)), shadow->beginFrame(face));
                 stale[face] = !shadow->isCurrent(face, placement, revision);
             }
         }
@@ -185,14 +185,21 @@ void CShadowCubePass::rankLights(const SFrameContext& frame) {
     assignSlots(importance, sides);
 }
 
-void CShadowCubePass::collectCasters(const SFrameContext& frame, const SFramePointLight& light,
-                                     const CFrustum& faceVolume, std::vector<SShadowCaster>& casters) {
+void CShadowCubePass::collectCasters(const SFrameContext& frame, const SFramePointLight& light) {
+    inReach.clear();
     // A caster beyond the radius cannot stand between the light and a point it lights.
     for (const SFrameObject& object : frame.scene.getObjects()) {
         if (admission.admit(object, kAdmission) &&
-            glm::distance(object.caster.position, light.position) < light.radius + object.caster.boundingRadius &&
-            faceVolume.intersectsSphere(object.caster.position, object.caster.boundingRadius)) {
-            casters.push_back(object.caster);
+            glm::distance(object.caster.position, light.position) < light.radius + object.caster.boundingRadius) {
+            inReach.push_back(object.caster);
+        }
+    }
+}
+
+void CShadowCubePass::takeFaceCasters(const CFrustum& faceVolume, std::vector<SShadowCaster>& casters) const {
+    for (const SShadowCaster& caster : inReach) {
+        if (faceVolume.intersectsSphere(caster.position, caster.boundingRadius)) {
+            casters.push_back(caster);
         }
     }
 }

@@ -55,9 +55,10 @@ private:
     static glm::mat4 faceViewOf(const glm::vec3& position, unsigned face);
     // False when no pixel in view can read the face: it is neither drawn nor counted, and keeps what it holds.
     static bool faceMeetsView(const SViewBounds& view, const SFramePointLight& light, unsigned face);
-    // The casters that can shadow a point light through one face: the objects within its radius and the face.
-    void collectCasters(const SFrameContext& frame, const SFramePointLight& light, const CFrustum& faceVolume,
-                        std::vector<SShadowCaster>& casters);
+    // The casters that can shadow a point light: the objects within its radius, into inReach.
+    void collectCasters(const SFrameContext& frame, const SFramePointLight& light);
+    // Of those, the ones inside one face.
+    void takeFaceCasters(const CFrustum& faceVolume, std::vector<SShadowCaster>& casters) const;
     // Draws the given faces again; false when it could not draw.
     bool drawFaces(const SFrameContext& frame, const glm::vec3& position, const glm::mat4& projection,
                    const CShadowCache& shadow, const FaceSet& faces);
@@ -65,6 +66,8 @@ private:
     ResourceId programId = kInvalidResourceId;
     CFrameBuffer buffer;
     std::shared_ptr<CTexture> depthTexture;
+    // The light's casters within reach, kept from light to light and frame to frame.
+    std::vector<SShadowCaster> inReach;
     std::vector<float> importance;
     std::vector<std::uint32_t> sides;
     bool sizedByImportance = true;
