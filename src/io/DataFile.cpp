@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -52,11 +53,14 @@ std::string formatByteCount(std::uintmax_t bytes) {
     return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
-EDataFileCheck checkDataFile(const std::string& path, EDataFileKind kind, std::string& refusal) {
+namespace {
+
+EDataFileCheck inspectDataFile(const std::string& path, EDataFileKind kind, std::string& refusal, std::string& reason) {
     const SDataFileLimit& limit = dataFileLimit(kind);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {
+        reason = error.message();
         return EDataFileCheck::Missing;
     }
     if (error || status.type() != std::filesystem::file_type::regular) {
@@ -65,6 +69,7 @@ EDataFileCheck checkDataFile(const std::string& path, EDataFileKind kind, std::s
     }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {
+        reason = error.message();
         return EDataFileCheck::Missing;
     }
     if (size > limit.maxBytes) {
@@ -74,13 +79,28 @@ EDataFileCheck checkDataFile(const std::string& path, EDataFileKind kind, std::s
     return EDataFileCheck::Readable;
 }
 
+} // namespace
+
+EDataFileCheck checkDataFile(const std::string& path, EDataFileKind kind, std::string& refusal) {
+    std::string reason;
+    return inspectDataFile(path, kind, refusal, reason);
+}
+
 EDataFileCheck readDataFile(const std::string& path, EDataFileKind kind, std::string& content, std::string& refusal) {
-    const EDataFileCheck check = checkDataFile(path, kind, refusal);
+    std::string reason;
+    return readDataFile(path, kind, content, refusal, reason);
+}
+
+EDataFileCheck readDataFile(const std::string& path, EDataFileKind kind, std::string& content, std::string& refusal,
+                            std::string& reason) {
+    const EDataFileCheck check = inspectDataFile(path, kind, refusal, reason);
     if (check != EDataFileCheck::Readable) {
         return check;
     }
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) {
+        reason = errno != 0 ? std::generic_category().message(errno) : "it could not be opened";
         return EDataFileCheck::Missing;
     }
     const SDataFileLimit& limit = dataFileLimit(kind);
@@ -95,6 +115,7 @@ EDataFileCheck readDataFile(const std::string& path, EDataFileKind kind, std::st
         }
     }
     if (file.bad()) {
+        reason = "it could not be read to its end";
         return EDataFileCheck::Missing;
     }
     content = std::move(read);

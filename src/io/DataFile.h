@@ -53,3 +53,8 @@ bool checkImageSize(const std::string& path, std::uint64_t width, std::uint64_t 
 // read. Never holds more than the limit, even when the file grows while it is read. content is left untouched
 // unless the answer is Readable.
 EDataFileCheck readDataFile(const std::string& path, EDataFileKind kind, std::string& content, std::string& refusal);
+
+// The same; when the answer is Missing, reason is the system's words for why ("No such file or directory",
+// "Permission denied").
+EDataFileCheck readDataFile(const std::string& path, EDataFileKind kind, std::string& content, std::string& refusal,
+                            std::string& reason);

@@ -31,7 +31,7 @@ done
 echo "== files that cannot be shown"
 run_to_exit --model missing.glb --record refused --frames 1
 check "a missing file exits 1" test "$OSTREL_STATUS" -eq 1
-check "and names it" grep -qF "The model file missing.glb could not be read." "$WORK_DIR/console.txt"
+check "and names it" grep -qF "The model file missing.glb could not be read: No such file or directory." "$WORK_DIR/console.txt"
 run_to_exit --model "$MODELS/glTF2/draco/2CylinderEngine.gltf" --record refused --frames 1
 check "Draco compression exits 1" test "$OSTREL_STATUS" -eq 1
 check "and names the extension" grep -qF "requires extensions that are not supported: KHR_draco_mesh_compression" \

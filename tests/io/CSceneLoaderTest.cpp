@@ -424,7 +424,8 @@ TEST_F(CSceneLoaderTest, ModelThatCannotBeLoadedFailsTheSceneLikeAMesh) {
         "rotation": [0, 0, 0], "scale": [1, 1, 1]}]})"));
 
     EXPECT_EQ((std::vector<std::string>{
-                  "CResourceManager::loadModel|The model file model/missing.glb could not be read.",
+                  "CResourceManager::loadModel|The model file model/missing.glb could not be read: No such file or "
+                  "directory.",
                   "CSceneLoader::loadModel|Failed to load model file model/missing.glb.",
                   "CSceneLoader::load|Error while loading models from scene file scene.json.",
               }),

@@ -3,6 +3,7 @@
 #include "io/DataFile.h"
 #include "io/JsonDocument.h"
 #include "io/model/CGltfModelConverter.h"
+#include "io/model/CModelFolder.h"
 #include "io/model/GlbContainer.h"
 #include "io/model/ModelText.h"
 
@@ -45,12 +46,14 @@ bool isDataUri(const std::string& uri) {
 
 struct SFileAccess {
     const std::set<std::string>* imageFiles;
+    const CModelFolder* modelFolder;
 };
 
+// The parser also looks for buffers in the working directory: only files within the model's folders are found.
 bool fileExists(const std::string& path, void* userData) {
     const auto* access = static_cast<const SFileAccess*>(userData);
     std::string refusal;
-    return access->imageFiles->count(path) == 0 &&
+    return access->imageFiles->count(path) == 0 && access->modelFolder->contains(path) &&
            checkDataFile(path, EDataFileKind::ModelBuffer, refusal) != EDataFileCheck::Missing;
 }
 
@@ -61,12 +64,13 @@ std::string expandFilePath(const std::string& path, void*) {
 bool readWholeFile(std::vector<unsigned char>* out, std::string* error, const std::string& path, void*) {
     std::string content;
     std::string refusal;
-    switch (readDataFile(path, EDataFileKind::ModelBuffer, content, refusal)) {
+    std::string reason;
+    switch (readDataFile(path, EDataFileKind::ModelBuffer, content, refusal, reason)) {
     case EDataFileCheck::Readable:
         out->assign(content.begin(), content.end());
         return true;
     case EDataFileCheck::Missing:
-        *error += "The buffer file " + path + " could not be read.\n";
+        *error += "The buffer file " + path + " could not be read: " + reason + ".\n";
         return false;
     case EDataFileCheck::Refused:
         break;
@@ -79,24 +83,65 @@ bool writeWholeFile(std::string*, const std::string&, const std::vector<unsigned
     return false;
 }
 
-// Keeps an embedded image's encoded bytes; it is decoded later, with the others, in parallel.
-bool keepEncodedImage(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
-                      const unsigned char* bytes, int size, void*) {
-    if (bytes != nullptr && size > 0) {
-        image->image.assign(bytes, bytes + size);
+// The bytes of an image in a buffer view, checked against the buffer the parser has read: the parser hands over
+// the view's start and length as the file states them.
+bool copyImageView(const tinygltf::Model& model, int imageIndex, const tinygltf::Image& image,
+                   std::vector<unsigned char>& bytes, std::string& error) {
+    const auto viewIndex = static_cast<std::size_t>(image.bufferView);
+    if (viewIndex >= model.bufferViews.size()) {
+        error = "image " + std::to_string(imageIndex) + " names buffer view " + std::to_string(image.bufferView) +
+                ", which does not exist";
+        return false;
     }
+    const tinygltf::BufferView& view = model.bufferViews[viewIndex];
+    const auto bufferIndex = static_cast<std::size_t>(view.buffer);
+    if (bufferIndex >= model.buffers.size()) {
+        error = "the buffer view of image " + std::to_string(imageIndex) + " names a buffer that does not exist";
+        return false;
+    }
+    const std::vector<unsigned char>& buffer = model.buffers[bufferIndex].data;
+    if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset) {
+        error = "image " + std::to_string(imageIndex) + " runs past the end of buffer " + std::to_string(view.buffer) +
+                ": its buffer view " + std::to_string(image.bufferView) + " takes " + std::to_string(view.byteLength) +
+                " bytes from offset " + std::to_string(view.byteOffset) + ", and the buffer holds " +
+                std::to_string(buffer.size()) + " bytes";
+        return false;
+    }
+    const auto begin = buffer.begin() + static_cast<std::ptrdiff_t>(view.byteOffset);
+    bytes.assign(begin, begin + static_cast<std::ptrdiff_t>(view.byteLength));
     return true;
+}
+
+// Keeps an embedded image's encoded bytes; it is decoded later, with the others, in parallel. userData is the
+// model being parsed, whose buffers are read by then.
+bool keepEncodedImage(tinygltf::Image* image, const int imageIndex, std::string* error, std::string*, int, int,
+                      const unsigned char* bytes, int size, void* userData) {
+    if (image->bufferView < 0) {
+        if (bytes != nullptr && size > 0) {
+            image->image.assign(bytes, bytes + size);
+        }
+        return true;
+    }
+    std::string viewError;
+    if (copyImageView(*static_cast<const tinygltf::Model*>(userData), imageIndex, *image, image->image, viewError)) {
+        return true;
+    }
+    if (error != nullptr) {
+        *error += viewError;
+    }
+    return false;
 }
 
 } // namespace
 
 bool CGltfReader::read(const std::string& modelFile, SModelData& model, std::string& error) {
     std::string bytes;
-    switch (readDataFile(modelFile, EDataFileKind::Model, bytes, error)) {
+    std::string reason;
+    switch (readDataFile(modelFile, EDataFileKind::Model, bytes, error, reason)) {
     case EDataFileCheck::Readable:
         return readBytes(modelFile, bytes, model, error);
     case EDataFileCheck::Missing:
-        error = "The model file " + modelFile + " could not be read.";
+        error = "The model file " + modelFile + " could not be read: " + reason + ".";
         return false;
     case EDataFileCheck::Refused:
         return false;
@@ -108,6 +153,7 @@ bool CGltfReader::readBytes(const std::string& modelFile, const std::string& byt
                             std::string& error) {
     file = modelFile;
     folder = folderOf(modelFile);
+    modelFolder.emplace(modelFile);
     imageFiles.clear();
     const bool binary = hasGlbMagic(bytes);
     std::string json = bytes;
@@ -122,7 +168,7 @@ bool CGltfReader::readBytes(const std::string& modelFile, const std::string& byt
         collectImages(gltf, model);
         return CGltfModelConverter(gltf, file).convert(model, error);
     } catch (const std::exception& exception) {
-        error = "The model file " + file + " could not be read: " + exception.what() + ".";
+        error = "The model file " + file + " could not be read: " + thrownReason(exception, "glTF") + ".";
         return false;
     }
 }
@@ -153,6 +199,9 @@ bool CGltfReader::checkDocument(const std::string& json, std::string& error) {
         error = "The model file " + file + " requires extensions that are not supported: " + unsupported + ".";
         return false;
     }
+    if (!checkBuffers(root["buffers"], error)) {
+        return false;
+    }
     for (const Json::Value& image : root["images"]) {
         const Json::Value& uri = image.isObject() ? image["uri"] : Json::Value::nullSingleton();
         if (uri.isString() && !isDataUri(uri.asString())) {
@@ -162,11 +211,32 @@ bool CGltfReader::checkDocument(const std::string& json, std::string& error) {
     return true;
 }
 
+// Buffers are read only from within the model's folders, and each holds at least one byte (the parser would
+// otherwise copy from the first byte of an empty one).
+bool CGltfReader::checkBuffers(const Json::Value& buffers, std::string& error) const {
+    for (Json::ArrayIndex i = 0; buffers.isArray() && i < buffers.size(); ++i) {
+        const Json::Value& buffer = buffers[i];
+        const Json::Value& byteLength = buffer.isObject() ? buffer["byteLength"] : Json::Value::nullSingleton();
+        if (byteLength.isNumeric() && byteLength.asDouble() < 1.0) {
+            error = "The model file " + file + " has buffer " + std::to_string(i) + " with a byteLength of " +
+                    byteLength.asString() + "; a buffer holds at least one byte.";
+            return false;
+        }
+        const Json::Value& uri = buffer.isObject() ? buffer["uri"] : Json::Value::nullSingleton();
+        std::string path;
+        if (uri.isString() && !isDataUri(uri.asString()) &&
+            !modelFolder->locate("the buffer", decodeUri(uri.asString()), path, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CGltfReader::parse(const std::string& bytes, bool binary, tinygltf::Model& gltf, std::string& error) {
-    SFileAccess access{&imageFiles};
+    SFileAccess access{&imageFiles, &*modelFolder};
     tinygltf::TinyGLTF parser;
     parser.SetFsCallbacks({fileExists, expandFilePath, readWholeFile, writeWholeFile, &access});
-    parser.SetImageLoader(keepEncodedImage, nullptr);
+    parser.SetImageLoader(keepEncodedImage, &gltf);
     std::string parseError;
     std::string warning;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -181,6 +251,16 @@ bool CGltfReader::parse(const std::string& bytes, bool binary, tinygltf::Model& 
     return true;
 }
 
+// An image outside the model's folders is not read; the materials that use it get the default material.
+bool CGltfReader::locateImageFile(const std::string& uri, std::string& path, SModelData& model) const {
+    std::string refusal;
+    if (modelFolder->locate("the image", decodeUri(uri), path, refusal)) {
+        return true;
+    }
+    model.warnings.push_back(refusal + " The materials that use it are drawn with the default material.");
+    return false;
+}
+
 void CGltfReader::collectImages(const tinygltf::Model& gltf, SModelData& model) const {
     for (std::size_t i = 0; i < gltf.images.size(); ++i) {
         const tinygltf::Image& image = gltf.images[i];
@@ -189,8 +269,7 @@ void CGltfReader::collectImages(const tinygltf::Model& gltf, SModelData& model) 
             entry.name = file + " (image " + std::to_string(i) + ")";
             entry.embedded = image.image;
         } else if (!image.uri.empty() && !isDataUri(image.uri)) {
-            entry.name = folder + decodeUri(image.uri);
-            entry.isFile = true;
+            entry.isFile = locateImageFile(image.uri, entry.name, model);
         } else {
             entry.name = file + " (image " + std::to_string(i) + ")";
             model.warnings.push_back("The model file " + file + " has image " + std::to_string(i) +

@@ -1,6 +1,7 @@
 #include "io/model/CObjMtlReader.h"
 
 #include "io/DataFile.h"
+#include "io/model/CModelFolder.h"
 #include "io/model/ModelText.h"
 #include "io/model/ObjCorners.h"
 #include "resource/core/MeshNormals.h"
@@ -16,23 +17,27 @@
 namespace {
 
 // MTL files written on Windows separate folders with backslashes.
-std::string besideModel(const std::string& folder, std::string name) {
+std::string withSlashes(std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
-    return folder + name;
+    return name;
 }
 
-// Opens the MTL libraries an OBJ names through the data-file limits; a library that cannot be read leaves a
-// warning naming it and the parts that use it on the default material.
+// Opens the MTL libraries an OBJ names through the data-file limits, only within the model's folders; a library
+// that cannot be read leaves a warning naming it and the parts that use it on the default material.
 class CMtlLibraryReader : public tinyobj::MaterialReader {
 public:
-    CMtlLibraryReader(std::string folder, std::string model, std::vector<std::string>& warnings)
-        : folder(std::move(folder)), model(std::move(model)), warnings(warnings) {}
+    CMtlLibraryReader(const CModelFolder& folder, std::string model, std::vector<std::string>& warnings)
+        : folder(folder), model(std::move(model)), warnings(warnings) {}
 
     bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                     std::map<std::string, int>* materialMap, std::string* warning, std::string* error) override {
-        const std::string path = besideModel(folder, name);
-        std::string text;
+        std::string path;
         std::string refusal;
+        if (!folder.locate("the material library", withSlashes(name), path, refusal)) {
+            warnings.push_back(refusal + " Its parts get the default material.");
+            return false;
+        }
+        std::string text;
         switch (readDataFile(path, EDataFileKind::Material, text, refusal)) {
         case EDataFileCheck::Readable: {
             std::istringstream stream(text);
@@ -52,32 +57,39 @@ public:
     }
 
 private:
-    std::string folder;
+    const CModelFolder& folder;
     std::string model;
     std::vector<std::string>& warnings;
 };
 
+// An image outside the model's folders is kept as one that could not be read, so that the materials that use it
+// get the default material.
 class CImageTable {
 public:
-    CImageTable(std::string folder, SModelData& model) : folder(std::move(folder)), model(model) {}
+    CImageTable(const CModelFolder& folder, SModelData& model) : folder(folder), model(model) {}
 
     int indexOf(const std::string& name) {
         if (name.empty()) {
             return -1;
         }
-        const std::string path = besideModel(folder, name);
+        std::string path;
+        std::string refusal;
+        const bool within = folder.locate("the image", withSlashes(name), path, refusal);
         const auto found = indexOfPath.find(path);
         if (found != indexOfPath.end()) {
             return found->second;
         }
+        if (!within) {
+            model.warnings.push_back(refusal + " The materials that use it are drawn with the default material.");
+        }
         const int index = static_cast<int>(model.images.size());
-        model.images.push_back({path, true, {}});
+        model.images.push_back({path, within, {}});
         indexOfPath[path] = index;
         return index;
     }
 
 private:
-    std::string folder;
+    const CModelFolder& folder;
     SModelData& model;
     std::map<std::string, int> indexOfPath;
 };
@@ -155,11 +167,12 @@ bool addShapeParts(const tinyobj::attrib_t& attrib, const tinyobj::shape_t& shap
 
 bool CObjMtlReader::read(const std::string& file, SModelData& model, std::string& error) const {
     std::string text;
-    switch (readDataFile(file, EDataFileKind::Model, text, error)) {
+    std::string reason;
+    switch (readDataFile(file, EDataFileKind::Model, text, error, reason)) {
     case EDataFileCheck::Readable:
         break;
     case EDataFileCheck::Missing:
-        error = "The model file " + file + " could not be read.";
+        error = "The model file " + file + " could not be read: " + reason + ".";
         return false;
     case EDataFileCheck::Refused:
         return false;
@@ -171,7 +184,8 @@ bool CObjMtlReader::read(const std::string& file, SModelData& model, std::string
         std::string warning;
         std::string parseError;
         std::istringstream stream(text);
-        CMtlLibraryReader libraries(folderOf(file), file, model.warnings);
+        const CModelFolder folder(file);
+        CMtlLibraryReader libraries(folder, file, model.warnings);
         if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &parseError, &stream, &libraries, true, false) ||
             !parseError.empty()) {
             error = "The model file " + file +
@@ -182,7 +196,7 @@ bool CObjMtlReader::read(const std::string& file, SModelData& model, std::string
             error = "The model file " + file + " has a position that is not a finite number.";
             return false;
         }
-        CImageTable images(folderOf(file), model);
+        CImageTable images(folder, model);
         for (const tinyobj::material_t& material : materials) {
             model.materials.push_back(convertMaterial(material, images));
         }
@@ -193,7 +207,7 @@ bool CObjMtlReader::read(const std::string& file, SModelData& model, std::string
             }
         }
     } catch (const std::exception& exception) {
-        error = "The model file " + file + " could not be read: " + exception.what() + ".";
+        error = "The model file " + file + " could not be read: " + thrownReason(exception, "OBJ") + ".";
         return false;
     }
     if (model.parts.empty()) {

@@ -6,7 +6,7 @@
 
 // Reads an OBJ model with the MTL libraries it names (found beside it): every shape-and-material pair becomes
 // one part. Texture names in MTL files may use backslashes. A missing MTL file gives a warning, and its parts the
-// default material. Everything it opens goes through the data-file limits.
+// default material. Everything it opens goes through the data-file limits and lies within the model's folders.
 class CObjMtlReader {
 public:
     // On false, error is one sentence naming the file and the reason. Throws nothing.

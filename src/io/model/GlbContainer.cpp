@@ -16,6 +16,28 @@ std::uint32_t readUint32(const std::string& bytes, std::size_t offset) {
     return value;
 }
 
+// The chunk after the JSON one, if any, is the parser's binary buffer: its header and data must lie within the
+// container. The parser's own check leaves out the chunk header and so lets the data run 8 bytes past the end.
+bool checkBinChunk(const std::string& prefix, const std::string& glb, std::size_t start, std::size_t length,
+                   std::string& error) {
+    if (start >= length) {
+        return true;
+    }
+    if (length - start < kChunkHeaderSize) {
+        error = prefix + "has " + std::to_string(length - start) +
+                " bytes after its JSON chunk, too few for a chunk header.";
+        return false;
+    }
+    const std::uint64_t binLength = readUint32(glb, start);
+    const std::uint64_t end = start + kChunkHeaderSize + binLength;
+    if (end > length) {
+        error = prefix + "has a BIN chunk of " + std::to_string(binLength) + " bytes that ends at byte " +
+                std::to_string(end) + ", past the end of the file at byte " + std::to_string(length) + ".";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool hasGlbMagic(const std::string& bytes) {
@@ -46,6 +68,9 @@ bool readGlbJson(const std::string& file, const std::string& glb, std::string& j
     }
     if (jsonLength > length - kHeaderSize - kChunkHeaderSize) {
         error = prefix + "has a JSON chunk that runs past the end of the file.";
+        return false;
+    }
+    if (!checkBinChunk(prefix, glb, kHeaderSize + kChunkHeaderSize + jsonLength, length, error)) {
         return false;
     }
     json = glb.substr(kHeaderSize + kChunkHeaderSize, jsonLength);
