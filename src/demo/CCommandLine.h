@@ -30,6 +30,8 @@ struct SCommandLineOptions {
     std::optional<std::string> sceneFile;
     // A model shown on a stage of its own instead of the scene.
     std::optional<std::string> modelFile;
+    // A folder below which every model may read the files it names, besides its own folder.
+    std::optional<std::string> assetRoot;
     std::optional<std::string> rendererType;
     std::optional<int> windowWidth;
     std::optional<int> windowHeight;

@@ -63,6 +63,12 @@ const std::vector<SCommandLineOption>& commandLineOptionTable() {
              state.options.modelFile = value;
              return !value.empty();
          }},
+        {"--asset-root", "DIR", "a directory name",
+         "let models read the files they name anywhere below DIR, not only below their own folder", false,
+         [](const std::string& value, SParseState& state) {
+             state.options.assetRoot = value;
+             return !value.empty();
+         }},
         {"--renderer", "deferred|forward", "deferred or forward", "renderer at start, instead of [renderer] type",
          false,
          [](const std::string& value, SParseState& state) {

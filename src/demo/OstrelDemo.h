@@ -61,6 +61,8 @@ private:
     static constexpr float kCameraFieldOfView = 45.0f;
 
     bool loadConfiguration(const std::string& configFile);
+    // The --asset-root folder, which must exist, before any model is read.
+    bool applyAssetRoot() const;
     bool acceptBuiltInProgramFailures(std::size_t failed);
     struct SStartView {
         glm::vec3 position;

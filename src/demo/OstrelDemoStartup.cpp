@@ -15,12 +15,14 @@
 #include "graphics/window/CGlfwWindow.h"
 #include "graphics/window/TargetMemory.h"
 #include "input/provider/CGlfwInputProvider.h"
+#include "io/model/CModelFolder.h"
 #include "resource/core/CResourceManager.h"
 #include "resource/core/CResourceReloader.h"
 
 #include <GLFW/glfw3.h>
 
 #include <charconv>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -45,7 +47,7 @@ int OstrelDemo::init(const std::string& configFile) {
     }
     debugInfo = std::make_shared<CDebugInfo>();
     CLogger::addListener(debugInfo.get());
-    if (!loadConfiguration(configFile)) {
+    if (!loadConfiguration(configFile) || !applyAssetRoot()) {
         return 1;
     }
     if (!initWindow()) {
@@ -105,6 +107,19 @@ bool OstrelDemo::loadConfiguration(const std::string& configFile) {
     }
     LOG_WARNING("OstrelDemo::init", "Failed to load config file %s, starting with default settings.",
                 configFile.c_str());
+    return true;
+}
+
+bool OstrelDemo::applyAssetRoot() const {
+    if (!options.assetRoot) {
+        return true;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(*options.assetRoot, error)) {
+        LOG_ERROR("OstrelDemo::init", "The asset root %s is not a folder.", options.assetRoot->c_str());
+        return false;
+    }
+    CModelFolder::setAssetRoot(*options.assetRoot);
     return true;
 }
 

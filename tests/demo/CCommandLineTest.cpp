@@ -48,7 +48,9 @@ TEST(CCommandLineTest, GoodValuesReachTheOptions) {
                                                            "--shadow-budget",
                                                            "12",
                                                            "--animations",
-                                                           "off"});
+                                                           "off",
+                                                           "--asset-root",
+                                                           "assets"});
     ASSERT_EQ(parsed.action, ECommandLineAction::Run) << parsed.error;
     const SCommandLineOptions& options = parsed.options;
     EXPECT_EQ(options.configFile, "my.ini");
@@ -68,6 +70,7 @@ TEST(CCommandLineTest, GoodValuesReachTheOptions) {
     EXPECT_TRUE(options.fullscreen);
     EXPECT_EQ(options.shadowBudgetMegabytes, 12);
     EXPECT_FALSE(options.animations);
+    EXPECT_EQ(options.assetRoot, "assets");
     EXPECT_FALSE(options.recording);
 }
 
@@ -137,6 +140,7 @@ TEST(CCommandLineTest, HelpAndVersion) {
                                "--vsync on|off",
                                "--fullscreen",
                                "--shadow-budget MB",
+                               "--asset-root DIR",
                                "--animations on|off",
                                "--benchmark SECONDS",
                                "--benchmark-file FILE",
