@@ -2,6 +2,7 @@
 
 #include "camera/IControllableCamera.h"
 #include "debug/CLogger.h"
+#include "demo/OptionValues.h"
 #include "input/provider/CHeldKeys.h"
 #include "io/JsonDeserializer.h"
 #include "io/LoggedDataFile.h"
@@ -31,10 +32,8 @@ int nextFogType(int fogType) {
     return fogType >= 0 && fogType < 3 ? fogType + 1 : 0;
 }
 
-// A quarter of a stop per press, within six stops either way.
+// A quarter of a stop per press, within the range that --exposure takes.
 constexpr float kExposureStep = 1.189207f;
-constexpr float kLowestExposure = 1.0f / 64.0f;
-constexpr float kHighestExposure = 64.0f;
 
 // Display modes cycle 0, 1, 2, 4, 3, 5, 6 so that the light buffer comes before the normals, then ambient occlusion
 // and the light counts.
@@ -261,7 +260,7 @@ void CCameraController::onKeyEvent(EKeyEvent type, int key) {
     case GLFW_KEY_EQUAL:
         settings.exposure =
             std::clamp(key == GLFW_KEY_EQUAL ? settings.exposure * kExposureStep : settings.exposure / kExposureStep,
-                       kLowestExposure, kHighestExposure);
+                       kMinExposure, kMaxExposure);
         LOG_DEBUG("CCameraController::onKeyEvent", "Exposure set to %.2f.", static_cast<double>(settings.exposure));
         break;
     default:
