@@ -1,6 +1,9 @@
 // Values and files that would make the frame wrong without a word: each must be refused, or kept at its last good
 // version, with a message naming the entry or the file.
+#include "demo/CModelStage.h"
+#include "io/CSceneLoader.h"
 #include "resource/core/CResourceManager.h"
+#include "scene/CScene.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -79,6 +82,145 @@ TEST_F(HostileModelImageReloadTest, AnImageThatNoLongerReadsKeepsTheModelAsItWas
     manager.reloadFiles({"model/paint.png"});
     EXPECT_EQ(diffuseImage().pixels, (std::vector<std::uint8_t>{0, 255, 0}));
     EXPECT_TRUE(log.contains("Info", "CResourceManager::reloadFiles", "Reloaded model/paint.obj.")) << log.dump();
+}
+
+// --- Scene values ---------------------------------------------------------------------------------------------
+
+// "function|message" of the first Error line, or empty.
+std::string firstError(const LogCapture& log) {
+    for (const auto& entry : log.entries()) {
+        if (entry.level == "Error") {
+            return entry.function + "|" + entry.message;
+        }
+    }
+    return "";
+}
+
+class HostileSceneValuesTest : public ::testing::Test {
+protected:
+    HostileSceneValuesTest() {
+        // A triangle whose farthest corner is 1 from its origin.
+        directory.writeFile("mesh/triangle.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+        directory.writeFile("mesh/far.obj", "v 0 0 0\nv 1e38 0 0\nv 0 1 0\nf 1 2 3\n");
+        directory.writeFile("model/far.obj", "v 0 0 0\nv 0 1e38 0\nv 1 0 0\nf 1 2 3\n");
+        directory.writeFile("model/unit.obj", "v 0 0 0\nv 0 1 0\nv 1 0 0\nf 1 2 3\n");
+        directory.writeFile("material/plain.ini", "");
+    }
+
+    struct SCase {
+        std::string json;
+        // The Error that refuses it, or empty for a scene that loads.
+        std::string refusal;
+    };
+
+    void expectEach(const std::vector<SCase>& cases) {
+        for (const SCase& entry : cases) {
+            SCOPED_TRACE(entry.json);
+            directory.writeFile("scene.json", entry.json);
+            CResourceManager resources;
+            CScene scene;
+            CSceneLoader::AnimationControllers controllers;
+            log.clear();
+            EXPECT_EQ(CSceneLoader(&resources).load("scene.json", scene, controllers), entry.refusal.empty())
+                << log.dump();
+            EXPECT_EQ(firstError(log), entry.refusal) << log.dump();
+        }
+    }
+
+    ScopedTempDir directory;
+    LogCapture log;
+};
+
+std::string sun(const std::string& direction, const std::string& color, const std::string& intensity) {
+    return R"({"directional_lights": [{"direction": [0, -1, 0], "color": [1, 1, 1], "intensity": 1},
+        {"direction": )" +
+           direction + R"(, "color": )" + color + R"(, "intensity": )" + intensity + "}]}";
+}
+
+TEST_F(HostileSceneValuesTest, DirectionalLightsThatCannotBeDrawnAreRefusedLikePointLights) {
+    const std::string refused =
+        "CSceneLoader::loadDirectionalLight|Directional light directional_lights[1] is refused: ";
+    const std::string direction = refused + "its direction is zero, not finite or too short or too long to normalise.";
+    expectEach({
+        {sun("[0, 0, 0]", "[1, 1, 1]", "1"), direction},
+        {sun("[1e39, -1, 0]", "[1, 1, 1]", "1"), direction},
+        {sun("[1e-30, 0, 0]", "[1, 1, 1]", "1"), direction},
+        {sun("[0, -1e30, 0]", "[1, 1, 1]", "1"), direction},
+        {sun("[0, -1, 0]", "[1, -1, 1]", "1"), refused + "its colour is negative or not finite."},
+        {sun("[0, -1, 0]", "[1, 1, 1]", "1e39"), refused + "its intensity is negative or not finite."},
+        {sun("[0, -1, 0]", "[1, 1, 1]", "-1"), refused + "its intensity is negative or not finite."},
+        {sun("[0, -1, 0]", "[1, 1, 1]", "1e38"),
+         refused + "its intensity is above 65504, more than the light buffer holds."},
+        {sun("[0, -1, 0]", "[1, 1, 1]", "65505"),
+         refused + "its intensity is above 65504, more than the light buffer holds."},
+        // Switched off, very bright or pointing anywhere: drawn.
+        {sun("[0, -1, 0]", "[0, 0, 0]", "0"), ""},
+        {sun("[0, -1, 0]", "[1, 1, 1]", "65504"), ""},
+        {sun("[0.001, -0.002, 0]", "[1, 1, 1]", "1"), ""},
+    });
+}
+
+std::string object(const std::string& mesh, const std::string& position, const std::string& rotation,
+                   const std::string& scale) {
+    return R"({"scene_objects": [{"mesh": "mesh/triangle.obj", "material": "material/plain.ini",
+        "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+        {"mesh": ")" +
+           mesh + R"(", "material": "material/plain.ini", "position": )" + position + R"(, "rotation": )" + rotation +
+           R"(, "scale": )" + scale + "}]}";
+}
+
+std::string model(const std::string& file, const std::string& position, const std::string& scale) {
+    return R"({"models": [{"file": ")" + file + R"(", "position": )" + position +
+           R"(, "rotation": [0, 0, 0], "scale": )" + scale + "}]}";
+}
+
+// One object far away, or one huge one, would stretch the sun's shadow cascades until no shadow is left.
+TEST_F(HostileSceneValuesTest, ObjectsAndModelsBeyondTheSceneBoundAreRefusedWithTheirEntryNamed) {
+    const std::string refused =
+        "CSceneLoader::loadSceneObject|Scene object scene_objects[1] (mesh mesh/triangle.obj) is refused: ";
+    const std::string zero = "[0, 0, 0]";
+    const std::string one = "[1, 1, 1]";
+    expectEach({
+        {object("mesh/triangle.obj", "[1e20, 0, 0]", zero, one),
+         refused + "its bounds reach 1e+20 units from the origin, beyond the limit of 100000."},
+        {object("mesh/triangle.obj", zero, zero, "[1, 1e20, 1]"),
+         refused + "its bounds reach 1e+20 units from the origin, beyond the limit of 100000."},
+        {object("mesh/triangle.obj", "[0, 0, 99999.5]", zero, one),
+         refused + "its bounds reach 100000 units from the origin, beyond the limit of 100000."},
+        {object("mesh/triangle.obj", zero, "[0, 1e39, 0]", one),
+         refused + "its position, rotation or scale is not finite."},
+        {object("mesh/triangle.obj", zero, zero, "[1, 1, -1e39]"),
+         refused + "its position, rotation or scale is not finite."},
+        {object("mesh/far.obj", zero, zero, one),
+         "CSceneLoader::loadSceneObject|Scene object scene_objects[1] (mesh mesh/far.obj) is refused: its bounds "
+         "reach 1e+38 units from the origin, beyond the limit of 100000."},
+        {model("model/far.obj", zero, one),
+         "CSceneLoader::loadModel|Model models[0] (file model/far.obj) is refused: its bounds reach 1e+38 units from "
+         "the origin, beyond the limit of 100000."},
+        {model("model/unit.obj", zero, "[3e5, 3e5, 3e5]"),
+         "CSceneLoader::loadModel|Model models[0] (file model/unit.obj) is refused: its bounds reach 300000 units "
+         "from the origin, beyond the limit of 100000."},
+        // At the bound, and a huge mesh scaled down to it: drawn.
+        {object("mesh/triangle.obj", "[0, 0, 99999]", zero, "[1, -1, 1]"), ""},
+        {object("mesh/far.obj", zero, zero, "[1e-34, 1e-34, 1e-34]"), ""},
+    });
+}
+
+// Fitted to the stage, a model whose span overflows float would be scaled by 0 and draw nothing.
+TEST_F(HostileSceneValuesTest, AModelTooLargeToFitToTheStageIsRefused) {
+    directory.writeFile("model/huge.obj", "v 0 0 0\nv 0 1e17 0\nv 1 0 0\nf 1 2 3\n");
+    for (const char* file : {"model/far.obj", "model/huge.obj"}) {
+        SCOPED_TRACE(file);
+        CResourceManager resources;
+        CScene scene;
+        log.clear();
+        const bool fitted = CModelStage().build(file, 0.8f, resources, scene);
+        EXPECT_EQ(fitted, std::string(file) == "model/huge.obj") << log.dump();
+        EXPECT_EQ(firstError(log), fitted ? ""
+                                          : "CModelStage::build|The model file model/far.obj spans 1e+38 units, more "
+                                            "than the 1e+18 units a model can span to be fitted to the stage.")
+            << log.dump();
+    }
 }
 
 } // namespace
