@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <lodepng.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -221,6 +222,62 @@ TEST_F(HostileSceneValuesTest, AModelTooLargeToFitToTheStageIsRefused) {
                                             "than the 1e+18 units a model can span to be fitted to the stage.")
             << log.dump();
     }
+}
+
+// --- Mesh numbers ---------------------------------------------------------------------------------------------
+
+TEST(HostileMeshNumbersTest, NumbersBeyondTheirRangeAreWarnedOfOrRefused) {
+    const char* const square = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nvn 0 0 1\n";
+    const struct {
+        const char* file;
+        std::string text;
+        // Level and message of the line that reports it.
+        const char* level;
+        const char* message;
+    } cases[] = {
+        {"mesh/huge.oni", std::string("v 1e999 0 0\n") + square + "f 1/1/1 2/1/1 3/1/1\nf 2/1/1 3/1/1 4/1/1\n",
+         "Warning", "Dropped 1 triangles with non-finite values from mesh file mesh/huge.oni."},
+        {"mesh/huge.obj", std::string("v 1e999 0 0\n") + square + "f 1 2 3\nf 2 3 4\n", "Warning",
+         "Dropped 1 triangles with non-finite values from mesh file mesh/huge.obj."},
+        // tinyobjloader's atoi wraps these round to -1 and 2: the last vertex and the second.
+        {"mesh/index.obj", std::string(square) + "f 1 2 3\nf 1 2 99999999999999999999\n", "Error",
+         "The mesh file mesh/index.obj has a face index out of range."},
+        {"mesh/wrapped.obj", std::string(square) + "f 1 2 4294967298\n", "Error",
+         "The mesh file mesh/wrapped.obj has a face index out of range."},
+        {"mesh/texture.obj", std::string(square) + "f 1/1 2/1 3/99999999999999999999\n", "Error",
+         "The mesh file mesh/texture.obj has a face index out of range."},
+        {"mesh/index.oni", std::string(square) + "f 1/1/1 2/1/1 99999999999999999999/1/1\n", "Error",
+         "The mesh file mesh/index.oni has an invalid face in line 7."},
+    };
+    ScopedTempDir directory;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.file);
+        directory.writeFile(entry.file, entry.text);
+        LogCapture log;
+        CResourceManager resources;
+        const ResourceId mesh = resources.loadMesh(entry.file);
+        EXPECT_EQ(mesh != kInvalidResourceId, std::string(entry.level) == "Warning") << log.dump();
+        EXPECT_TRUE(log.containsMessage(entry.message)) << log.dump();
+        SMeshData data;
+        if (resources.getMesh(mesh, data.positions, data.indices, data.normals, data.texCoords, data.primitiveType)) {
+            for (const float value : data.positions) {
+                EXPECT_TRUE(std::isfinite(value));
+            }
+            EXPECT_FALSE(data.positions.empty());
+        }
+    }
+}
+
+TEST(HostileMeshNumbersTest, AModelFaceIndexBeyondIntIsRefused) {
+    ScopedTempDir directory;
+    directory.writeFile("model/index.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999999999999\n");
+    LogCapture log;
+    CResourceManager resources;
+    std::vector<SModelPartResource> parts;
+    EXPECT_FALSE(resources.loadModel("model/index.obj", parts));
+    EXPECT_TRUE(log.contains("Error", "CResourceManager::loadModel",
+                             "The model file model/index.obj has a face index out of range."))
+        << log.dump();
 }
 
 } // namespace
