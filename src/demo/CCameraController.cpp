@@ -169,11 +169,14 @@ bool CCameraController::loadSequence(const std::string& path) {
         LOG_ERROR("CCameraController::loadSequence", "The node 'positions' must be array type.");
         return false;
     }
-    playing = readSequence(positions);
+    playing = readSequence(positions, path);
+    if (!playing) {
+        sequence.clear();
+    }
     return playing;
 }
 
-bool CCameraController::readSequence(const Json::Value& positions) {
+bool CCameraController::readSequence(const Json::Value& positions, const std::string& path) {
     for (Json::ArrayIndex index = 0; index < positions.size(); ++index) {
         const Json::Value& element = positions[index];
         if (!element.isObject()) {
@@ -182,10 +185,29 @@ bool CCameraController::readSequence(const Json::Value& positions) {
             return false;
         }
         SCameraSequencePoint point;
-        if (!readPoint(element, point)) {
+        if (!readPoint(element, point) || !inPlaybackOrder(point, static_cast<int>(index), path)) {
             return false;
         }
         sequence.push_back(point);
+    }
+    return true;
+}
+
+// Playback finds its segment by walking the timestamps up: one that goes back in time would end the sequence there.
+bool CCameraController::inPlaybackOrder(const SCameraSequencePoint& point, int index, const std::string& path) const {
+    if (!std::isfinite(point.timestamp)) {
+        LOG_ERROR("CCameraController::loadSequence",
+                  "The camera sequence %s is refused: the timestamp of element #%i is not a finite number.",
+                  path.c_str(), index);
+        return false;
+    }
+    if (!sequence.empty() && point.timestamp < sequence.back().timestamp) {
+        LOG_ERROR("CCameraController::loadSequence",
+                  "The camera sequence %s is refused: the timestamp %g of element #%i is earlier than the %g before "
+                  "it; timestamps must ascend.",
+                  path.c_str(), static_cast<double>(point.timestamp), index,
+                  static_cast<double>(sequence.back().timestamp));
+        return false;
     }
     return true;
 }

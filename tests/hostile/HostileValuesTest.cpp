@@ -1,5 +1,6 @@
 // Values and files that would make the frame wrong without a word: each must be refused, or kept at its last good
 // version, with a message naming the entry or the file.
+#include "demo/CCameraController.h"
 #include "demo/CModelStage.h"
 #include "io/CSceneLoader.h"
 #include "resource/core/CResourceManager.h"
@@ -278,6 +279,50 @@ TEST(HostileMeshNumbersTest, AModelFaceIndexBeyondIntIsRefused) {
     EXPECT_TRUE(log.contains("Error", "CResourceManager::loadModel",
                              "The model file model/index.obj has a face index out of range."))
         << log.dump();
+}
+
+// --- Camera sequences -----------------------------------------------------------------------------------------
+
+std::string keyPoint(const char* timestamp) {
+    return std::string(R"({"timestamp": )") + timestamp + R"(, "position": [0, 0, 0], "orientation": [0, 0, 1]})";
+}
+
+// Playback walks the timestamps up, so one that goes back in time would end the recording after one frame.
+TEST(HostileCameraSequenceTest, TimestampsThatDoNotAscendAreRefusedNamingTheFileAndTheElement) {
+    const struct {
+        std::vector<const char*> timestamps;
+        const char* refusal;
+    } cases[] = {
+        {{"0", "5", "3", "8"},
+         "The camera sequence cam.json is refused: the timestamp 3 of element #2 is earlier than the 5 before it; "
+         "timestamps must ascend."},
+        {{"10", "0"},
+         "The camera sequence cam.json is refused: the timestamp 0 of element #1 is earlier than the 10 before it; "
+         "timestamps must ascend."},
+        {{"0", "1e39"}, "The camera sequence cam.json is refused: the timestamp of element #1 is not a finite number."},
+        // A cut (two points at one time) and a single point play.
+        {{"0", "2", "2", "4"}, nullptr},
+        {{"3"}, nullptr},
+    };
+    ScopedTempDir directory;
+    for (const auto& entry : cases) {
+        std::string json = R"({"positions": [)";
+        for (const char* timestamp : entry.timestamps) {
+            json += (json.back() == '[' ? "" : ", ") + keyPoint(timestamp);
+        }
+        SCOPED_TRACE(json);
+        directory.writeFile("cam.json", json + "]}");
+        LogCapture log;
+        CCameraController controller;
+        EXPECT_EQ(controller.loadSequence("cam.json"), entry.refusal == nullptr) << log.dump();
+        EXPECT_EQ(controller.isPlaying(), entry.refusal == nullptr);
+        if (entry.refusal != nullptr) {
+            EXPECT_EQ(firstError(log), std::string("CCameraController::loadSequence|") + entry.refusal) << log.dump();
+            EXPECT_TRUE(controller.getSequence().empty());
+        } else {
+            EXPECT_EQ(firstError(log), "") << log.dump();
+        }
+    }
 }
 
 } // namespace
