@@ -170,9 +170,6 @@ bool CCameraController::loadSequence(const std::string& path) {
         return false;
     }
     playing = readSequence(positions, path);
-    if (!playing) {
-        sequence.clear();
-    }
     return playing;
 }
 

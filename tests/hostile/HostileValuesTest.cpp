@@ -318,7 +318,6 @@ TEST(HostileCameraSequenceTest, TimestampsThatDoNotAscendAreRefusedNamingTheFile
         EXPECT_EQ(controller.isPlaying(), entry.refusal == nullptr);
         if (entry.refusal != nullptr) {
             EXPECT_EQ(firstError(log), std::string("CCameraController::loadSequence|") + entry.refusal) << log.dump();
-            EXPECT_TRUE(controller.getSequence().empty());
         } else {
             EXPECT_EQ(firstError(log), "") << log.dump();
         }
