@@ -20,7 +20,7 @@ const char* directionalLightFault(const glm::vec3& direction, const glm::vec3& c
 
 // How far from the origin an object's bounding sphere may reach. A sun's shadow cascade is fitted around the casters
 // in its slice of the view, so a larger caster spreads the shadow map's depth too thin (measured under the showcase:
-// a cube of half-size 500,000 blurs the sun's shadows and one of 1,000,000 removes them, one of 100,000 changes
+// a cube of half-size 250,000 blurs the sun's shadows and one of 500,000 removes them, one of 100,000 changes
 // nothing); the camera sees no farther than 1000 units anyway.
 inline constexpr double kMaxObjectReach = 100000.0;
 
