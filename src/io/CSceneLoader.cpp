@@ -32,6 +32,28 @@ const Json::Value& memberOf(const Json::Value& node, const char* name) {
     return node.isObject() ? node[name] : Json::Value::nullSingleton();
 }
 
+// How far an entry's movement animations can carry it from where the file puts it: each moves it out along its
+// vector and back. Read as the animations will read it, in float; entries that do not load are left to that load.
+double movementTravel(const Json::Value& animations) {
+    double travel = 0.0;
+    if (!animations.isArray()) {
+        return travel;
+    }
+    for (const Json::Value& animation : animations) {
+        const Json::Value& type = memberOf(animation, "type");
+        const Json::Value& direction = memberOf(animation, "direction");
+        if (!type.isString() || type.asString() != "movement" || !direction.isArray() || direction.size() != 3) {
+            continue;
+        }
+        glm::dvec3 vector(0.0);
+        for (Json::ArrayIndex axis = 0; axis < 3; ++axis) {
+            vector[static_cast<int>(axis)] = direction[axis].isNumeric() ? direction[axis].asFloat() : 0.0f;
+        }
+        travel += glm::length(vector);
+    }
+    return travel;
+}
+
 } // namespace
 
 CSceneLoader::CSceneLoader(IResourceManager* resourceManager) : resourceManager(resourceManager) {}
@@ -136,7 +158,8 @@ bool CSceneLoader::loadSceneObject(const Json::Value& node, unsigned number, ISc
         LOG_ERROR("CSceneLoader::loadSceneObject", "Failed to load mesh file %s.", meshFile.c_str());
         return false;
     }
-    const std::string fault = objectPlacementFault(position, rotation, scale, meshRadius(mesh));
+    const std::string fault =
+        objectPlacementFault(position, rotation, scale, meshRadius(mesh), movementTravel(memberOf(node, "animations")));
     if (!fault.empty()) {
         LOG_ERROR("CSceneLoader::loadSceneObject", "Scene object scene_objects[%u] (mesh %s) is refused: %s.", number,
                   meshFile.c_str(), fault.c_str());
@@ -190,7 +213,8 @@ bool CSceneLoader::loadModel(const Json::Value& node, unsigned number, IScene& s
     for (const SModelPartResource& part : parts) {
         radius = std::max(radius, meshRadius(part.mesh));
     }
-    const std::string fault = objectPlacementFault(position, rotation, scale, radius);
+    const std::string fault =
+        objectPlacementFault(position, rotation, scale, radius, movementTravel(memberOf(node, "animations")));
     if (!fault.empty()) {
         LOG_ERROR("CSceneLoader::loadModel", "Model models[%u] (file %s) is refused: %s.", number, modelFile.c_str(),
                   fault.c_str());

@@ -58,12 +58,12 @@ double farthestVertexDistance(const std::vector<float>& positions) {
 }
 
 std::string objectPlacementFault(const glm::vec3& position, const glm::vec3& rotation, const glm::vec3& scale,
-                                 double meshRadius) {
-    if (!isFinite(position) || !isFinite(rotation) || !isFinite(scale)) {
-        return "its position, rotation or scale is not finite";
+                                 double meshRadius, double travel) {
+    if (!isFinite(position) || !isFinite(rotation) || !isFinite(scale) || !std::isfinite(travel)) {
+        return "its position, rotation, scale or movement is not finite";
     }
     const glm::dvec3 size = glm::abs(glm::dvec3(scale));
-    const double reach = glm::length(glm::dvec3(position)) + meshRadius * std::max({size.x, size.y, size.z});
+    const double reach = glm::length(glm::dvec3(position)) + travel + meshRadius * std::max({size.x, size.y, size.z});
     if (!(reach <= kMaxObjectReach)) {
         char phrase[160];
         std::snprintf(phrase, sizeof(phrase), "its bounds reach %g units from the origin, beyond the limit of %g",

@@ -29,6 +29,7 @@ double farthestVertexDistance(const std::vector<float>& positions);
 
 // What makes an object's placement one that cannot be drawn with the rest of the scene, as a phrase for the message
 // that refuses it, or empty when nothing does: a value that is not finite, or a bounding sphere (the mesh's, of
-// meshRadius, placed and scaled) that reaches beyond kMaxObjectReach.
+// meshRadius, placed and scaled, and carried as far as travel by its movement animations) that reaches beyond
+// kMaxObjectReach.
 std::string objectPlacementFault(const glm::vec3& position, const glm::vec3& rotation, const glm::vec3& scale,
-                                 double meshRadius);
+                                 double meshRadius, double travel);

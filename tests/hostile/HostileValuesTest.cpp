@@ -171,6 +171,14 @@ std::string object(const std::string& mesh, const std::string& position, const s
            R"(, "scale": )" + scale + "}]}";
 }
 
+std::string moving(const std::string& position, const std::string& direction) {
+    std::string json = object("mesh/triangle.obj", position, "[0, 0, 0]", "[1, 1, 1]");
+    json.insert(json.size() - 3, R"(, "animations": [{"type": "rotation", "rotation": [0, 1, 0]},
+        {"type": "movement", "direction": )" +
+                                     direction + "}]");
+    return json;
+}
+
 std::string model(const std::string& file, const std::string& position, const std::string& scale) {
     return R"({"models": [{"file": ")" + file + R"(", "position": )" + position +
            R"(, "rotation": [0, 0, 0], "scale": )" + scale + "}]}";
@@ -190,9 +198,9 @@ TEST_F(HostileSceneValuesTest, ObjectsAndModelsBeyondTheSceneBoundAreRefusedWith
         {object("mesh/triangle.obj", "[0, 0, 99999.5]", zero, one),
          refused + "its bounds reach 100000 units from the origin, beyond the limit of 100000."},
         {object("mesh/triangle.obj", zero, "[0, 1e39, 0]", one),
-         refused + "its position, rotation or scale is not finite."},
+         refused + "its position, rotation, scale or movement is not finite."},
         {object("mesh/triangle.obj", zero, zero, "[1, 1, -1e39]"),
-         refused + "its position, rotation or scale is not finite."},
+         refused + "its position, rotation, scale or movement is not finite."},
         {object("mesh/far.obj", zero, zero, one),
          "CSceneLoader::loadSceneObject|Scene object scene_objects[1] (mesh mesh/far.obj) is refused: its bounds "
          "reach 1e+38 units from the origin, beyond the limit of 100000."},
@@ -202,6 +210,13 @@ TEST_F(HostileSceneValuesTest, ObjectsAndModelsBeyondTheSceneBoundAreRefusedWith
         {model("model/unit.obj", zero, "[3e5, 3e5, 3e5]"),
          "CSceneLoader::loadModel|Model models[0] (file model/unit.obj) is refused: its bounds reach 300000 units "
          "from the origin, beyond the limit of 100000."},
+        // A movement animation carries the object out along its vector.
+        {moving("[0, 0, 0]", "[1e20, 0, 0]"),
+         refused + "its bounds reach 1e+20 units from the origin, beyond the limit of 100000."},
+        {moving("[0, 0, 50000]", "[0, 0, 50000]"),
+         refused + "its bounds reach 100001 units from the origin, beyond the limit of 100000."},
+        {moving("[0, 0, 0]", "[1e39, 0, 0]"), refused + "its position, rotation, scale or movement is not finite."},
+        {moving("[0, 0, 0]", "[0, 0, 90000]"), ""},
         // At the bound, and a huge mesh scaled down to it: drawn.
         {object("mesh/triangle.obj", "[0, 0, 99999]", zero, "[1, -1, 1]"), ""},
         {object("mesh/far.obj", zero, zero, "[1e-34, 1e-34, 1e-34]"), ""},
