@@ -2,6 +2,7 @@
 
 #include "camera/IControllableCamera.h"
 #include "debug/CLogger.h"
+#include "demo/OptionValues.h"
 #include "input/provider/CHeldKeys.h"
 #include "io/JsonDeserializer.h"
 #include "io/LoggedDataFile.h"
@@ -31,10 +32,8 @@ int nextFogType(int fogType) {
     return fogType >= 0 && fogType < 3 ? fogType + 1 : 0;
 }
 
-// A quarter of a stop per press, within six stops either way.
+// A quarter of a stop per press, within the range that --exposure takes.
 constexpr float kExposureStep = 1.189207f;
-constexpr float kLowestExposure = 1.0f / 64.0f;
-constexpr float kHighestExposure = 64.0f;
 
 // Display modes cycle 0, 1, 2, 4, 3, 5, 6 so that the light buffer comes before the normals, then ambient occlusion
 // and the light counts.
@@ -170,11 +169,11 @@ bool CCameraController::loadSequence(const std::string& path) {
         LOG_ERROR("CCameraController::loadSequence", "The node 'positions' must be array type.");
         return false;
     }
-    playing = readSequence(positions);
+    playing = readSequence(positions, path);
     return playing;
 }
 
-bool CCameraController::readSequence(const Json::Value& positions) {
+bool CCameraController::readSequence(const Json::Value& positions, const std::string& path) {
     for (Json::ArrayIndex index = 0; index < positions.size(); ++index) {
         const Json::Value& element = positions[index];
         if (!element.isObject()) {
@@ -183,10 +182,29 @@ bool CCameraController::readSequence(const Json::Value& positions) {
             return false;
         }
         SCameraSequencePoint point;
-        if (!readPoint(element, point)) {
+        if (!readPoint(element, point) || !inPlaybackOrder(point, static_cast<int>(index), path)) {
             return false;
         }
         sequence.push_back(point);
+    }
+    return true;
+}
+
+// Playback finds its segment by walking the timestamps up: one that goes back in time would end the sequence there.
+bool CCameraController::inPlaybackOrder(const SCameraSequencePoint& point, int index, const std::string& path) const {
+    if (!std::isfinite(point.timestamp)) {
+        LOG_ERROR("CCameraController::loadSequence",
+                  "The camera sequence %s is refused: the timestamp of element #%i is not a finite number.",
+                  path.c_str(), index);
+        return false;
+    }
+    if (!sequence.empty() && point.timestamp < sequence.back().timestamp) {
+        LOG_ERROR("CCameraController::loadSequence",
+                  "The camera sequence %s is refused: the timestamp %g of element #%i is earlier than the %g before "
+                  "it; timestamps must ascend.",
+                  path.c_str(), static_cast<double>(point.timestamp), index,
+                  static_cast<double>(sequence.back().timestamp));
+        return false;
     }
     return true;
 }
@@ -261,7 +279,7 @@ void CCameraController::onKeyEvent(EKeyEvent type, int key) {
     case GLFW_KEY_EQUAL:
         settings.exposure =
             std::clamp(key == GLFW_KEY_EQUAL ? settings.exposure * kExposureStep : settings.exposure / kExposureStep,
-                       kLowestExposure, kHighestExposure);
+                       kMinExposure, kMaxExposure);
         LOG_DEBUG("CCameraController::onKeyEvent", "Exposure set to %.2f.", static_cast<double>(settings.exposure));
         break;
     default:

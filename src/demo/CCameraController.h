@@ -61,7 +61,8 @@ public:
 private:
     void manualStep(float dt, const CHeldKeys& keys);
     void playbackStep(float dt, const CHeldKeys& keys);
-    bool readSequence(const Json::Value& positions);
+    bool readSequence(const Json::Value& positions, const std::string& path);
+    bool inPlaybackOrder(const SCameraSequencePoint& point, int index, const std::string& path) const;
     bool readPoint(const Json::Value& element, SCameraSequencePoint& point);
 
     bool playing = false;

@@ -23,6 +23,10 @@ const glm::vec3 kViewDirection(0.5f, 0.35f, 1.0f);
 // Room around the model in the frame.
 constexpr float kFramingMargin = 1.15f;
 
+// Beyond this span the squares of a model's coordinates, which the renderer measures its meshes by, leave float's
+// range, and the fitted scale falls towards zero.
+constexpr double kMaxModelSpan = 1e18;
+
 struct SBounds {
     glm::vec3 low{std::numeric_limits<float>::max()};
     glm::vec3 high{std::numeric_limits<float>::lowest()};
@@ -49,8 +53,17 @@ bool CModelStage::build(const std::string& file, float fieldOfView, IResourceMan
         resources.getMesh(part.mesh, mesh.positions, mesh.indices, mesh.normals, mesh.texCoords, mesh.primitiveType);
         bounds.add(mesh.positions);
     }
+    // Measured in double: the span of coordinates near float's limit overflows in float.
+    const double span = glm::length(glm::dvec3(bounds.high) - glm::dvec3(bounds.low));
+    if (!(span <= kMaxModelSpan)) {
+        LOG_ERROR("CModelStage::build",
+                  "The model file %s spans %g units, more than the %g units a model can span to be fitted to the "
+                  "stage.",
+                  file.c_str(), span, kMaxModelSpan);
+        return false;
+    }
     const glm::vec3 center = (bounds.low + bounds.high) * 0.5f;
-    const float radius = glm::length(bounds.high - bounds.low) * 0.5f;
+    const float radius = static_cast<float>(span * 0.5);
     const float scale = radius > 0.0f ? kModelRadius / radius : 1.0f;
     // Centred above the origin, standing on the ground.
     const glm::vec3 position(-center.x * scale, -bounds.low.y * scale, -center.z * scale);

@@ -2,7 +2,6 @@
 
 #include "demo/OptionValues.h"
 
-#include <limits>
 #include <optional>
 
 namespace {
@@ -100,13 +99,11 @@ const std::vector<SCommandLineOption>& commandLineOptionTable() {
          }},
         {"--bloom", "on|off", "on or off", "bloom at start (default off)", false,
          [](const std::string& value, SParseState& state) { return parseSwitchInto(value, state.options.bloom); }},
-        {"--exposure", "X", "a finite number above 0", "exposure, instead of [renderer] exposure (default 1)", false,
+        {"--exposure", "X", "a number from 0.015625 (1/64) to 64",
+         "exposure, instead of [renderer] exposure (default 1)", false,
          [](const std::string& value, SParseState& state) {
-             const auto exposure = parsePositive(value, std::numeric_limits<float>::max());
-             if (exposure) {
-                 state.options.exposure = static_cast<float>(*exposure);
-             }
-             return exposure.has_value();
+             state.options.exposure = parseExposure(value);
+             return state.options.exposure.has_value();
          }},
         {"--vsync", "on|off", "on or off", "wait for the display's refresh at each frame (default on)", false,
          [](const std::string& value, SParseState& state) { return parseSwitchInto(value, state.options.vsync); }},

@@ -4,7 +4,6 @@
 #include "demo/OptionValues.h"
 #include "io/CIniReader.h"
 
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -14,14 +13,14 @@ float readConfiguredExposure(const CIniReader& config, float defaultExposure) {
     if (value.empty()) {
         return defaultExposure;
     }
-    const std::optional<double> exposure = parsePositive(value, std::numeric_limits<float>::max());
+    const std::optional<float> exposure = parseExposure(value);
     if (!exposure) {
         LOG_WARNING("OstrelDemo::applyStartSettings",
                     "Invalid value %s for exposure in section renderer, the default %.1f is used.", value.c_str(),
                     static_cast<double>(defaultExposure));
         return defaultExposure;
     }
-    return static_cast<float>(*exposure);
+    return *exposure;
 }
 
 bool readConfiguredWatching(const CIniReader& config) {

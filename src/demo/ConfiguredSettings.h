@@ -7,8 +7,8 @@ class CIniReader;
 // Settings of the configuration that take the same checks as their command-line options; a bad value is reported
 // with a Warning and the default used instead.
 
-// "[renderer] exposure": a finite number above 0. A missing key gives the default; any other value is refused with
-// a Warning and the default kept.
+// "[renderer] exposure": a number in the range of --exposure. A missing key gives the default; any other value is
+// refused with a Warning and the default kept.
 float readConfiguredExposure(const CIniReader& config, float defaultExposure);
 
 // "[resources] watch": only "false" turns watching off; any other value than "true" is reported and ignored.

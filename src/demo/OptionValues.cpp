@@ -39,6 +39,14 @@ std::optional<double> parsePositive(const std::string& text, double high) {
     return value;
 }
 
+std::optional<float> parseExposure(const std::string& text) {
+    const auto exposure = parsePositive(text, kMaxExposure);
+    if (!exposure || *exposure < kMinExposure) {
+        return std::nullopt;
+    }
+    return static_cast<float>(*exposure);
+}
+
 std::optional<int> parseWindowSide(const std::string& text) {
     const auto side = parseInteger(text, 1, kMaxWindowSide);
     return side ? std::optional<int>(static_cast<int>(*side)) : std::nullopt;

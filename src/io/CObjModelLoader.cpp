@@ -4,9 +4,13 @@
 #include "io/LoggedDataFile.h"
 #include "io/TextLines.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <system_error>
+#include <type_traits>
 
 namespace {
 
@@ -19,7 +23,8 @@ public:
     CLineCursor(const std::string& line, std::size_t start)
         : current(line.data() + (start < line.size() ? start : line.size())), end(line.data() + line.size()) {}
 
-    // A missing or unreadable number counts as 0.
+    // A missing or unreadable number counts as 0; one beyond float's range is read as infinite (or 0 below it), as
+    // strtof reads it, so that the triangles using it are dropped with a warning.
     float readFloat() {
         float value = 0.0f;
         return readNumber(value) ? value : 0.0f;
@@ -49,6 +54,13 @@ private:
         }
         const char* start = *current == '+' ? current + 1 : current;
         const std::from_chars_result result = std::from_chars(start, end, value);
+        if constexpr (std::is_floating_point_v<T>) {
+            if (result.ec == std::errc::result_out_of_range) {
+                value = std::strtof(std::string(current, result.ptr).c_str(), nullptr);
+                current = result.ptr;
+                return true;
+            }
+        }
         if (result.ec != std::errc()) {
             failed = true;
             return false;
@@ -73,6 +85,11 @@ private:
 
 bool startsWith(const std::string& line, const char* prefix) {
     return line.rfind(prefix, 0) == 0;
+}
+
+bool allFinite(const std::vector<float>& entries, long index, std::size_t width) {
+    const auto first = entries.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(index) - 1) * width);
+    return std::all_of(first, first + static_cast<std::ptrdiff_t>(width), [](float v) { return std::isfinite(v); });
 }
 
 // OBJ indices are 1-based positions in the entries read so far.
@@ -142,6 +159,14 @@ bool CObjModelLoader::parseFace(const std::string& line) {
         if (!read || !isValidIndex(corner[0], filePositions, 3) || !isValidIndex(corner[1], fileTexCoords, 2) ||
             !isValidIndex(corner[2], fileNormals, 3)) {
             return false;
+        }
+    }
+    // A value such as 1e999 would spoil the triangle and the bounds of the whole mesh: the triangle is dropped.
+    for (const auto& corner : corners) {
+        if (!allFinite(filePositions, corner[0], 3) || !allFinite(fileTexCoords, corner[1], 2) ||
+            !allFinite(fileNormals, corner[2], 3)) {
+            ++droppedTriangles;
+            return true;
         }
     }
     for (const auto& corner : corners) {

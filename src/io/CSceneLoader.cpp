@@ -10,6 +10,8 @@
 #include "resource/core/IResourceManager.h"
 #include "scene/IScene.h"
 
+#include <algorithm>
+
 namespace {
 
 // Looks the member up only in an object: the JSON library throws on member access of anything else.
@@ -28,6 +30,28 @@ constexpr std::size_t kDetailedInfoLines = 10;
 
 const Json::Value& memberOf(const Json::Value& node, const char* name) {
     return node.isObject() ? node[name] : Json::Value::nullSingleton();
+}
+
+// How far an entry's movement animations can carry it from where the file puts it: each moves it out along its
+// vector and back. Read as the animations will read it, in float; entries that do not load are left to that load.
+double movementTravel(const Json::Value& animations) {
+    double travel = 0.0;
+    if (!animations.isArray()) {
+        return travel;
+    }
+    for (const Json::Value& animation : animations) {
+        const Json::Value& type = memberOf(animation, "type");
+        const Json::Value& direction = memberOf(animation, "direction");
+        if (!type.isString() || type.asString() != "movement" || !direction.isArray() || direction.size() != 3) {
+            continue;
+        }
+        glm::dvec3 vector(0.0);
+        for (Json::ArrayIndex axis = 0; axis < 3; ++axis) {
+            vector[static_cast<int>(axis)] = direction[axis].isNumeric() ? direction[axis].asFloat() : 0.0f;
+        }
+        travel += glm::length(vector);
+    }
+    return travel;
 }
 
 } // namespace
@@ -111,15 +135,16 @@ bool CSceneLoader::loadSceneObjects(const Json::Value& node, IScene& scene, Anim
         LOG_ERROR("CSceneLoader::loadSceneObjects", "The node 'scene_objects' must be array type.");
         return false;
     }
-    for (const Json::Value& entry : node) {
-        if (!loadSceneObject(entry, scene, controllers)) {
+    for (Json::ArrayIndex number = 0; number < node.size(); ++number) {
+        if (!loadSceneObject(node[number], number, scene, controllers)) {
             return false;
         }
     }
     return true;
 }
 
-bool CSceneLoader::loadSceneObject(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const {
+bool CSceneLoader::loadSceneObject(const Json::Value& node, unsigned number, IScene& scene,
+                                   AnimationControllers& controllers) const {
     std::string meshFile;
     std::string materialFile;
     glm::vec3 position, rotation, scale;
@@ -131,6 +156,13 @@ bool CSceneLoader::loadSceneObject(const Json::Value& node, IScene& scene, Anima
     const ResourceId mesh = resourceManager->loadMesh(meshFile);
     if (mesh == kInvalidResourceId) {
         LOG_ERROR("CSceneLoader::loadSceneObject", "Failed to load mesh file %s.", meshFile.c_str());
+        return false;
+    }
+    const std::string fault =
+        objectPlacementFault(position, rotation, scale, meshRadius(mesh), movementTravel(memberOf(node, "animations")));
+    if (!fault.empty()) {
+        LOG_ERROR("CSceneLoader::loadSceneObject", "Scene object scene_objects[%u] (mesh %s) is refused: %s.", number,
+                  meshFile.c_str(), fault.c_str());
         return false;
     }
     const ResourceId material = resourceManager->loadMaterial(materialFile);
@@ -155,8 +187,8 @@ bool CSceneLoader::loadModels(const Json::Value& node, IScene& scene, AnimationC
         LOG_ERROR("CSceneLoader::loadModels", "The node 'models' must be array type.");
         return false;
     }
-    for (const Json::Value& entry : node) {
-        if (!loadModel(entry, scene, controllers)) {
+    for (Json::ArrayIndex number = 0; number < node.size(); ++number) {
+        if (!loadModel(node[number], number, scene, controllers)) {
             return false;
         }
     }
@@ -164,7 +196,8 @@ bool CSceneLoader::loadModels(const Json::Value& node, IScene& scene, AnimationC
 }
 
 // Every part becomes a scene object with the entry's placement and animations, so the model moves as one.
-bool CSceneLoader::loadModel(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const {
+bool CSceneLoader::loadModel(const Json::Value& node, unsigned number, IScene& scene,
+                             AnimationControllers& controllers) const {
     std::string modelFile;
     glm::vec3 position, rotation, scale;
     if (!readParameter(node, "file", modelFile) || !readParameter(node, "position", position) ||
@@ -174,6 +207,17 @@ bool CSceneLoader::loadModel(const Json::Value& node, IScene& scene, AnimationCo
     std::vector<SModelPartResource> parts;
     if (!resourceManager->loadModel(modelFile, parts)) {
         LOG_ERROR("CSceneLoader::loadModel", "Failed to load model file %s.", modelFile.c_str());
+        return false;
+    }
+    double radius = 0.0;
+    for (const SModelPartResource& part : parts) {
+        radius = std::max(radius, meshRadius(part.mesh));
+    }
+    const std::string fault =
+        objectPlacementFault(position, rotation, scale, radius, movementTravel(memberOf(node, "animations")));
+    if (!fault.empty()) {
+        LOG_ERROR("CSceneLoader::loadModel", "Model models[%u] (file %s) is refused: %s.", number, modelFile.c_str(),
+                  fault.c_str());
         return false;
     }
     const Json::Value& animations = memberOf(node, "animations");
@@ -187,6 +231,17 @@ bool CSceneLoader::loadModel(const Json::Value& node, IScene& scene, AnimationCo
         }
     }
     return true;
+}
+
+// Objects share meshes, so each mesh is measured once per loader.
+double CSceneLoader::meshRadius(ResourceId mesh) const {
+    const auto known = meshRadii.find(mesh);
+    if (known != meshRadii.end()) {
+        return known->second;
+    }
+    SMeshData data;
+    resourceManager->getMesh(mesh, data.positions, data.indices, data.normals, data.texCoords, data.primitiveType);
+    return meshRadii[mesh] = farthestVertexDistance(data.positions);
 }
 
 bool CSceneLoader::loadPointLights(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const {
@@ -240,20 +295,25 @@ bool CSceneLoader::loadDirectionalLights(const Json::Value& node, IScene& scene)
         LOG_ERROR("CSceneLoader::loadDirectionalLights", "The node 'directional_lights' must be array type.");
         return false;
     }
-    for (const Json::Value& entry : node) {
-        if (!loadDirectionalLight(entry, scene)) {
+    for (Json::ArrayIndex number = 0; number < node.size(); ++number) {
+        if (!loadDirectionalLight(node[number], number, scene)) {
             return false;
         }
     }
     return true;
 }
 
-bool CSceneLoader::loadDirectionalLight(const Json::Value& node, IScene& scene) {
+bool CSceneLoader::loadDirectionalLight(const Json::Value& node, unsigned number, IScene& scene) {
     glm::vec3 direction, color;
     float intensity = 0.0f;
     bool castsShadow = false;
     if (!readParameter(node, "direction", direction) || !readParameter(node, "color", color) ||
         !readParameter(node, "intensity", intensity) || !readParameter(node, "casts_shadow", castsShadow)) {
+        return false;
+    }
+    if (const char* fault = directionalLightFault(direction, color, intensity)) {
+        LOG_ERROR("CSceneLoader::loadDirectionalLight", "Directional light directional_lights[%u] is refused: %s.",
+                  number, fault);
         return false;
     }
     scene.addDirectionalLight(direction, color, intensity, castsShadow);

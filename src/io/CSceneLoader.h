@@ -1,8 +1,11 @@
 #pragma once
 
+#include "resource/core/ResourceTypes.h"
+
 #include <json/value.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,15 +33,18 @@ private:
     bool loadSections(const Json::Value& root, const std::string& file, IScene& scene,
                       AnimationControllers& controllers) const;
     bool loadSceneObjects(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
-    bool loadSceneObject(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
+    // number: the entry's place in its list, for the message that refuses it.
+    bool loadSceneObject(const Json::Value& node, unsigned number, IScene& scene,
+                         AnimationControllers& controllers) const;
     bool loadModels(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
-    bool loadModel(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
+    bool loadModel(const Json::Value& node, unsigned number, IScene& scene, AnimationControllers& controllers) const;
+    double meshRadius(ResourceId mesh) const;
     bool loadPointLights(const Json::Value& node, IScene& scene, AnimationControllers& controllers) const;
     // number: the entry's place in the list, for the message that refuses it.
     bool loadPointLight(const Json::Value& node, unsigned number, IScene& scene,
                         AnimationControllers& controllers) const;
     static bool loadDirectionalLights(const Json::Value& node, IScene& scene);
-    static bool loadDirectionalLight(const Json::Value& node, IScene& scene);
+    static bool loadDirectionalLight(const Json::Value& node, unsigned number, IScene& scene);
     static bool loadAmbientLight(const Json::Value& node, IScene& scene);
     bool loadAnimationControllers(const Json::Value& node, std::int64_t targetIndex, int targetKind, IScene& scene,
                                   AnimationControllers& controllers) const;
@@ -50,4 +56,5 @@ private:
     // Entries without animations in the current load: only the first few say so, so that a scene of a million
     // objects does not write a million lines.
     mutable std::size_t entriesWithoutAnimations = 0;
+    mutable std::map<ResourceId, double> meshRadii;
 };

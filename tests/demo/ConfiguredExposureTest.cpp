@@ -13,14 +13,17 @@ using testing_support::ScopedTempDir;
 
 namespace {
 
-TEST(ConfiguredExposureTest, OnlyAFiniteNumberAboveZeroIsTaken) {
+TEST(ConfiguredExposureTest, OnlyANumberWithinTheExposureRangeIsTaken) {
     struct Case {
         // Null for a configuration without the key.
         const char* value;
         float expected;
     };
-    const Case cases[] = {{nullptr, 1.0f}, {"2.5", 2.5f}, {"0.125", 0.125f}, {"0", 1.0f},  {"-2", 1.0f},
-                          {"nan", 1.0f},   {"inf", 1.0f}, {"1e99", 1.0f},    {"2x", 1.0f}, {" 2", 1.0f}};
+    // The range ends (1/64 and 64) are taken; beyond them the frame is black or flat.
+    const Case cases[] = {{nullptr, 1.0f},  {"2.5", 2.5f},    {"0.125", 0.125f}, {"0.015625", 0.015625f},
+                          {"64", 64.0f},    {"0", 1.0f},      {"-2", 1.0f},      {"nan", 1.0f},
+                          {"inf", 1.0f},    {"1e99", 1.0f},   {"2x", 1.0f},      {" 2", 1.0f},
+                          {"1e-300", 1.0f}, {"3.4e38", 1.0f}, {"0.015", 1.0f},   {"64.5", 1.0f}};
     ScopedTempDir dir;
     for (const Case& entry : cases) {
         const std::string value = entry.value != nullptr ? entry.value : "";

@@ -4,6 +4,7 @@
 #include "io/model/CModelFolder.h"
 #include "io/model/ModelText.h"
 #include "io/model/ObjCorners.h"
+#include "io/model/ObjIndexText.h"
 #include "resource/core/MeshNormals.h"
 
 #include <tiny_obj_loader.h>
@@ -175,6 +176,10 @@ bool CObjMtlReader::read(const std::string& file, SModelData& model, std::string
         error = "The model file " + file + " could not be read: " + reason + ".";
         return false;
     case EDataFileCheck::Refused:
+        return false;
+    }
+    if (firstLineWithIndexBeyondInt(text) != 0) {
+        error = "The model file " + file + " has a face index out of range.";
         return false;
     }
     try {

@@ -66,8 +66,8 @@ float maxComponent(const glm::vec3& value) {
 
 } // namespace
 
-SModelResources CModelImporter::import(SModelData model, std::vector<std::string>& warnings) {
-    decodeImages(model, warnings);
+SModelResources CModelImporter::import(SModelData model) {
+    decodeImages(model);
     for (const SModelImage& image : model.images) {
         if (image.isFile) {
             resources.imageFiles.push_back(image.name);
@@ -93,7 +93,7 @@ SModelResources CModelImporter::import(SModelData model, std::vector<std::string
 }
 
 // Each image the materials use is decoded once, by as many threads as the machine runs at a time.
-void CModelImporter::decodeImages(const SModelData& model, std::vector<std::string>& warnings) {
+void CModelImporter::decodeImages(const SModelData& model) {
     std::vector<std::size_t> used;
     for (std::size_t i = 0; i < model.images.size(); ++i) {
         const auto usesImage = [i](const SModelMaterial& material) {
@@ -133,9 +133,7 @@ void CModelImporter::decodeImages(const SModelData& model, std::vector<std::stri
     }
     for (const std::size_t i : used) {
         if (decoded[i].pixels.empty()) {
-            warnings.push_back("The image " + model.images[i].name + " could not be read (" +
-                               (errors[i].empty() ? "no data" : errors[i]) +
-                               "); the materials that use it are drawn with the default material.");
+            resources.unreadableImages.push_back({model.images[i].name, errors[i].empty() ? "no data" : errors[i]});
         }
     }
 }

@@ -17,28 +17,35 @@ struct SModelMaterialImages {
     int alpha = -1;
 };
 
+// A used image of a model that could not be read or decoded, and why.
+struct SUnreadableModelImage {
+    std::string name;
+    std::string reason;
+};
+
 // A model turned into the records the renderers draw: one mesh per part, material images in the five maps.
 struct SModelResources {
     std::vector<SImageData> images;
     std::vector<SModelMaterialImages> materials;
     std::vector<SMeshData> meshes;
-    std::vector<std::size_t> partMaterials; // the material of each mesh
-    std::vector<std::string> imageFiles;    // the files the images were decoded from, for live reload
+    std::vector<std::size_t> partMaterials;              // the material of each mesh
+    std::vector<std::string> imageFiles;                 // the files the images were decoded from, for live reload
+    std::vector<SUnreadableModelImage> unreadableImages; // their materials became the default material
 };
 
 // Makes a model's parts drawable by the renderers as they are: decodes its images (in parallel), and expresses
 // each material in the five maps, with constant factors baked into the images or given as 1x1 images. Every
 // derived image is made once however many materials use it. A material whose image cannot be read becomes the
-// default material, with a warning naming the file.
+// default material, and the image is listed with the reason.
 class CModelImporter {
 public:
     // One model per importer: the result is moved out.
-    SModelResources import(SModelData model, std::vector<std::string>& warnings);
+    SModelResources import(SModelData model);
 
 private:
     using DerivedKey = std::tuple<int, int, float, float, float, float>;
 
-    void decodeImages(const SModelData& model, std::vector<std::string>& warnings);
+    void decodeImages(const SModelData& model);
     bool materialImagesReadable(const SModelMaterial& material) const;
     SModelMaterialImages convertMaterial(const SModelMaterial& material);
     int derive(int kind, int source, const glm::vec4& factor);

@@ -79,6 +79,7 @@ private:
         std::vector<ResourceId> images;
         std::vector<ResourceId> materials;
         std::vector<std::string> imageFiles;
+        std::set<std::string> unreadableImages; // of the version in use
     };
 
     struct STextSource {
@@ -114,6 +115,7 @@ private:
     void reloadMaterial(const std::string& file, ResourceId id);
     void reloadModel(const std::string& file, SModelRecord& record);
     bool readModel(const std::string& file, SModelResources& model) const;
+    static bool keepsItsImages(const SModelResources& model, const SModelRecord& record);
 
     ResourceId nextMeshId = 0;
     ResourceId nextImageId = 0;

@@ -4,6 +4,7 @@
 #include "io/model/ModelFile.h"
 #include "resource/core/ResourceManagerInternals.h"
 
+#include <set>
 #include <utility>
 
 // Models: each part of a model file becomes a mesh and a material record, with the model's images shared between
@@ -31,6 +32,14 @@ SMaterialData materialOf(const SModelMaterialImages& images, const std::vector<R
                          idOf(imageIds, images.glow),    idOf(imageIds, images.alpha),  kInvalidResourceId};
 }
 
+std::set<std::string> namesOf(const std::vector<SUnreadableModelImage>& images) {
+    std::set<std::string> names;
+    for (const SUnreadableModelImage& image : images) {
+        names.insert(image.name);
+    }
+    return names;
+}
+
 } // namespace
 
 bool CResourceManager::loadModel(const std::string& file, std::vector<SModelPartResource>& parts) {
@@ -43,8 +52,15 @@ bool CResourceManager::loadModel(const std::string& file, std::vector<SModelPart
     if (!readModel(file, model)) {
         return false;
     }
+    for (const SUnreadableModelImage& image : model.unreadableImages) {
+        LOG_WARNING("CResourceManager::loadModel",
+                    "The image %s could not be read (%s); the materials that use it are drawn with the default "
+                    "material.",
+                    image.name.c_str(), image.reason.c_str());
+    }
     SModelRecord record;
     record.imageFiles = model.imageFiles;
+    record.unreadableImages = namesOf(model.unreadableImages);
     for (SImageData& image : model.images) {
         record.images.push_back(storeImage(std::move(image)));
     }
@@ -78,7 +94,7 @@ bool CResourceManager::readModel(const std::string& file, SModelResources& model
     }
     std::vector<std::string> warnings = std::move(data.warnings);
     try {
-        model = CModelImporter().import(std::move(data), warnings);
+        model = CModelImporter().import(std::move(data));
     } catch (const std::exception& exception) {
         LOG_ERROR("CResourceManager::loadModel", "The model file %s could not be made into resources: %s.",
                   file.c_str(), exception.what());
@@ -90,11 +106,29 @@ bool CResourceManager::readModel(const std::string& file, SModelResources& model
     return true;
 }
 
+// An image that was drawn before and cannot be read now (a broken save, a deleted file) keeps the whole model as it
+// was; images that were unreadable before as well do not stop a reload.
+bool CResourceManager::keepsItsImages(const SModelResources& model, const SModelRecord& record) {
+    bool readable = true;
+    for (const SUnreadableModelImage& image : model.unreadableImages) {
+        if (record.unreadableImages.count(image.name) == 0) {
+            LOG_ERROR("CResourceManager::reloadFiles", "The image %s could not be read (%s).", image.name.c_str(),
+                      image.reason.c_str());
+            readable = false;
+        }
+    }
+    return readable;
+}
+
 // A model keeps its ids when it is read again with as many images, materials and parts as before; records that
 // differ are replaced and announced. A model whose structure changed keeps its previous version.
 void CResourceManager::reloadModel(const std::string& file, SModelRecord& record) {
     SModelResources model;
     if (!readModel(file, model)) {
+        keepPreviousVersion(file);
+        return;
+    }
+    if (!keepsItsImages(model, record)) {
         keepPreviousVersion(file);
         return;
     }
@@ -124,6 +158,7 @@ void CResourceManager::reloadModel(const std::string& file, SModelRecord& record
             changed = true;
         }
     }
+    record.unreadableImages = namesOf(model.unreadableImages);
     if (changed) {
         LOG_INFO("CResourceManager::reloadFiles", "Reloaded %s.", file.c_str());
     }

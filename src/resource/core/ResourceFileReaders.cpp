@@ -7,6 +7,7 @@
 #include "io/DataFile.h"
 #include "io/LoggedDataFile.h"
 #include "io/model/ObjCorners.h"
+#include "io/model/ObjIndexText.h"
 #include "resource/core/ImageFile.h"
 #include "resource/core/MeshNormals.h"
 
@@ -69,6 +70,10 @@ bool readObjMesh(const std::string& file, SMeshData& mesh) {
                             content)) {
         return false;
     }
+    if (firstLineWithIndexBeyondInt(content) != 0) {
+        LOG_ERROR("CResourceManager::loadMesh", "The mesh file %s has a face index out of range.", file.c_str());
+        return false;
+    }
     CTextStreamBuffer buffer(content);
     std::istream stream(&buffer);
     tinyobj::attrib_t attrib;
@@ -108,6 +113,10 @@ bool readOniMesh(const std::string& file, SMeshData& mesh) {
     if (!loader.load(file)) {
         LOG_ERROR("CResourceManager::loadMesh", "Failed to load mesh file %s as non-indexed obj file.", file.c_str());
         return false;
+    }
+    if (loader.getDroppedTriangleCount() != 0) {
+        LOG_WARNING("CResourceManager::loadMesh", "Dropped %zu triangles with non-finite values from mesh file %s.",
+                    loader.getDroppedTriangleCount(), file.c_str());
     }
     mesh = SMeshData{loader.getPositions(), {}, loader.getNormals(), loader.getTexCoords(), EPrimitiveType::Triangle};
     return true;
