@@ -36,7 +36,7 @@ bool OstrelDemo::initScene() {
     }
     const std::string file = sceneFile();
     LOG_INFO("OstrelDemo::initScene", "Loading initial scene from file %s.", file.c_str());
-    const CSceneLoader loader(resourceManager.get());
+    const CSceneLoader loader(resourceManager.get(), &resourceManager->beginLoad());
     if (!loader.load(file, *scene, animationControllers)) {
         LOG_ERROR("OstrelDemo::initScene", "Failed to load scene file %s.", file.c_str());
         // Controllers of a partial load point into the discarded scene.
@@ -58,6 +58,7 @@ bool OstrelDemo::initModelStage(const std::string& file) {
 
 std::shared_ptr<CScene> OstrelDemo::stageModel(const std::string& file, SStartView& view) const {
     auto staged = std::make_shared<CScene>();
+    resourceManager->beginLoad();
     CModelStage stage;
     if (!stage.build(file, kCameraFieldOfView, *resourceManager, *staged)) {
         return nullptr;

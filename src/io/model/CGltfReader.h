@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/CLoadBudget.h"
 #include "io/model/SModelData.h"
 
 #include <set>
@@ -15,6 +16,12 @@ class Model;
 // here: they are named, so that they load (and reload) like any other image.
 class CGltfReader {
 public:
+    // What the document declares is charged to budget before the parser builds it; a budget of its own without one.
+    CGltfReader() = default;
+    explicit CGltfReader(CLoadBudget& budget) : budget(&budget) {}
+    CGltfReader(const CGltfReader&) = delete;
+    CGltfReader& operator=(const CGltfReader&) = delete;
+
     // On false, error is one sentence naming the file and the reason. Throws nothing.
     bool read(const std::string& file, SModelData& model, std::string& error);
 
@@ -26,6 +33,8 @@ private:
     bool parse(const std::string& bytes, bool binary, tinygltf::Model& gltf, std::string& error);
     void collectImages(const tinygltf::Model& gltf, SModelData& model) const;
 
+    CLoadBudget ownBudget;
+    CLoadBudget* budget = &ownBudget;
     std::string file;
     std::string folder;
     // Files that are images: the parser is kept from reading them.

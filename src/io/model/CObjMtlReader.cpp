@@ -1,6 +1,8 @@
 #include "io/model/CObjMtlReader.h"
 
+#include "io/CLoadBudget.h"
 #include "io/DataFile.h"
+#include "io/FileIdentity.h"
 #include "io/model/ModelText.h"
 #include "io/model/ObjCorners.h"
 #include "resource/core/MeshNormals.h"
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -31,6 +34,11 @@ public:
     bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                     std::map<std::string, int>* materialMap, std::string* warning, std::string* error) override {
         const std::string path = besideModel(folder, name);
+        SFileIdentity identity;
+        if (fileIdentityOf(path, identity) && !readLibraries.insert(identity).second) {
+            // Its materials are there already, under the same names.
+            return true;
+        }
         std::string text;
         std::string refusal;
         switch (readDataFile(path, EDataFileKind::Material, text, refusal)) {
@@ -55,7 +63,20 @@ private:
     std::string folder;
     std::string model;
     std::vector<std::string>& warnings;
+    std::set<SFileIdentity> readLibraries;
 };
+
+// What the parts of the faces take once built: a vertex per corner at most (position, normal, texture coordinate)
+// and a 32-bit index.
+constexpr std::uint64_t kCornerBytes = 12 + 12 + 8 + 4;
+
+std::uint64_t cornerCount(const std::vector<tinyobj::shape_t>& shapes) {
+    std::uint64_t corners = 0;
+    for (const tinyobj::shape_t& shape : shapes) {
+        corners += shape.mesh.indices.size();
+    }
+    return corners;
+}
 
 class CImageTable {
 public:
@@ -153,7 +174,7 @@ bool addShapeParts(const tinyobj::attrib_t& attrib, const tinyobj::shape_t& shap
 
 } // namespace
 
-bool CObjMtlReader::read(const std::string& file, SModelData& model, std::string& error) const {
+bool CObjMtlReader::read(const std::string& file, SModelData& model, std::string& error, CLoadBudget& budget) const {
     std::string text;
     switch (readDataFile(file, EDataFileKind::Model, text, error)) {
     case EDataFileCheck::Readable:
@@ -176,6 +197,9 @@ bool CObjMtlReader::read(const std::string& file, SModelData& model, std::string
             !parseError.empty()) {
             error = "The model file " + file +
                     " could not be read: " + asClause(parseError.empty() ? "the OBJ parser failed" : parseError) + ".";
+            return false;
+        }
+        if (!budget.charge(file, ELoadData::Geometry, CLoadBudget::product(cornerCount(shapes), kCornerBytes), error)) {
             return false;
         }
         if (!allFinite(attrib.vertices)) {

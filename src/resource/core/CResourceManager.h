@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/CLoadBudget.h"
+#include "io/FileIdentity.h"
 #include "resource/core/CImagePrefetch.h"
 #include "resource/core/CModelImporter.h"
 #include "resource/core/IResourceManager.h"
@@ -58,6 +60,13 @@ public:
     // Logs nothing, so that a prefetch thread may call it.
     static CImagePrefetch::Requests imagesNamedBy(const std::string& materialFile);
 
+    // At the size the configuration gives; until the first call, loads share one made with the manager. Images are
+    // charged by their headers and models by what their files declare, before anything of them is decoded.
+    CLoadBudget& beginLoad() override {
+        loadBudget = CLoadBudget();
+        return loadBudget;
+    }
+
     void addResourceListener(IResourceListener* listener) override;
     void removeResourceListener(IResourceListener* listener) override;
 
@@ -113,7 +122,10 @@ private:
     void reloadMesh(const std::string& file, ResourceId id);
     void reloadMaterial(const std::string& file, ResourceId id);
     void reloadModel(const std::string& file, SModelRecord& record);
-    bool readModel(const std::string& file, SModelResources& model) const;
+    bool readModel(const std::string& file, SModelResources& model);
+    // The image already loaded from the file that path names, under another name.
+    bool findSameImage(const std::string& file, ResourceId& id) const;
+    bool chargeImage(const std::string& file, EColorFormat colorFormat);
 
     ResourceId nextMeshId = 0;
     ResourceId nextImageId = 0;
@@ -129,6 +141,7 @@ private:
 
     std::map<std::string, ResourceId> meshCache;
     std::map<std::string, ResourceId> imageCache;
+    std::map<SFileIdentity, ResourceId> imageIdentities;
     std::map<std::string, ResourceId> materialCache;
     std::map<std::string, ResourceId> textCache;
     std::map<std::string, ResourceId> shaderCache;
@@ -138,6 +151,7 @@ private:
     std::vector<std::string> sourceFiles;
     std::set<std::string> knownSourceFiles;
     std::shared_ptr<CImagePrefetch> imagePrefetch;
+    CLoadBudget loadBudget;
 
     std::vector<IResourceListener*> listeners;
 };

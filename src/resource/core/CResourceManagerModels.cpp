@@ -68,17 +68,20 @@ bool CResourceManager::loadModel(const std::string& file, std::vector<SModelPart
     return true;
 }
 
-bool CResourceManager::readModel(const std::string& file, SModelResources& model) const {
+bool CResourceManager::readModel(const std::string& file, SModelResources& model) {
     LOG_DEBUG("CResourceManager::loadModel", "Loading model from file %s.", file.c_str());
     SModelData data;
     std::string error;
-    if (!readModelFile(file, data, error)) {
+    if (!readModelFile(file, data, error, &loadBudget)) {
         LOG_ERROR("CResourceManager::loadModel", "%s", error.c_str());
         return false;
     }
     std::vector<std::string> warnings = std::move(data.warnings);
     try {
-        model = CModelImporter().import(std::move(data), warnings);
+        if (!CModelImporter(loadBudget, file).import(std::move(data), model, warnings, error)) {
+            LOG_ERROR("CResourceManager::loadModel", "%s", error.c_str());
+            return false;
+        }
     } catch (const std::exception& exception) {
         LOG_ERROR("CResourceManager::loadModel", "The model file %s could not be made into resources: %s.",
                   file.c_str(), exception.what());

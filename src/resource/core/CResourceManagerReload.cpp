@@ -25,6 +25,7 @@ bool usesAnyOf(const SShaderData& program, const std::set<ResourceId>& strings) 
 } // namespace
 
 void CResourceManager::reloadFiles(const std::vector<std::string>& files) {
+    beginLoad();
     // Sources first, so that the programs built from them are rebuilt once, after all their sources changed.
     const std::set<ResourceId> changedStrings = reloadTexts(files);
     reloadShaders(files, changedStrings);
