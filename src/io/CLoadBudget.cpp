@@ -3,6 +3,7 @@
 #include "io/DataFile.h"
 
 #include <atomic>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -24,6 +25,19 @@ const char* kindName(ELoadData kind) {
         return "JSON values";
     }
     return "data";
+}
+
+// Round sizes as the limits are written ("1024 MB"), others to a hundredth of a megabyte or kilobyte.
+std::string amount(std::uint64_t bytes) {
+    const bool megabytes = bytes >= kMegabyte;
+    const std::uint64_t unit = megabytes ? kMegabyte : 1024;
+    if (bytes < 1024 || bytes % unit == 0) {
+        return formatByteCount(bytes);
+    }
+    char text[48];
+    std::snprintf(text, sizeof(text), "%.2f %s", static_cast<double>(bytes) / static_cast<double>(unit),
+                  megabytes ? "MB" : "KB");
+    return text;
 }
 
 } // namespace
@@ -51,8 +65,7 @@ bool CLoadBudget::charge(const std::string& file, ELoadData kind, std::uint64_t 
     const std::uint64_t sum = bytes > std::numeric_limits<std::uint64_t>::max() - spentBytes
                                   ? std::numeric_limits<std::uint64_t>::max()
                                   : spentBytes + bytes;
-    error = "The file " + file + " declares " + formatByteCount(bytes) + " of " + kindName(kind) +
-            ", which brings its load to " + formatByteCount(sum) + ", past the load budget of " +
-            formatByteCount(limitBytes) + ".";
+    error = "The file " + file + " declares " + amount(bytes) + " of " + kindName(kind) +
+            ", which brings its load to " + amount(sum) + ", past the load budget of " + amount(limitBytes) + ".";
     return false;
 }
