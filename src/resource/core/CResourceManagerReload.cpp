@@ -112,7 +112,8 @@ void CResourceManager::reloadShaders(const std::vector<std::string>& files,
 void CResourceManager::reloadImage(const std::string& file, ResourceId id) {
     SImageData image;
     // The format asked for by the first load stays, as for a repeated load of the same name.
-    if (!readImage(file, images[id].colorFormat, image)) {
+    const EColorFormat colorFormat = images[id].colorFormat;
+    if (!chargeImage(file, colorFormat) || !readImage(file, colorFormat, image)) {
         keepPreviousVersion(file);
     } else {
         replaceIfChanged(images, EResourceType::Image, id, std::move(image), file);
