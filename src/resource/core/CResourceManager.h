@@ -40,6 +40,7 @@ public:
                      ResourceId& glowImage, ResourceId& alphaImage, ResourceId& shader) const override;
 
     bool loadModel(const std::string& file, std::vector<SModelPartResource>& parts) override;
+    void releaseModel(const std::string& file) override;
 
     ResourceId createString(const std::string& text) override;
     ResourceId loadString(const std::string& file) override;
@@ -104,6 +105,8 @@ private:
     bool readMaterial(const std::string& file, SMaterialData& material);
     bool readShader(const std::string& file, SShaderData& program);
     void notifyCreated(EResourceType type, ResourceId id);
+    template <typename Record>
+    void removeRecord(std::map<ResourceId, Record>& records, EResourceType type, ResourceId id);
     // True when every listener took the changed record into use.
     bool notifyChanged(EResourceType type, ResourceId id);
     // True when every listener took the record into use.

@@ -68,6 +68,32 @@ bool CResourceManager::loadModel(const std::string& file, std::vector<SModelPart
     return true;
 }
 
+void CResourceManager::releaseModel(const std::string& file) {
+    const auto found = modelCache.find(file);
+    if (found == modelCache.end()) {
+        return;
+    }
+    const SModelRecord record = std::move(found->second);
+    modelCache.erase(found);
+    for (const SModelPartResource& part : record.parts) {
+        removeRecord(meshes, EResourceType::Mesh, part.mesh);
+    }
+    for (const ResourceId material : record.materials) {
+        removeRecord(materials, EResourceType::Material, material);
+    }
+    for (const ResourceId image : record.images) {
+        removeRecord(images, EResourceType::Image, image);
+    }
+}
+
+template <typename Record>
+void CResourceManager::removeRecord(std::map<ResourceId, Record>& records, EResourceType type, ResourceId id) {
+    if (records.count(id) != 0) {
+        notifyListeners(type, id, EResourceEvent::Removed);
+        records.erase(id);
+    }
+}
+
 bool CResourceManager::readModel(const std::string& file, SModelResources& model) {
     LOG_DEBUG("CResourceManager::loadModel", "Loading model from file %s.", file.c_str());
     SModelData data;

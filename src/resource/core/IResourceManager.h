@@ -54,6 +54,10 @@ public:
     virtual bool getShader(ResourceId id, ResourceId& vertex, ResourceId& tessControl, ResourceId& tessEvaluation,
                            ResourceId& geometry, ResourceId& fragment) const = 0;
 
+    // Forgets a model read by loadModel: its meshes, materials and images are removed (listeners hear Removed for
+    // each first), so that a model replaced by another gives its memory back. A later load reads the file again.
+    virtual void releaseModel(const std::string& file) = 0;
+
     // Loads from here on share one budget for what their files declare (a scene with everything it names, a model
     // shown on its own, a reload); the budget is returned so that the scene file's own values count too.
     virtual CLoadBudget& beginLoad() = 0;
