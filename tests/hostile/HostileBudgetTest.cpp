@@ -185,7 +185,8 @@ TEST_F(HostileBudgetTest, ModelsDeclaringMoreThanTheBudgetAreRefusedBeforeBuildi
                                  images + R"(], "textures": [)" + textures + R"(], "materials": [)" + materials + "]"));
 
     std::string manyNodes = R"(, "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}], "nodes": [)";
-    for (int i = 0; i < 1000000; ++i) {
+    // A quarter of a million placements is enough to pass the budget; the JSON tree stays small for the test's peak.
+    for (int i = 0; i < 250000; ++i) {
         manyNodes += i == 0 ? "{\"mesh\": 0, \"name\": \"n\"}" : ",{\"mesh\": 0, \"name\": \"n\"}";
     }
     directory.writeFile("nodes.gltf", gltfWith(manyNodes + "]"));
@@ -199,7 +200,7 @@ TEST_F(HostileBudgetTest, ModelsDeclaringMoreThanTheBudgetAreRefusedBeforeBuildi
         const char* declared;
     } cases[] = {
         {"images.gltf", "declares 10240 MB of decoded image pixels, which brings its load to 10240.08 MB"},
-        {"nodes.gltf", "declares 4882.82 MB of nodes and primitives, which brings its load to 5493.17 MB"},
+        {"nodes.gltf", "declares 1220.71 MB of nodes and primitives, which brings its load to 1373.30 MB"},
         {"zeros.gltf", "declares 1792 MB of vertex and index data, which brings its load to 1792.01 MB"},
     };
     for (const auto& refused : cases) {
@@ -208,8 +209,7 @@ TEST_F(HostileBudgetTest, ModelsDeclaringMoreThanTheBudgetAreRefusedBeforeBuildi
         const std::string error = lastError();
         EXPECT_TRUE(contains(error, std::string("The file ") + refused.file + " " + refused.declared)) << error;
         EXPECT_TRUE(contains(error, kBudgetText)) << error;
-        // The million nodes are counted in the parsed JSON: 3 s alone, 7 s beside the other tests.
-        EXPECT_LT(seconds, 15.0);
+        EXPECT_LT(seconds, 5.0);
     }
 }
 
