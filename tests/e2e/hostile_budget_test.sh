@@ -20,7 +20,10 @@ JSON
     mv "$WORK_DIR/$1.tmp" "$WORK_DIR/$1"
 }
 
+# The refusal comes before anything is built: the program's own start-up (130 MB measured) is what it holds. The
+# sanitized build adds shadow memory and a quarantine, and is allowed three times as much.
 PEAK_LIMIT_MB=500
+[ -n "${OSTREL_SANITIZED:-}" ] && PEAK_LIMIT_MB=$((PEAK_LIMIT_MB * 3))
 
 fresh_workdir
 set_config '[window]\nwidth=320\nheight=240\n'
