@@ -93,7 +93,9 @@ SParsedCommandLine CCommandLine::parse(const std::vector<std::string>& arguments
             value = arguments[++index];
         }
         if (!option->apply(value, state)) {
-            return failure("invalid value '" + value + "' for " + name + ": expected " + option->accepted);
+            const std::string reason =
+                state.refusal.empty() ? "expected " + std::string(option->accepted) : state.refusal;
+            return failure("invalid value '" + value + "' for " + name + ": " + reason);
         }
         if (option->recordingOnly && state.firstRecordingOnlyOption.empty()) {
             state.firstRecordingOnlyOption = name;

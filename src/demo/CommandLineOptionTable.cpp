@@ -115,8 +115,12 @@ const std::vector<SCommandLineOption>& commandLineOptionTable() {
         {"--shadow-budget", "MB", "a whole number of megabytes from 12 to 1048576",
          "memory for shadow maps and cubes (default 256); lights beyond it go without a shadow", false,
          [](const std::string& value, SParseState& state) {
-             return parseIntegerInto(value, kMinShadowBudgetMegabytes, kMaxShadowBudgetMegabytes,
-                                     state.options.shadowBudgetMegabytes);
+             if (!parseIntegerInto(value, kMinShadowBudgetMegabytes, kMaxShadowBudgetMegabytes,
+                                   state.options.shadowBudgetMegabytes)) {
+                 return false;
+             }
+             state.refusal = memorySettingRefusal(static_cast<std::uint64_t>(*state.options.shadowBudgetMegabytes));
+             return state.refusal.empty();
          }},
         {"--animations", "on|off", "on or off",
          "let the scene's objects and lights move (default on); off holds them still", false,

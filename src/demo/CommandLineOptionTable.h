@@ -19,6 +19,8 @@ struct SParseState {
     bool benchmarkGiven = false;
     bool benchmarkFileGiven = false;
     std::string firstRecordingOnlyOption;
+    // Set by an option whose value is in its range but cannot be had, in place of what it accepts.
+    std::string refusal;
 };
 
 struct SCommandLineOption {

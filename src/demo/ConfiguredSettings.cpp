@@ -35,21 +35,43 @@ bool readConfiguredWatching(const CIniReader& config) {
     return true;
 }
 
-std::uint64_t readConfiguredShadowBudget(const CIniReader& config, std::uint64_t defaultMegabytes) {
-    const std::string text = config.getValue("renderer", "shadow_budget", "");
+namespace {
+
+// A whole number of megabytes within [low, high] and within half of the machine's memory; anything else is reported
+// with a Warning and the default kept.
+std::uint64_t readConfiguredMegabytes(const CIniReader& config, const char* section, const char* key, long low,
+                                      long high, std::uint64_t defaultMegabytes, const char* function) {
+    const std::string text = config.getValue(section, key, "");
     if (text.empty()) {
         return defaultMegabytes;
     }
-    const std::optional<long> value = parseInteger(text, kMinShadowBudgetMegabytes, kMaxShadowBudgetMegabytes);
+    const std::optional<long> value = parseInteger(text, low, high);
     if (!value) {
-        LOG_WARNING("OstrelDemo::initRenderer",
-                    "Invalid value %s for shadow_budget in section renderer: a whole number of megabytes from %ld to "
-                    "%ld is expected; the default of %llu MB is kept.",
-                    text.c_str(), kMinShadowBudgetMegabytes, kMaxShadowBudgetMegabytes,
-                    static_cast<unsigned long long>(defaultMegabytes));
+        LOG_WARNING(function,
+                    "Invalid value %s for %s in section %s: a whole number of megabytes from %ld to %ld is expected; "
+                    "the default of %llu MB is kept.",
+                    text.c_str(), key, section, low, high, static_cast<unsigned long long>(defaultMegabytes));
+        return defaultMegabytes;
+    }
+    const std::string refusal = memorySettingRefusal(static_cast<std::uint64_t>(*value));
+    if (!refusal.empty()) {
+        LOG_WARNING(function, "Invalid value %s for %s in section %s: %s; the default of %llu MB is kept.",
+                    text.c_str(), key, section, refusal.c_str(), static_cast<unsigned long long>(defaultMegabytes));
         return defaultMegabytes;
     }
     return static_cast<std::uint64_t>(*value);
+}
+
+} // namespace
+
+std::uint64_t readConfiguredShadowBudget(const CIniReader& config, std::uint64_t defaultMegabytes) {
+    return readConfiguredMegabytes(config, "renderer", "shadow_budget", kMinShadowBudgetMegabytes,
+                                   kMaxShadowBudgetMegabytes, defaultMegabytes, "OstrelDemo::initRenderer");
+}
+
+std::uint64_t readConfiguredLoadBudget(const CIniReader& config, std::uint64_t defaultMegabytes) {
+    return readConfiguredMegabytes(config, "scene", "load_budget", kMinLoadBudgetMegabytes, kMaxLoadBudgetMegabytes,
+                                   defaultMegabytes, "OstrelDemo::init");
 }
 
 int readConfiguredWindowSide(const CIniReader& config, const char* key, int defaultSide) {

@@ -13,7 +13,10 @@ float readConfiguredExposure(const CIniReader& config, float defaultExposure);
 
 // "[resources] watch": only "false" turns watching off; any other value than "true" is reported and ignored.
 bool readConfiguredWatching(const CIniReader& config);
-// "[renderer] shadow_budget", in megabytes: a whole number from one shadow cube up.
+// "[renderer] shadow_budget", in megabytes: a whole number from one shadow cube up, at most half of the machine's
+// memory.
 std::uint64_t readConfiguredShadowBudget(const CIniReader& config, std::uint64_t defaultMegabytes);
+// "[scene] load_budget", in megabytes: what one load may take for what its files declare (see CLoadBudget).
+std::uint64_t readConfiguredLoadBudget(const CIniReader& config, std::uint64_t defaultMegabytes);
 // "[window] width" or "height" (the key), a side as --size takes it.
 int readConfiguredWindowSide(const CIniReader& config, const char* key, int defaultSide);

@@ -1,5 +1,7 @@
 #include "demo/OptionValues.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 
@@ -50,4 +52,22 @@ std::optional<float> parseExposure(const std::string& text) {
 std::optional<int> parseWindowSide(const std::string& text) {
     const auto side = parseInteger(text, 1, kMaxWindowSide);
     return side ? std::optional<int>(static_cast<int>(*side)) : std::nullopt;
+}
+
+std::uint64_t memorySettingCeilingMegabytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) {
+        return static_cast<std::uint64_t>(kMaxLoadBudgetMegabytes);
+    }
+    return static_cast<std::uint64_t>(pages) / 2 * static_cast<std::uint64_t>(pageSize) / (1024 * 1024);
+}
+
+std::string memorySettingRefusal(std::uint64_t megabytes) {
+    const std::uint64_t ceiling = memorySettingCeilingMegabytes();
+    if (megabytes <= ceiling) {
+        return {};
+    }
+    return std::to_string(megabytes) + " MB is more than half of this machine's memory (" + std::to_string(ceiling) +
+           " MB available)";
 }

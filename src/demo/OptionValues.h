@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,15 @@ inline constexpr long kMaxShadowBudgetMegabytes = 1048576;
 // so beyond them the frame is black or flat; far beyond (3.4e38 times light of up to 65504), the light overflows.
 inline constexpr float kMinExposure = 1.0f / 64.0f;
 inline constexpr float kMaxExposure = 64.0f;
+
+// The most that a memory setting may ask for: half of the machine's physical memory, in megabytes.
+std::uint64_t memorySettingCeilingMegabytes();
+// The reason a memory setting of this many megabytes is refused, naming what is available; empty when it fits.
+std::string memorySettingRefusal(std::uint64_t megabytes);
+
+// The load budget ("[scene] load_budget"): from 64 MB, enough for a small scene, up to a terabyte.
+inline constexpr long kMinLoadBudgetMegabytes = 64;
+inline constexpr long kMaxLoadBudgetMegabytes = 1048576;
 
 // Digits only (no blanks, no trailing text), within [low, high].
 std::optional<long> parseInteger(const std::string& text, long low, long high);

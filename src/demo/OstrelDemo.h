@@ -72,6 +72,7 @@ private:
     std::string sceneFile() const;
     bool initModelStage(const std::string& file);
     std::shared_ptr<CScene> stageModel(const std::string& file, SStartView& view) const;
+    void releaseReplacedModel(const std::string& shown);
     void openDroppedModel();
     static std::shared_ptr<CImagePrefetch> prefetchImages(const std::string& sceneFile);
     void applyStartSettings();
@@ -105,6 +106,8 @@ private:
     CIniReader config;
     SStartView startView;
     std::shared_ptr<IResourceManager> resourceManager;
+    // The model on the stage (--model or the last drop); empty while a scene is shown.
+    std::string shownModel;
     std::shared_ptr<CGraphicsResourceManager> graphicsResourceManager;
     std::shared_ptr<CGlfwWindow> window;
     std::shared_ptr<IRenderer> renderer;

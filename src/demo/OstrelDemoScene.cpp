@@ -9,6 +9,10 @@
 #include "resource/core/CResourceManager.h"
 #include "scene/CScene.h"
 
+#include <malloc.h>
+
+#include <utility>
+
 // What is shown: the scene file, or a model on a stage of its own, given at start or dropped onto the window.
 
 std::string OstrelDemo::sceneFile() const {
@@ -36,7 +40,7 @@ bool OstrelDemo::initScene() {
     }
     const std::string file = sceneFile();
     LOG_INFO("OstrelDemo::initScene", "Loading initial scene from file %s.", file.c_str());
-    const CSceneLoader loader(resourceManager.get());
+    const CSceneLoader loader(resourceManager.get(), &resourceManager->beginLoad());
     if (!loader.load(file, *scene, animationControllers)) {
         LOG_ERROR("OstrelDemo::initScene", "Failed to load scene file %s.", file.c_str());
         // Controllers of a partial load point into the discarded scene.
@@ -53,11 +57,13 @@ bool OstrelDemo::initModelStage(const std::string& file) {
         LOG_ERROR("OstrelDemo::initScene", "Failed to show model file %s.", file.c_str());
         return false;
     }
+    shownModel = file;
     return true;
 }
 
 std::shared_ptr<CScene> OstrelDemo::stageModel(const std::string& file, SStartView& view) const {
     auto staged = std::make_shared<CScene>();
+    resourceManager->beginLoad();
     CModelStage stage;
     if (!stage.build(file, kCameraFieldOfView, *resourceManager, *staged)) {
         return nullptr;
@@ -83,4 +89,16 @@ void OstrelDemo::openDroppedModel() {
     scene = std::move(staged);
     animationControllers.clear();
     camera->setPositionAndTarget(view.position, view.target);
+    releaseReplacedModel(dropped.back());
+}
+
+// The model a drop replaced gives its records and GPU objects back, and the freed heap goes back to the system:
+// without the trim, glibc kept most of it resident (ten drops of a model with a 2048² image: 338 MB instead of 208).
+void OstrelDemo::releaseReplacedModel(const std::string& shown) {
+    const std::string replaced = std::exchange(shownModel, shown);
+    if (replaced.empty() || replaced == shown) {
+        return;
+    }
+    resourceManager->releaseModel(replaced);
+    malloc_trim(0);
 }

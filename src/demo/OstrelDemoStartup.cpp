@@ -15,6 +15,7 @@
 #include "graphics/window/CGlfwWindow.h"
 #include "graphics/window/TargetMemory.h"
 #include "input/provider/CGlfwInputProvider.h"
+#include "io/CLoadBudget.h"
 #include "io/model/CModelFolder.h"
 #include "resource/core/CResourceManager.h"
 #include "resource/core/CResourceReloader.h"
@@ -50,6 +51,7 @@ int OstrelDemo::init(const std::string& configFile) {
     if (!loadConfiguration(configFile) || !applyAssetRoot()) {
         return 1;
     }
+    CLoadBudget::setDefaultMegabytes(readConfiguredLoadBudget(config, CLoadBudget::kDefaultMegabytes));
     if (!initWindow()) {
         LOG_ERROR("OstrelDemo::init", "Failed to initialize window.");
         return 1;

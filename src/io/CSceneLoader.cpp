@@ -56,11 +56,12 @@ double movementTravel(const Json::Value& animations) {
 
 } // namespace
 
-CSceneLoader::CSceneLoader(IResourceManager* resourceManager) : resourceManager(resourceManager) {}
+CSceneLoader::CSceneLoader(IResourceManager* resourceManager, CLoadBudget* budget)
+    : resourceManager(resourceManager), budget(budget) {}
 
 bool CSceneLoader::load(const std::string& file, IScene& scene, AnimationControllers& controllers) const {
     Json::Value root;
-    if (!loadJsonDocument(file, EDataFileKind::Scene, "CSceneLoader::load", root)) {
+    if (!loadJsonDocument(file, EDataFileKind::Scene, "CSceneLoader::load", root, budget)) {
         return false;
     }
     if (!root.isObject()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class IAnimationController;
+class CLoadBudget;
 class IResourceManager;
 class IScene;
 
@@ -21,8 +22,9 @@ class CSceneLoader {
 public:
     using AnimationControllers = std::vector<std::shared_ptr<IAnimationController>>;
 
-    // The resource manager must outlive the loader.
-    explicit CSceneLoader(IResourceManager* resourceManager);
+    // The resource manager (and the budget, when given) must outlive the loader. The scene's JSON values are
+    // charged to the budget, which the loads it names share.
+    explicit CSceneLoader(IResourceManager* resourceManager, CLoadBudget* budget = nullptr);
 
     bool load(const std::string& file, IScene& scene, AnimationControllers& controllers) const;
     // The material files that the scene objects of a scene file name, in file order; empty when the file cannot
@@ -53,6 +55,7 @@ private:
                                         IScene& scene, AnimationControllers& controllers);
 
     IResourceManager* resourceManager;
+    CLoadBudget* budget;
     // Entries without animations in the current load: only the first few say so, so that a scene of a million
     // objects does not write a million lines.
     mutable std::size_t entriesWithoutAnimations = 0;

@@ -75,3 +75,25 @@ bool decodeJpeg(const std::string& name, const std::vector<unsigned char>& jpeg,
     height = static_cast<unsigned>(headerHeight);
     return true;
 }
+
+bool readJpegSize(const std::string& name, const std::vector<unsigned char>& jpeg, unsigned& width, unsigned& height,
+                  std::string& error) {
+    const DecompressorHandle decompressor(tjInitDecompress(), tjDestroy);
+    if (!decompressor || jpeg.size() > static_cast<std::size_t>(ULONG_MAX)) {
+        error = "The image file " + name + " could not be decoded: no JPEG decoder.";
+        return false;
+    }
+    int headerWidth = 0;
+    int headerHeight = 0;
+    int subsampling = 0;
+    int colorspace = 0;
+    if (tjDecompressHeader3(decompressor.get(), jpeg.data(), static_cast<unsigned long>(jpeg.size()), &headerWidth,
+                            &headerHeight, &subsampling, &colorspace) != 0 ||
+        headerWidth < 0 || headerHeight < 0) {
+        error = "The image file " + name + " has no readable JPEG header: " + tjGetErrorStr2(decompressor.get()) + ".";
+        return false;
+    }
+    width = static_cast<unsigned>(headerWidth);
+    height = static_cast<unsigned>(headerHeight);
+    return true;
+}

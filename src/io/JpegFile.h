@@ -13,3 +13,7 @@ bool hasJpegSignature(const unsigned char* bytes, std::size_t size);
 // On false, error holds one sentence of reason and pixels are untouched.
 bool decodeJpeg(const std::string& name, const std::vector<unsigned char>& jpeg, int channels,
                 std::vector<std::uint8_t>& pixels, unsigned& width, unsigned& height, std::string& error);
+
+// The size a JPEG's header gives, without decoding it; false, with error naming the file, when there is none.
+bool readJpegSize(const std::string& name, const std::vector<unsigned char>& jpeg, unsigned& width, unsigned& height,
+                  std::string& error);

@@ -19,9 +19,10 @@ bool readDataFileLogged(const std::string& path, EDataFileKind kind, const char*
     return false;
 }
 
-bool loadJsonDocument(const std::string& path, EDataFileKind kind, const char* function, Json::Value& root) {
+bool loadJsonDocument(const std::string& path, EDataFileKind kind, const char* function, Json::Value& root,
+                      CLoadBudget* budget) {
     std::string message;
-    switch (readJsonDocument(path, kind, root, message)) {
+    switch (readJsonDocument(path, kind, root, message, budget)) {
     case EJsonDocumentRead::Parsed:
         return true;
     case EJsonDocumentRead::Missing:

@@ -6,6 +6,8 @@
 
 #include <string>
 
+class CLoadBudget;
+
 // The readers' common path for a data file on the main thread: reads it (see DataFile.h) and, when it cannot be
 // read, logs why under the caller's function name: the refusal that names file, kind and limit, or missingFormat
 // (one %s, the path) for a file that is not there or cannot be opened.
@@ -13,5 +15,6 @@ bool readDataFileLogged(const std::string& path, EDataFileKind kind, const char*
                         std::string& content);
 
 // Reads and parses a JSON data file the same way; an invalid document is logged as "Failed to load scene file %s
-// with error %s." with the parser's errors.
-bool loadJsonDocument(const std::string& path, EDataFileKind kind, const char* function, Json::Value& root);
+// with error %s." with the parser's errors. With a budget, the document's values are charged to it first.
+bool loadJsonDocument(const std::string& path, EDataFileKind kind, const char* function, Json::Value& root,
+                      CLoadBudget* budget = nullptr);

@@ -110,6 +110,10 @@ void CGraphicsResourceManager::onDetach(IResourceManager* resourceManager) {
 }
 
 bool CGraphicsResourceManager::notify(const SResourceNotice& notice) {
+    if (notice.event == EResourceEvent::Removed) {
+        onRemoved(notice.type, notice.id);
+        return true;
+    }
     if (notice.event != EResourceEvent::Created && notice.event != EResourceEvent::Changed) {
         return true;
     }
@@ -134,6 +138,26 @@ bool CGraphicsResourceManager::notify(const SResourceNotice& notice) {
     default:
         LOG_ERROR("CGraphicsResourceManager::notify", "Unknown resource type encountered.");
         return true;
+    }
+}
+
+// Only the records of a released model are removed: its materials go with its images, so no material is left
+// pointing at a deleted texture.
+void CGraphicsResourceManager::onRemoved(EResourceType type, ResourceId id) {
+    ++revision;
+    switch (type) {
+    case EResourceType::Mesh:
+        meshes.erase(id);
+        break;
+    case EResourceType::Material:
+        materials.erase(id);
+        materialRecords.erase(id);
+        break;
+    case EResourceType::Image:
+        textures.remove(id);
+        break;
+    default:
+        break;
     }
 }
 

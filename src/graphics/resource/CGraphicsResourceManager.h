@@ -63,6 +63,7 @@ private:
     // and materials are updated in place, so that the pointers materials and renderers hold stay valid; a mesh is
     // replaced, since it is looked up by id whenever it is drawn. An id without an object gets a new one.
     bool onMesh(ResourceId id, const SMeshData& data);
+    void onRemoved(EResourceType type, ResourceId id);
     bool onImage(ResourceId id, const SImageData& data);
     bool onMaterial(ResourceId id, const SMaterialData& data, const SImageRecords& images);
     bool onShader(ResourceId id, const SShaderData& data, const SResourceNotice& notice);

@@ -20,6 +20,11 @@ CTexture* CImageTextures::find(ResourceId imageId, ETextureColorSpace colorSpace
     return found == textures.end() ? nullptr : found->second.get();
 }
 
+void CImageTextures::remove(ResourceId imageId) {
+    linear.erase(imageId);
+    srgb.erase(imageId);
+}
+
 bool CImageTextures::update(ResourceId imageId, const SImageData& image) {
     bool updated = true;
     for (const ETextureColorSpace colorSpace : {ETextureColorSpace::Linear, ETextureColorSpace::Srgb}) {

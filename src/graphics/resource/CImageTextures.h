@@ -17,6 +17,8 @@ public:
     CTexture* find(ResourceId imageId, ETextureColorSpace colorSpace) const;
     // Loads the changed image into each texture made from it; false when one cannot take it (it stays as it was).
     bool update(ResourceId imageId, const SImageData& image);
+    // Deletes the textures made from the image.
+    void remove(ResourceId imageId);
     // The GPU memory of every texture held.
     std::uint64_t getByteSize() const;
 

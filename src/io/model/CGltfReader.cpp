@@ -5,6 +5,7 @@
 #include "io/model/CGltfModelConverter.h"
 #include "io/model/CModelFolder.h"
 #include "io/model/GlbContainer.h"
+#include "io/model/GltfDeclaredSizes.h"
 #include "io/model/ModelText.h"
 
 #include <tiny_gltf.h>
@@ -176,6 +177,9 @@ bool CGltfReader::readBytes(const std::string& modelFile, const std::string& byt
 // The version and the required extensions decide whether the file is read at all; image URIs are noted so that
 // the parser leaves those files alone.
 bool CGltfReader::checkDocument(const std::string& json, std::string& error) {
+    if (!chargeJsonValues(json, file, *budget, error)) {
+        return false;
+    }
     Json::Value root;
     std::string errors;
     if (!parseJsonText(json, root, errors) || !root.isObject()) {
@@ -199,7 +203,7 @@ bool CGltfReader::checkDocument(const std::string& json, std::string& error) {
         error = "The model file " + file + " requires extensions that are not supported: " + unsupported + ".";
         return false;
     }
-    if (!checkBuffers(root["buffers"], error)) {
+    if (!checkBuffers(root["buffers"], error) || !chargeGltfDeclaredSizes(root, file, *budget, error)) {
         return false;
     }
     for (const Json::Value& image : root["images"]) {

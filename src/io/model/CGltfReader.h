@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/CLoadBudget.h"
 #include "io/model/CModelFolder.h"
 #include "io/model/SModelData.h"
 
@@ -19,6 +20,12 @@ class Model;
 // files are not read here: they are named, so that they load (and reload) like any other image.
 class CGltfReader {
 public:
+    // What the document declares is charged to budget before the parser builds it; a budget of its own without one.
+    CGltfReader() = default;
+    explicit CGltfReader(CLoadBudget& budget) : budget(&budget) {}
+    CGltfReader(const CGltfReader&) = delete;
+    CGltfReader& operator=(const CGltfReader&) = delete;
+
     // On false, error is one sentence naming the file and the reason. Throws nothing.
     bool read(const std::string& file, SModelData& model, std::string& error);
 
@@ -32,6 +39,8 @@ private:
     void collectImages(const tinygltf::Model& gltf, SModelData& model) const;
     bool locateImageFile(const std::string& uri, std::string& path, SModelData& model) const;
 
+    CLoadBudget ownBudget;
+    CLoadBudget* budget = &ownBudget;
     std::string file;
     std::string folder;
     std::optional<CModelFolder> modelFolder;

@@ -1,6 +1,8 @@
 #include "io/model/CObjMtlReader.h"
 
+#include "io/CLoadBudget.h"
 #include "io/DataFile.h"
+#include "io/FileIdentity.h"
 #include "io/model/CModelFolder.h"
 #include "io/model/ModelText.h"
 #include "io/model/ObjCorners.h"
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -38,6 +41,11 @@ public:
             warnings.push_back(refusal + " Its parts get the default material.");
             return false;
         }
+        SFileIdentity identity;
+        if (fileIdentityOf(path, identity) && !readLibraries.insert(identity).second) {
+            // Its materials are there already, under the same names.
+            return true;
+        }
         std::string text;
         switch (readDataFile(path, EDataFileKind::Material, text, refusal)) {
         case EDataFileCheck::Readable: {
@@ -61,7 +69,20 @@ private:
     const CModelFolder& folder;
     std::string model;
     std::vector<std::string>& warnings;
+    std::set<SFileIdentity> readLibraries;
 };
+
+// What the parts of the faces take once built: a vertex per corner at most (position, normal, texture coordinate)
+// and a 32-bit index.
+constexpr std::uint64_t kCornerBytes = 12 + 12 + 8 + 4;
+
+std::uint64_t cornerCount(const std::vector<tinyobj::shape_t>& shapes) {
+    std::uint64_t corners = 0;
+    for (const tinyobj::shape_t& shape : shapes) {
+        corners += shape.mesh.indices.size();
+    }
+    return corners;
+}
 
 // An image outside the model's folders is kept as one that could not be read, so that the materials that use it
 // get the default material.
@@ -166,7 +187,7 @@ bool addShapeParts(const tinyobj::attrib_t& attrib, const tinyobj::shape_t& shap
 
 } // namespace
 
-bool CObjMtlReader::read(const std::string& file, SModelData& model, std::string& error) const {
+bool CObjMtlReader::read(const std::string& file, SModelData& model, std::string& error, CLoadBudget& budget) const {
     std::string text;
     std::string reason;
     switch (readDataFile(file, EDataFileKind::Model, text, error, reason)) {
@@ -195,6 +216,9 @@ bool CObjMtlReader::read(const std::string& file, SModelData& model, std::string
             !parseError.empty()) {
             error = "The model file " + file +
                     " could not be read: " + asClause(parseError.empty() ? "the OBJ parser failed" : parseError) + ".";
+            return false;
+        }
+        if (!budget.charge(file, ELoadData::Geometry, CLoadBudget::product(cornerCount(shapes), kCornerBytes), error)) {
             return false;
         }
         if (!allFinite(attrib.vertices)) {

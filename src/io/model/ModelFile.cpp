@@ -1,5 +1,6 @@
 #include "io/model/ModelFile.h"
 
+#include "io/CLoadBudget.h"
 #include "io/model/CGltfReader.h"
 #include "io/model/CObjMtlReader.h"
 
@@ -27,13 +28,15 @@ bool isModelFileName(const std::string& file) {
     return extension == "gltf" || extension == "glb" || extension == "obj";
 }
 
-bool readModelFile(const std::string& file, SModelData& model, std::string& error) {
+bool readModelFile(const std::string& file, SModelData& model, std::string& error, CLoadBudget* budget) {
+    CLoadBudget ownBudget;
+    CLoadBudget& charged = budget != nullptr ? *budget : ownBudget;
     const std::string extension = lowerCaseExtension(file);
     if (extension == "obj") {
-        return CObjMtlReader().read(file, model, error);
+        return CObjMtlReader().read(file, model, error, charged);
     }
     if (extension == "gltf" || extension == "glb") {
-        return CGltfReader().read(file, model, error);
+        return CGltfReader(charged).read(file, model, error);
     }
     error = "The model file " + file + " is not a model file: models are read from .gltf, .glb and .obj files.";
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/FileIdentity.h"
 #include "resource/core/ResourceTypes.h"
 
 #include <functional>
@@ -14,7 +15,9 @@ struct SImageRequest {
 
 // Decodes image files on a thread of its own while the main thread goes on (making the renderers at start-up);
 // the resource manager then takes each image from here instead of decoding it. Silent: a file that cannot be read
-// or decoded here is left to the resource manager, which decodes it again and logs why it fails.
+// or decoded here is left to the resource manager, which decodes it again and logs why it fails. A file named by
+// several paths is decoded once, and decoding stops where the images would pass the load budget, leaving the rest
+// to the resource manager, which refuses them with an Error.
 class CImagePrefetch {
 public:
     using Requests = std::vector<SImageRequest>;
@@ -25,13 +28,15 @@ public:
     CImagePrefetch(const CImagePrefetch&) = delete;
     CImagePrefetch& operator=(const CImagePrefetch&) = delete;
 
-    // Moves the image decoded from file in colorFormat into image, waiting for the thread if it is still at work.
-    // False when that file was not requested in that format, was not decoded or was taken before.
+    // Moves the image decoded from file (by whatever path it was requested) in colorFormat into image, waiting for
+    // the thread if it is still at work. False when that file was not requested in that format, was not decoded or
+    // was taken before.
     bool take(const std::string& file, EColorFormat colorFormat, SImageData& image);
 
 private:
     struct SDecodedImage {
         SImageRequest request;
+        SFileIdentity identity;
         SImageData image;
     };
     using DecodedImages = std::vector<SDecodedImage>;

@@ -1,5 +1,6 @@
 #include "resource/core/CModelImporter.h"
 
+#include "io/FileIdentity.h"
 #include "resource/core/ImageFile.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <future>
+#include <map>
 #include <thread>
 #include <utility>
 
@@ -66,8 +68,13 @@ float maxComponent(const glm::vec3& value) {
 
 } // namespace
 
-SModelResources CModelImporter::import(SModelData model) {
-    decodeImages(model);
+bool CModelImporter::import(SModelData model, SModelResources& result, std::string& error) {
+    mergeSameImages(model);
+    const std::vector<std::size_t> used = usedImages(model);
+    if (!chargeDecodedSizes(model, used, error)) {
+        return false;
+    }
+    decodeImages(model, used);
     for (const SModelImage& image : model.images) {
         if (image.isFile) {
             resources.imageFiles.push_back(image.name);
@@ -89,26 +96,82 @@ SModelResources CModelImporter::import(SModelData model) {
         }
         resources.meshes.push_back(std::move(part.mesh));
     }
-    return std::move(resources);
+    if (!budgetError.empty()) {
+        error = budgetError;
+        return false;
+    }
+    result = std::move(resources);
+    return true;
 }
 
-// Each image the materials use is decoded once, by as many threads as the machine runs at a time.
-void CModelImporter::decodeImages(const SModelData& model) {
-    std::vector<std::size_t> used;
+// Materials that name one file by several paths, or embed the same bytes twice, use the first image of them.
+void CModelImporter::mergeSameImages(SModelData& model) {
+    std::vector<int> first(model.images.size());
+    std::map<SFileIdentity, int> fileIndex;
+    std::map<std::vector<unsigned char>, int> bytesIndex;
     for (std::size_t i = 0; i < model.images.size(); ++i) {
-        const auto usesImage = [i](const SModelMaterial& material) {
-            for (const int image :
-                 {material.baseColorImage, material.normalImage, material.emissiveImage, material.alphaImage}) {
-                if (image >= 0 && static_cast<std::size_t>(image) == i) {
-                    return true;
-                }
+        const SModelImage& image = model.images[i];
+        first[i] = static_cast<int>(i);
+        SFileIdentity identity;
+        if (image.isFile && fileIdentityOf(image.name, identity)) {
+            first[i] = fileIndex.emplace(identity, first[i]).first->second;
+        } else if (!image.isFile && !image.embedded.empty()) {
+            first[i] = bytesIndex.emplace(image.embedded, first[i]).first->second;
+        }
+    }
+    const auto toFirst = [&first](int& image) {
+        if (image >= 0 && static_cast<std::size_t>(image) < first.size()) {
+            image = first[static_cast<std::size_t>(image)];
+        }
+    };
+    for (SModelMaterial& material : model.materials) {
+        for (int* image :
+             {&material.baseColorImage, &material.normalImage, &material.emissiveImage, &material.alphaImage}) {
+            toFirst(*image);
+        }
+    }
+}
+
+std::vector<std::size_t> CModelImporter::usedImages(const SModelData& model) const {
+    std::vector<bool> isUsed(model.images.size(), false);
+    for (const SModelMaterial& material : model.materials) {
+        for (const int image :
+             {material.baseColorImage, material.normalImage, material.emissiveImage, material.alphaImage}) {
+            if (image >= 0 && static_cast<std::size_t>(image) < isUsed.size()) {
+                isUsed[static_cast<std::size_t>(image)] = true;
             }
-            return false;
-        };
-        if (std::any_of(model.materials.begin(), model.materials.end(), usesImage)) {
+        }
+    }
+    std::vector<std::size_t> used;
+    for (std::size_t i = 0; i < isUsed.size(); ++i) {
+        if (isUsed[i]) {
             used.push_back(i);
         }
     }
+    return used;
+}
+
+// The headers say what the images take as RGBA; an image without a readable header is left to its decoding, which
+// fails and says why.
+bool CModelImporter::chargeDecodedSizes(const SModelData& model, const std::vector<std::size_t>& used,
+                                        std::string& error) {
+    std::uint64_t bytes = 0;
+    for (const std::size_t i : used) {
+        const SModelImage& image = model.images[i];
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::string unread;
+        const bool known = image.isFile ? readImageFileSize(image.name, width, height, unread)
+                                        : readImageSize(image.name, image.embedded, width, height, unread);
+        if (known) {
+            bytes += 4 * static_cast<std::uint64_t>(width) * height;
+        }
+    }
+    return budget.charge(file, ELoadData::ImagePixels, bytes, error);
+}
+
+// Each image the materials use is decoded once, by as many threads as the machine runs at a time.
+void CModelImporter::decodeImages(const SModelData& model, const std::vector<std::size_t>& used) {
     decoded.assign(model.images.size(), SImageData{});
     std::vector<std::string> errors(model.images.size());
     std::atomic<std::size_t> next{0};
@@ -174,11 +237,18 @@ SModelMaterialImages CModelImporter::convertMaterial(const SModelMaterial& mater
     return images;
 }
 
+// A derived image past the budget is not made; the import then fails with the first such refusal.
 int CModelImporter::derive(int kind, int source, const glm::vec4& factor) {
     const DerivedKey key{kind, source, factor.x, factor.y, factor.z, factor.w};
     const auto found = derivedIndex.find(key);
     if (found != derivedIndex.end()) {
         return found->second;
+    }
+    const SImageData* input = source >= 0 ? &decoded[static_cast<std::size_t>(source)] : nullptr;
+    const std::uint64_t pixels = input != nullptr ? static_cast<std::uint64_t>(input->width) * input->height : 1;
+    const std::uint64_t channels = kind == kDiffuse || kind == kNormal ? 3 : 1;
+    if (!budgetError.empty() || !budget.charge(file, ELoadData::ImagePixels, pixels * channels, budgetError)) {
+        return -1;
     }
     const int index = static_cast<int>(resources.images.size());
     resources.images.push_back(makeImage(kind, source, factor));

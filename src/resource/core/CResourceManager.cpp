@@ -2,6 +2,7 @@
 
 #include "debug/CLogger.h"
 #include "io/CIniReader.h"
+#include "resource/core/ImageFile.h"
 #include "resource/core/ResourceFileReaders.h"
 #include "resource/core/ResourceManagerInternals.h"
 
@@ -87,14 +88,52 @@ ResourceId CResourceManager::storeImage(SImageData image) {
     return id;
 }
 
+bool CResourceManager::findSameImage(const std::string& file, ResourceId& id) const {
+    SFileIdentity identity;
+    const auto found = fileIdentityOf(file, identity) ? imageIdentities.find(identity) : imageIdentities.end();
+    if (found == imageIdentities.end()) {
+        return false;
+    }
+    id = found->second;
+    return true;
+}
+
+// An image whose header cannot be read is left to its decoding, which says why it fails.
+bool CResourceManager::chargeImage(const std::string& file, EColorFormat colorFormat) {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::string error;
+    if (!readImageFileSize(file, width, height, error)) {
+        return true;
+    }
+    const std::uint64_t channels = static_cast<std::uint64_t>(colorFormat);
+    if (!loadBudget.charge(file, ELoadData::ImagePixels, channels * width * height, error)) {
+        LOG_ERROR("CResourceManager::loadImage", "%s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 ResourceId CResourceManager::loadImage(const std::string& file, EColorFormat colorFormat) {
     ResourceId id = kInvalidResourceId;
     if (findCached(imageCache, file, id)) {
         return id;
     }
+    if (findSameImage(file, id)) {
+        imageCache[file] = id;
+        rememberSourceFile(file);
+        return id;
+    }
     SImageData image;
     const bool prefetched = imagePrefetch && imagePrefetch->take(file, colorFormat, image);
-    if (!prefetched && !readImage(file, colorFormat, image)) {
+    if (prefetched) {
+        std::string error;
+        const std::uint64_t bytes = static_cast<std::uint64_t>(image.pixels.size());
+        if (!loadBudget.charge(file, ELoadData::ImagePixels, bytes, error)) {
+            LOG_ERROR("CResourceManager::loadImage", "%s", error.c_str());
+            return kInvalidResourceId;
+        }
+    } else if (!chargeImage(file, colorFormat) || !readImage(file, colorFormat, image)) {
         return kInvalidResourceId;
     }
     // Moved in: a decoded image is not copied again.
@@ -104,6 +143,10 @@ ResourceId CResourceManager::loadImage(const std::string& file, EColorFormat col
         return kInvalidResourceId;
     }
     imageCache[file] = id;
+    SFileIdentity identity;
+    if (fileIdentityOf(file, identity)) {
+        imageIdentities.emplace(identity, id);
+    }
     rememberSourceFile(file);
     return id;
 }

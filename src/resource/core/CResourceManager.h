@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/CLoadBudget.h"
+#include "io/FileIdentity.h"
 #include "resource/core/CImagePrefetch.h"
 #include "resource/core/CModelImporter.h"
 #include "resource/core/IResourceManager.h"
@@ -38,6 +40,7 @@ public:
                      ResourceId& glowImage, ResourceId& alphaImage, ResourceId& shader) const override;
 
     bool loadModel(const std::string& file, std::vector<SModelPartResource>& parts) override;
+    void releaseModel(const std::string& file) override;
 
     ResourceId createString(const std::string& text) override;
     ResourceId loadString(const std::string& file) override;
@@ -57,6 +60,13 @@ public:
     // The images a material file names, in the formats its load asks for; empty when the file cannot be read.
     // Logs nothing, so that a prefetch thread may call it.
     static CImagePrefetch::Requests imagesNamedBy(const std::string& materialFile);
+
+    // At the size the configuration gives; until the first call, loads share one made with the manager. Images are
+    // charged by their headers and models by what their files declare, before anything of them is decoded.
+    CLoadBudget& beginLoad() override {
+        loadBudget = CLoadBudget();
+        return loadBudget;
+    }
 
     void addResourceListener(IResourceListener* listener) override;
     void removeResourceListener(IResourceListener* listener) override;
@@ -96,6 +106,8 @@ private:
     bool readMaterial(const std::string& file, SMaterialData& material);
     bool readShader(const std::string& file, SShaderData& program);
     void notifyCreated(EResourceType type, ResourceId id);
+    template <typename Record>
+    void removeRecord(std::map<ResourceId, Record>& records, EResourceType type, ResourceId id);
     // True when every listener took the changed record into use.
     bool notifyChanged(EResourceType type, ResourceId id);
     // True when every listener took the record into use.
@@ -114,8 +126,11 @@ private:
     void reloadMesh(const std::string& file, ResourceId id);
     void reloadMaterial(const std::string& file, ResourceId id);
     void reloadModel(const std::string& file, SModelRecord& record);
-    bool readModel(const std::string& file, SModelResources& model) const;
     static bool keepsItsImages(const SModelResources& model, const SModelRecord& record);
+    bool readModel(const std::string& file, SModelResources& model);
+    // The image already loaded from the file that path names, under another name.
+    bool findSameImage(const std::string& file, ResourceId& id) const;
+    bool chargeImage(const std::string& file, EColorFormat colorFormat);
 
     ResourceId nextMeshId = 0;
     ResourceId nextImageId = 0;
@@ -131,6 +146,7 @@ private:
 
     std::map<std::string, ResourceId> meshCache;
     std::map<std::string, ResourceId> imageCache;
+    std::map<SFileIdentity, ResourceId> imageIdentities;
     std::map<std::string, ResourceId> materialCache;
     std::map<std::string, ResourceId> textCache;
     std::map<std::string, ResourceId> shaderCache;
@@ -140,6 +156,7 @@ private:
     std::vector<std::string> sourceFiles;
     std::set<std::string> knownSourceFiles;
     std::shared_ptr<CImagePrefetch> imagePrefetch;
+    CLoadBudget loadBudget;
 
     std::vector<IResourceListener*> listeners;
 };

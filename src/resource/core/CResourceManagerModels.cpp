@@ -84,17 +84,46 @@ bool CResourceManager::loadModel(const std::string& file, std::vector<SModelPart
     return true;
 }
 
-bool CResourceManager::readModel(const std::string& file, SModelResources& model) const {
+void CResourceManager::releaseModel(const std::string& file) {
+    const auto found = modelCache.find(file);
+    if (found == modelCache.end()) {
+        return;
+    }
+    const SModelRecord record = std::move(found->second);
+    modelCache.erase(found);
+    for (const SModelPartResource& part : record.parts) {
+        removeRecord(meshes, EResourceType::Mesh, part.mesh);
+    }
+    for (const ResourceId material : record.materials) {
+        removeRecord(materials, EResourceType::Material, material);
+    }
+    for (const ResourceId image : record.images) {
+        removeRecord(images, EResourceType::Image, image);
+    }
+}
+
+template <typename Record>
+void CResourceManager::removeRecord(std::map<ResourceId, Record>& records, EResourceType type, ResourceId id) {
+    if (records.count(id) != 0) {
+        notifyListeners(type, id, EResourceEvent::Removed);
+        records.erase(id);
+    }
+}
+
+bool CResourceManager::readModel(const std::string& file, SModelResources& model) {
     LOG_DEBUG("CResourceManager::loadModel", "Loading model from file %s.", file.c_str());
     SModelData data;
     std::string error;
-    if (!readModelFile(file, data, error)) {
+    if (!readModelFile(file, data, error, &loadBudget)) {
         LOG_ERROR("CResourceManager::loadModel", "%s", error.c_str());
         return false;
     }
     std::vector<std::string> warnings = std::move(data.warnings);
     try {
-        model = CModelImporter().import(std::move(data));
+        if (!CModelImporter(loadBudget, file).import(std::move(data), model, error)) {
+            LOG_ERROR("CResourceManager::loadModel", "%s", error.c_str());
+            return false;
+        }
     } catch (const std::exception& exception) {
         LOG_ERROR("CResourceManager::loadModel", "The model file %s could not be made into resources: %s.",
                   file.c_str(), exception.what());

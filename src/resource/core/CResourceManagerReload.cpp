@@ -25,6 +25,7 @@ bool usesAnyOf(const SShaderData& program, const std::set<ResourceId>& strings) 
 } // namespace
 
 void CResourceManager::reloadFiles(const std::vector<std::string>& files) {
+    beginLoad();
     // Sources first, so that the programs built from them are rebuilt once, after all their sources changed.
     const std::set<ResourceId> changedStrings = reloadTexts(files);
     reloadShaders(files, changedStrings);
@@ -111,7 +112,8 @@ void CResourceManager::reloadShaders(const std::vector<std::string>& files,
 void CResourceManager::reloadImage(const std::string& file, ResourceId id) {
     SImageData image;
     // The format asked for by the first load stays, as for a repeated load of the same name.
-    if (!readImage(file, images[id].colorFormat, image)) {
+    const EColorFormat colorFormat = images[id].colorFormat;
+    if (!chargeImage(file, colorFormat) || !readImage(file, colorFormat, image)) {
         keepPreviousVersion(file);
     } else {
         replaceIfChanged(images, EResourceType::Image, id, std::move(image), file);

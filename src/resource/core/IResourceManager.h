@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CLoadBudget;
+
 // Owner of every CPU-side resource. Loads read each file name once; get operations return false and leave
 // their outputs untouched when the id names no record of their type.
 class IResourceManager {
@@ -51,6 +53,14 @@ public:
     virtual ResourceId loadShader(const std::string& file) = 0;
     virtual bool getShader(ResourceId id, ResourceId& vertex, ResourceId& tessControl, ResourceId& tessEvaluation,
                            ResourceId& geometry, ResourceId& fragment) const = 0;
+
+    // Forgets a model read by loadModel: its meshes, materials and images are removed (listeners hear Removed for
+    // each first), so that a model replaced by another gives its memory back. A later load reads the file again.
+    virtual void releaseModel(const std::string& file) = 0;
+
+    // Loads from here on share one budget for what their files declare (a scene with everything it names, a model
+    // shown on its own, a reload); the budget is returned so that the scene file's own values count too.
+    virtual CLoadBudget& beginLoad() = 0;
 
     // A listener added twice is notified twice; removal drops every entry and always calls onDetach.
     virtual void addResourceListener(IResourceListener* listener) = 0;

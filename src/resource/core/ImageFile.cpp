@@ -126,3 +126,39 @@ EImageFileResult decodeImageFile(const std::string& file, EColorFormat colorForm
     }
     return decodePngBytes(file, png, colorType, colorFormat, image, error);
 }
+
+bool readImageSize(const std::string& name, const std::vector<unsigned char>& bytes, std::uint32_t& width,
+                   std::uint32_t& height, std::string& error) {
+    unsigned headerWidth = 0;
+    unsigned headerHeight = 0;
+    if (hasJpegSignature(bytes.data(), bytes.size())) {
+        if (!readJpegSize(name, bytes, headerWidth, headerHeight, error)) {
+            return false;
+        }
+    } else {
+        LodePNGState state;
+        lodepng_state_init(&state);
+        const unsigned inspected = lodepng_inspect(&headerWidth, &headerHeight, &state, bytes.data(), bytes.size());
+        lodepng_state_cleanup(&state);
+        if (inspected != 0) {
+            error = lodepng_error_text(inspected);
+            return false;
+        }
+    }
+    if (!checkImageSize(name, headerWidth, headerHeight, maxTextureSize(), error)) {
+        return false;
+    }
+    width = headerWidth;
+    height = headerHeight;
+    return true;
+}
+
+bool readImageFileSize(const std::string& file, std::uint32_t& width, std::uint32_t& height, std::string& error) {
+    std::string content;
+    const EDataFileCheck read = readDataFile(file, EDataFileKind::Image, content, error);
+    if (read != EDataFileCheck::Readable) {
+        unreadable(read, error);
+        return false;
+    }
+    return readImageSize(file, std::vector<unsigned char>(content.begin(), content.end()), width, height, error);
+}

@@ -18,3 +18,11 @@ EImageFileResult decodeImageFile(const std::string& file, EColorFormat colorForm
 // or a model's embedded image), for the error text.
 EImageFileResult decodeImageBytes(const std::string& name, const std::vector<unsigned char>& bytes,
                                   EColorFormat colorFormat, SImageData& image, std::string& error);
+
+// The size a PNG or JPEG header gives, read without decoding the pixels, so that a load can add up what its images
+// take before it decodes any. False, with error holding the reason, when the bytes or the file give no readable
+// header, when the size is beyond the image limits (which the decoding refuses anyway), or when the file is not
+// there or refused as an image data file.
+bool readImageSize(const std::string& name, const std::vector<unsigned char>& bytes, std::uint32_t& width,
+                   std::uint32_t& height, std::string& error);
+bool readImageFileSize(const std::string& file, std::uint32_t& width, std::uint32_t& height, std::string& error);

@@ -12,7 +12,8 @@ constexpr ResourceId kInvalidResourceId = -1;
 enum class EResourceType { Mesh = 0, Image = 1, String = 2, Shader = 3, Material = 4 };
 
 // Created when a record is stored under a new id; Changed when a reload gave an existing record new contents.
-enum class EResourceEvent { Created = 0, Changed = 1 };
+// Removed: the record is about to go (its model was released); what a listener built of it can go too.
+enum class EResourceEvent { Created = 0, Changed = 1, Removed = 2 };
 
 // Channels per pixel, 8 bits each. Unknown marks a default-constructed record and is accepted nowhere.
 enum class EColorFormat : std::int32_t { R = 1, RGB = 3, RGBA = 4, Unknown = 5 };
