@@ -1,6 +1,7 @@
 #include "resource/core/CModelImporter.h"
 
 #include "io/FileIdentity.h"
+#include "io/model/ModelText.h"
 #include "resource/core/ImageFile.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ SImageData decodeOne(const SModelImage& image, std::string& error) {
             return decoded;
         }
     } catch (const std::exception& exception) {
-        error = exception.what();
+        error = thrownReason(exception, "image");
     }
     return SImageData{};
 }

@@ -2,6 +2,7 @@
 
 #include "debug/CLogger.h"
 #include "io/model/ModelFile.h"
+#include "io/model/ModelText.h"
 #include "resource/core/ResourceManagerInternals.h"
 
 #include <set>
@@ -126,7 +127,7 @@ bool CResourceManager::readModel(const std::string& file, SModelResources& model
         }
     } catch (const std::exception& exception) {
         LOG_ERROR("CResourceManager::loadModel", "The model file %s could not be made into resources: %s.",
-                  file.c_str(), exception.what());
+                  file.c_str(), thrownReason(exception, "model").c_str());
         return false;
     }
     for (const std::string& warning : warnings) {
