@@ -8,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 using testing_support::LogCapture;
 using testing_support::ScopedTempDir;
@@ -33,6 +38,13 @@ std::string repeated(const std::string& text, std::size_t count) {
 
 class HostileLinearTimeTest : public ::testing::Test {
 protected:
+    SMeshData meshOf(ResourceId id) const {
+        SMeshData mesh;
+        EXPECT_TRUE(
+            resources.getMesh(id, mesh.positions, mesh.indices, mesh.normals, mesh.texCoords, mesh.primitiveType));
+        return mesh;
+    }
+
     ScopedTempDir directory;
     LogCapture log;
     CResourceManager resources;
@@ -83,6 +95,86 @@ TEST_F(HostileLinearTimeTest, ExpandedSourcesLongerThanTheLineLimitAreRefused) {
     }
     directory.writeFile("program.ini", "[vertex]\nfile=longest.vert\n[fragment]\nfile=plain.frag\n");
     EXPECT_NE(resources.loadShader("program.ini"), kInvalidResourceId) << log.dump();
+}
+
+// --- Crease normals -----------------------------------------------------------------------------------------
+
+// Distinct normals of a mesh, each rounded to a thousandth.
+std::set<std::vector<long>> directionsOf(const SMeshData& mesh) {
+    std::set<std::vector<long>> directions;
+    for (std::size_t i = 0; i + 2 < mesh.normals.size(); i += 3) {
+        directions.insert({std::lround(mesh.normals[i] * 1000.0f), std::lround(mesh.normals[i + 1] * 1000.0f),
+                           std::lround(mesh.normals[i + 2] * 1000.0f)});
+    }
+    return directions;
+}
+
+TEST_F(HostileLinearTimeTest, AFanAroundOneVertexGetsItsNormalsInLinearTime) {
+    // 160,000 triangles around one vertex, folded at a right angle along the x axis: half lie in the plane y = 0,
+    // half in z = 0, so the centre keeps one normal per half. Every triangle was once compared with every other.
+    const std::size_t half = 80000;
+    const double pi = std::acos(-1.0);
+    std::string obj = "v 0 0 0\n";
+    for (std::size_t i = 0; i <= 2 * half; ++i) {
+        const double angle = pi * static_cast<double>(i) / static_cast<double>(half);
+        const bool flat = i <= half;
+        obj += "v " + std::to_string(std::cos(angle)) + (flat ? " 0 " : " " + std::to_string(std::sin(angle)) + " ") +
+               (flat ? std::to_string(std::sin(angle)) : "0") + "\n";
+    }
+    for (std::size_t i = 0; i < 2 * half; ++i) {
+        obj += "f 1 " + std::to_string(i + 3) + " " + std::to_string(i + 2) + "\n";
+    }
+    directory.writeFile("mesh/fan.obj", obj);
+    ResourceId id = kInvalidResourceId;
+    const double seconds = secondsOf([&] { id = resources.loadMesh("mesh/fan.obj"); });
+    ASSERT_NE(id, kInvalidResourceId) << log.dump();
+    EXPECT_LT(seconds, 20.0);
+    EXPECT_EQ(directionsOf(meshOf(id)), (std::set<std::vector<long>>{{0, 1000, 0}, {0, 0, -1000}}));
+}
+
+TEST_F(HostileLinearTimeTest, FacesWithoutAreaCostAConstantTimeEach) {
+    // A million faces of one vertex each, with and without a smoothing group: all corners were once at one point.
+    for (const char* group : {"", "s 1\n"}) {
+        SCOPED_TRACE(group);
+        const std::string file = std::string("mesh/point") + (*group == '\0' ? "" : "-grouped") + ".obj";
+        directory.writeFile(file, std::string("v 0 0 0\nv 1 0 0\nv 0 0 1\n") + group + "f 1 3 2\n" +
+                                      repeated("f 1 1 1\n", 1000000));
+        ResourceId id = kInvalidResourceId;
+        const double seconds = secondsOf([&] { id = resources.loadMesh(file); });
+        ASSERT_NE(id, kInvalidResourceId) << log.dump();
+        EXPECT_LT(seconds, 30.0);
+        const SMeshData mesh = meshOf(id);
+        EXPECT_EQ(mesh.indices.size(), 3u * 1000001u);
+        EXPECT_EQ(directionsOf(mesh), (std::set<std::vector<long>>{{0, 1000, 0}}));
+    }
+}
+
+TEST_F(HostileLinearTimeTest, AGltfIndexBufferOfZerosLoadsInLinearTime) {
+    // 2^22 indices that all name the one vertex: flat normals for 1.4 million triangles without area.
+    const std::uint32_t count = 1u << 22;
+    {
+        std::ofstream buffer(directory.path() + "/zeros.bin", std::ios::binary);
+        const float position[3] = {0.0f, 0.0f, 0.0f};
+        buffer.write(reinterpret_cast<const char*>(position), sizeof(position));
+        const std::vector<char> zeros(4u * count, 0);
+        buffer.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    const std::string length = std::to_string(12u + 4u * count);
+    directory.writeFile(
+        "zeros.gltf",
+        R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "zeros.bin", "byteLength": )" + length +
+            R"(}], "bufferViews": [{"buffer": 0, "byteLength": 12}, {"buffer": 0, "byteOffset": 12, "byteLength": )" +
+            std::to_string(4u * count) +
+            R"(}], "accessors": [{"bufferView": 0, "componentType": 5126, "count": 1, "type": "VEC3",
+            "min": [0, 0, 0], "max": [0, 0, 0]}, {"bufferView": 1, "componentType": 5125, "count": )" +
+            std::to_string(count) + R"(, "type": "SCALAR"}],
+            "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+            "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}], "scene": 0})");
+    std::vector<SModelPartResource> parts;
+    bool loaded = false;
+    const double seconds = secondsOf([&] { loaded = resources.loadModel("zeros.gltf", parts); });
+    ASSERT_TRUE(loaded) << log.dump();
+    EXPECT_LT(seconds, 20.0);
 }
 
 } // namespace
