@@ -97,6 +97,30 @@ TEST_F(HostileLinearTimeTest, ExpandedSourcesLongerThanTheLineLimitAreRefused) {
     EXPECT_NE(resources.loadShader("program.ini"), kInvalidResourceId) << log.dump();
 }
 
+// --- OBJ faces ---------------------------------------------------------------------------------------------
+
+TEST_F(HostileLinearTimeTest, FacesTooLargeToTriangulateAreRefusedBeforeParsing) {
+    // The library's ear clipping took 43 s for one face of 100,000 vertices.
+    std::string obj;
+    std::string face = "f";
+    for (int i = 1; i <= 100000; ++i) {
+        obj += "v " + std::to_string(i) + " " + std::to_string(i % 7) + " 0\n";
+        face += " " + std::to_string(i);
+    }
+    directory.writeFile("mesh/polygon.obj", obj + face + "\n");
+    const std::string clause = " has faces too large to triangulate: with the face of 100000 vertices in line 100001, "
+                               "the squares of the vertex counts of faces of more than four vertices add up to "
+                               "10000000000, more than the limit of 268435456.";
+    double seconds = secondsOf([&] { EXPECT_EQ(resources.loadMesh("mesh/polygon.obj"), kInvalidResourceId); });
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_TRUE(log.contains("Error", "CResourceManager::loadMesh", "The mesh file mesh/polygon.obj" + clause))
+        << log.dump();
+    std::vector<SModelPartResource> parts;
+    seconds = secondsOf([&] { EXPECT_FALSE(resources.loadModel("mesh/polygon.obj", parts)); });
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_TRUE(log.containsMessage("The model file mesh/polygon.obj" + clause)) << log.dump();
+}
+
 // --- Crease normals -----------------------------------------------------------------------------------------
 
 // Distinct normals of a mesh, each rounded to a thousandth.

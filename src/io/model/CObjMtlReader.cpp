@@ -3,6 +3,7 @@
 #include "io/DataFile.h"
 #include "io/model/ModelText.h"
 #include "io/model/ObjCorners.h"
+#include "io/model/ObjFaceSize.h"
 #include "resource/core/MeshNormals.h"
 
 #include <tiny_obj_loader.h>
@@ -162,6 +163,11 @@ bool CObjMtlReader::read(const std::string& file, SModelData& model, std::string
         error = "The model file " + file + " could not be read.";
         return false;
     case EDataFileCheck::Refused:
+        return false;
+    }
+    SObjFaceSize face;
+    if (findOversizedObjFace(text, face)) {
+        error = "The model file " + file + " " + oversizedObjFaceClause(face) + ".";
         return false;
     }
     try {

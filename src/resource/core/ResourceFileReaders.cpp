@@ -7,6 +7,7 @@
 #include "io/DataFile.h"
 #include "io/LoggedDataFile.h"
 #include "io/model/ObjCorners.h"
+#include "io/model/ObjFaceSize.h"
 #include "resource/core/ImageFile.h"
 #include "resource/core/MeshNormals.h"
 
@@ -67,6 +68,12 @@ bool readObjMesh(const std::string& file, SMeshData& mesh) {
     std::string content;
     if (!readDataFileLogged(file, EDataFileKind::Mesh, "CResourceManager::loadMesh", "Cannot open file [%s].",
                             content)) {
+        return false;
+    }
+    SObjFaceSize face;
+    if (findOversizedObjFace(content, face)) {
+        LOG_ERROR("CResourceManager::loadMesh", "The mesh file %s %s.", file.c_str(),
+                  oversizedObjFaceClause(face).c_str());
         return false;
     }
     CTextStreamBuffer buffer(content);
