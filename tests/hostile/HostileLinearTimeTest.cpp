@@ -201,4 +201,45 @@ TEST_F(HostileLinearTimeTest, AGltfIndexBufferOfZerosLoadsInLinearTime) {
     EXPECT_LT(seconds, 20.0);
 }
 
+// --- glTF nodes and primitives -----------------------------------------------------------------------------
+
+// A glTF of one triangle drawn by count nodes (each placed apart) or by count primitives of one mesh.
+std::string gltfOfManyParts(std::size_t count, bool nodes) {
+    std::string parts;
+    for (std::size_t i = 0; i < count; ++i) {
+        parts += i == 0 ? "" : ",";
+        parts += nodes ? R"({"mesh": 0, "translation": [)" + std::to_string(i % 100) + ", " + std::to_string(i / 100) +
+                             ", 0]}"
+                       : std::string(R"({"attributes": {"POSITION": 0}})");
+    }
+    std::string roots;
+    for (std::size_t i = 0; i < (nodes ? count : 1); ++i) {
+        roots += (i == 0 ? "" : ",") + std::to_string(i);
+    }
+    return R"({"asset": {"version": "2.0"},
+        "buffers": [{"uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA",
+                     "byteLength": 36}],
+        "bufferViews": [{"buffer": 0, "byteLength": 36}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                       "min": [0, 0, 0], "max": [1, 1, 0]}],
+        "meshes": [{"primitives": [)" +
+           (nodes ? R"({"attributes": {"POSITION": 0}})" : parts) + R"(]}],
+        "nodes": [)" +
+           (nodes ? parts : R"({"mesh": 0})") + R"(], "scenes": [{"nodes": [)" + roots + R"(]}], "scene": 0})";
+}
+
+TEST_F(HostileLinearTimeTest, ManyNodesAndPrimitivesLoadInLinearTime) {
+    for (const bool nodes : {true, false}) {
+        SCOPED_TRACE(nodes ? "nodes" : "primitives");
+        const std::string file = nodes ? "nodes.gltf" : "primitives.gltf";
+        directory.writeFile(file, gltfOfManyParts(100000, nodes));
+        std::vector<SModelPartResource> parts;
+        bool loaded = false;
+        const double seconds = secondsOf([&] { loaded = resources.loadModel(file, parts); });
+        ASSERT_TRUE(loaded) << log.dump();
+        EXPECT_EQ(parts.size(), 100000u);
+        EXPECT_LT(seconds, 30.0);
+    }
+}
+
 } // namespace
