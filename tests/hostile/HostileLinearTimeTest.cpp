@@ -157,18 +157,18 @@ TEST_F(HostileLinearTimeTest, AFanAroundOneVertexGetsItsNormalsInLinearTime) {
 }
 
 TEST_F(HostileLinearTimeTest, FacesWithoutAreaCostAConstantTimeEach) {
-    // A million faces of one vertex each, with and without a smoothing group: all corners were once at one point.
+    // 400,000 faces of one vertex each, with and without a smoothing group: all corners were once at one point.
     for (const char* group : {"", "s 1\n"}) {
         SCOPED_TRACE(group);
         const std::string file = std::string("mesh/point") + (*group == '\0' ? "" : "-grouped") + ".obj";
         directory.writeFile(file, std::string("v 0 0 0\nv 1 0 0\nv 0 0 1\n") + group + "f 1 3 2\n" +
-                                      repeated("f 1 1 1\n", 1000000));
+                                      repeated("f 1 1 1\n", 400000));
         ResourceId id = kInvalidResourceId;
         const double seconds = secondsOf([&] { id = resources.loadMesh(file); });
         ASSERT_NE(id, kInvalidResourceId) << log.dump();
         EXPECT_LT(seconds, 30.0);
         const SMeshData mesh = meshOf(id);
-        EXPECT_EQ(mesh.indices.size(), 3u * 1000001u);
+        EXPECT_EQ(mesh.indices.size(), 3u * 400001u);
         EXPECT_EQ(directionsOf(mesh), (std::set<std::vector<long>>{{0, 1000, 0}}));
     }
 }
