@@ -3,7 +3,6 @@
 #include "debug/CLogger.h"
 #include "io/LoggedDataFile.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -32,25 +31,44 @@ bool isConfinedName(const std::string& name) {
     return true;
 }
 
-// A #line directive must stand on a line of its own, after #version: the included text then counts its own lines
-// under a source number of its own, so that compiler messages point into the file they are about.
-bool canMarkLines(const std::string& expansion) {
-    const std::size_t lineStart = expansion.rfind('\n') + 1;
-    const bool onlyBlanksBefore = expansion.find_first_not_of(" \t", lineStart) == std::string::npos;
-    return onlyBlanksBefore && expansion.find("#version") < lineStart;
-}
+const std::string kVersionDirective = "#version";
 
-// Include files are numbered 1, 2, ... in the order they first appear; the source itself is 0.
-std::size_t numberOf(const std::string& path, std::vector<std::string>& sourceFiles) {
-    const auto found = std::find(sourceFiles.begin(), sourceFiles.end(), path);
-    if (found != sourceFiles.end()) {
-        return static_cast<std::size_t>(found - sourceFiles.begin()) + 1;
-    }
-    sourceFiles.push_back(path);
-    return sourceFiles.size();
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
 } // namespace
+
+void CShaderPreprocessor::SExpansion::append(const std::string& more) {
+    append(more, more.size());
+}
+
+void CShaderPreprocessor::SExpansion::append(const std::string& more, std::size_t count) {
+    const std::size_t from = text.size();
+    text.append(more, 0, count);
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++lines;
+            lineStart = i + 1;
+            onlyBlanksOnLine = true;
+        } else if (!isBlank(text[i])) {
+            onlyBlanksOnLine = false;
+        }
+    }
+    if (versionAt == std::string::npos) {
+        // A #version may begin in what was there before and end in what was appended.
+        const std::size_t overlap = kVersionDirective.size() - 1;
+        versionAt = text.find(kVersionDirective, from > overlap ? from - overlap : 0);
+    }
+}
+
+bool CShaderPreprocessor::SExpansion::canMarkLines() const {
+    return onlyBlanksOnLine && versionAt < lineStart;
+}
+
+std::size_t CShaderPreprocessor::SExpansion::numberOf(const std::string& path) {
+    return sourceNumbers.emplace(path, sourceNumbers.size() + 1).first->second;
+}
 
 CShaderPreprocessor::CShaderPreprocessor(std::string includePath) : includePath(std::move(includePath)) {}
 
@@ -81,14 +99,17 @@ bool CShaderPreprocessor::preprocess(const std::string& input, std::string& outp
             ++matched;
         } else {
             // The breaking character never starts a new attempt, even when it is a number sign.
-            expansion.text.append(kDirectivePrefix, 0, matched);
-            expansion.text += c;
+            expansion.append(kDirectivePrefix, matched);
+            expansion.append(std::string(1, c));
             expansion.line += c == '\n' ? 1 : 0;
             matched = 0;
         }
     }
-    expansion.text.append(kDirectivePrefix, 0, matched);
-    expansion.text += name;
+    expansion.append(kDirectivePrefix, matched);
+    expansion.append(name);
+    if (!withinLineLimit(expansion, "")) {
+        return false;
+    }
     output = std::move(expansion.text);
     return true;
 }
@@ -118,15 +139,34 @@ bool CShaderPreprocessor::appendInclude(const std::string& name, SExpansion& exp
                   path.c_str(), formatByteCount(limit).c_str());
         return false;
     }
-    const std::size_t sourceNumber = numberOf(path, expansion.sourceFiles);
-    if (!canMarkLines(expansion.text)) {
-        expansion.text += content;
+    const std::size_t sourceNumber = expansion.numberOf(path);
+    if (!expansion.canMarkLines()) {
+        expansion.append(content);
+        return withinLineLimit(expansion, path);
+    }
+    expansion.append("#line 1 " + std::to_string(sourceNumber) + "\n");
+    expansion.append(content);
+    if (!content.empty() && content.back() != '\n') {
+        expansion.append("\n");
+    }
+    expansion.append("#line " + std::to_string(expansion.line) + " 0\n");
+    return withinLineLimit(expansion, path);
+}
+
+bool CShaderPreprocessor::withinLineLimit(const SExpansion& expansion, const std::string& path) {
+    if (expansion.lines <= kMaxExpandedLines) {
         return true;
     }
-    expansion.text += "#line 1 " + std::to_string(sourceNumber) + "\n" + content;
-    if (!content.empty() && content.back() != '\n') {
-        expansion.text += '\n';
+    if (path.empty()) {
+        LOG_ERROR("CShaderPreprocessor::preprocess",
+                  "The expanded shader source has %zu lines, more than the limit of %zu lines for an expanded shader "
+                  "source.",
+                  expansion.lines, kMaxExpandedLines);
+    } else {
+        LOG_ERROR("CShaderPreprocessor::preprocess",
+                  "Including %s makes the expanded shader source longer than the limit of %zu lines for an expanded "
+                  "shader source.",
+                  path.c_str(), kMaxExpandedLines);
     }
-    expansion.text += "#line " + std::to_string(expansion.line) + " 0\n";
-    return true;
+    return false;
 }

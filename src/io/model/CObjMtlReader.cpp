@@ -6,6 +6,7 @@
 #include "io/model/CModelFolder.h"
 #include "io/model/ModelText.h"
 #include "io/model/ObjCorners.h"
+#include "io/model/ObjFaceSize.h"
 #include "io/model/ObjIndexText.h"
 #include "resource/core/MeshNormals.h"
 
@@ -201,6 +202,11 @@ bool CObjMtlReader::read(const std::string& file, SModelData& model, std::string
     }
     if (firstLineWithIndexBeyondInt(text) != 0) {
         error = "The model file " + file + " has a face index out of range.";
+        return false;
+    }
+    SObjFaceSize face;
+    if (findOversizedObjFace(text, face)) {
+        error = "The model file " + file + " " + oversizedObjFaceClause(face) + ".";
         return false;
     }
     try {

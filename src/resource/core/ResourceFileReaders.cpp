@@ -7,6 +7,7 @@
 #include "io/DataFile.h"
 #include "io/LoggedDataFile.h"
 #include "io/model/ObjCorners.h"
+#include "io/model/ObjFaceSize.h"
 #include "io/model/ObjIndexText.h"
 #include "resource/core/ImageFile.h"
 #include "resource/core/MeshNormals.h"
@@ -72,6 +73,12 @@ bool readObjMesh(const std::string& file, SMeshData& mesh) {
     }
     if (firstLineWithIndexBeyondInt(content) != 0) {
         LOG_ERROR("CResourceManager::loadMesh", "The mesh file %s has a face index out of range.", file.c_str());
+        return false;
+    }
+    SObjFaceSize face;
+    if (findOversizedObjFace(content, face)) {
+        LOG_ERROR("CResourceManager::loadMesh", "The mesh file %s %s.", file.c_str(),
+                  oversizedObjFaceClause(face).c_str());
         return false;
     }
     CTextStreamBuffer buffer(content);
