@@ -233,6 +233,8 @@ TEST_F(HostileLinearTimeTest, ManyNodesAndPrimitivesLoadInLinearTime) {
         SCOPED_TRACE(nodes ? "nodes" : "primitives");
         const std::string file = nodes ? "nodes.gltf" : "primitives.gltf";
         directory.writeFile(file, gltfOfManyParts(100000, nodes));
+        // Each file is a load of its own, as a model shown on its own is, so neither counts against the other.
+        resources.beginLoad();
         std::vector<SModelPartResource> parts;
         bool loaded = false;
         const double seconds = secondsOf([&] { loaded = resources.loadModel(file, parts); });
