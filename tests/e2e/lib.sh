@@ -288,10 +288,22 @@ no_errors_logged() {
     ! grep -q '^Error' "$WORK_DIR/console.txt"
 }
 
+# The images a failed run compared, with its console output and log, go to e2e-artifacts/SCRIPT/ beside the binary
+# (the build folder), replacing those of an earlier failed run of the script.
+keep_artifacts() {
+    local kept
+    kept="$(dirname "$OSTREL_BIN")/e2e-artifacts/$(basename "$0" .sh)"
+    rm -rf "$kept"
+    mkdir -p "$kept"
+    cp "$WORK_DIR"/*.png "$WORK_DIR"/*.txt "$WORK_DIR"/log/*.log "$kept/" 2>/dev/null
+    echo "the images and console output of this run are kept in $kept"
+}
+
 finish() {
     if [ "$FAILURES" -ne 0 ]; then
         echo "$FAILURES check(s) failed; console output of the last run:"
         cat "$WORK_DIR/console.txt" 2>/dev/null
+        keep_artifacts
         exit 1
     fi
     exit 0
