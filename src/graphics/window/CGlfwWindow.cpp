@@ -63,9 +63,10 @@ bool framebufferFitsContext(int width, int height) {
     return true;
 }
 
-// An X server resets itself when its last client disconnects and drops the connections that come meanwhile (about
-// 0.1 s under Xvfb), so a program started as another one ends may find it resetting. One more try after a pause finds
-// it back; GLFW's text of the first failure goes into the Warning, not into an Error.
+// An X server resets itself when its last client disconnects and drops a connection that comes in just then, so a
+// program started as another one ends may fail to open the display. The server takes connections again once the
+// reset is done (0.1 s under Xvfb, measured): one more try after a pause finds it back, and GLFW's text of the first
+// failure goes into the Warning, not into an Error.
 constexpr std::chrono::milliseconds kInitRetryPause(200);
 
 struct SHeldGlfwError {
