@@ -2,7 +2,8 @@
 # Two hundred starts in a row with a visible window, as a script that renders many files makes them: each draws a
 # few frames and ends, and none may fail to start. They run on a display server of their own that resets itself
 # whenever its last client disconnects (as a default X server and xvfb-run's do), so each start may meet the reset
-# that the previous one's end began.
+# that the previous one's end began; at the lowest priority the server is slow to get there, which widens the
+# moment in which it drops a new connection (a bare GLFW start met it in 3 of 400 starts).
 set -u
 source "$(dirname "$0")/lib.sh"
 
@@ -19,7 +20,7 @@ trap stop_display EXIT
 
 fresh_workdir
 mkfifo "$WORK_DIR/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3> "$WORK_DIR/display" 2> "$WORK_DIR/server.txt" &
+nice -n 19 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3> "$WORK_DIR/display" 2> "$WORK_DIR/server.txt" &
 server=$!
 read -r number < "$WORK_DIR/display"
 export DISPLAY=":$number"
