@@ -13,4 +13,4 @@ if [ -n "${DISPLAY:-}" ]; then
     exec ./build/ostrel "$@"
 fi
 
-exec xvfb-run -a -s "-screen 0 1280x1024x24" bash tools/headless-run.sh ./build/ostrel
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash tools/headless-run.sh ./build/ostrel

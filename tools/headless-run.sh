@@ -14,16 +14,11 @@ out="out"
 flight_fps=3
 renderer=(--renderer deferred)
 
-# Runs one recording; output goes to out/console.txt. GLFW now and then fails to initialise right after a virtual
-# display comes up; such a run is repeated.
+# Runs one recording; output goes to out/console.txt.
 record() {
-    local status
-    for _ in 1 2 3; do
-        status=0
-        "$binary" "${renderer[@]}" "$@" > "$out/console.txt" 2>&1 || status=$?
-        [ "$status" -eq 0 ] && return 0
-        grep -qxF "Error: Failed to initialize GLFW." "$out/console.txt" || break
-    done
+    local status=0
+    "$binary" "${renderer[@]}" "$@" > "$out/console.txt" 2>&1 || status=$?
+    [ "$status" -eq 0 ] && return 0
     echo "ostrel $* failed (exit code $status); its console output:"
     cat "$out/console.txt"
     return 1

@@ -11,7 +11,7 @@ binary="$(realpath "${1:?usage: tools/measure-gl-calls.sh path/to/ostrel}")"
 frames="${OSTREL_TRACE_FRAMES:-6}"
 
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 
 if ! dpkg-query -W -f='${Status}' apitrace 2>/dev/null | grep -q "install ok installed"; then

@@ -12,7 +12,7 @@ bench="$(realpath "${2:?usage: tools/measure-startup.sh path/to/ostrel path/to/o
 runs="${3:-5}"
 
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 
 source "$(dirname "$0")/scratch-data-tree.sh" startup

@@ -17,9 +17,11 @@ stop_server() {
 }
 trap stop_server EXIT
 
-# Reading the pipe blocks until the server writes its display number, or ends empty when the server fails.
+# Reading the pipe blocks until the server writes its display number, or ends empty when the server fails. Without
+# -noreset the server resets itself whenever its last client disconnects and drops the connections that come
+# meanwhile, so a program started as the previous one ends would now and then fail to open the display.
 mkfifo "$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/server.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$scratch/display" 2> "$scratch/server.log" &
 server=$!
 if ! read -r number < "$scratch/display"; then
     echo "with-display: Xvfb did not start:" >&2

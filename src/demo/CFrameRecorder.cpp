@@ -1,10 +1,12 @@
 #include "demo/CFrameRecorder.h"
 
 #include "debug/CLogger.h"
+#include "io/WriteTarget.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,16 +21,20 @@ constexpr long kMaxFrames = 10000000;
 constexpr std::chrono::seconds kReportInterval(1);
 
 constexpr std::size_t kFrameDigits = 6;
+const std::string kFramePrefix = "frame-";
+const std::string kFrameSuffix = ".png";
+
+std::string frameDigits(const std::string& name) {
+    return name.substr(kFramePrefix.size(), name.size() - kFramePrefix.size() - kFrameSuffix.size());
+}
 
 // frame-000000.png and on: the names this recorder writes.
 bool isFrameName(const std::string& name) {
-    const std::string prefix = "frame-";
-    const std::string suffix = ".png";
-    if (name.size() < prefix.size() + kFrameDigits + suffix.size() || name.rfind(prefix, 0) != 0 ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    if (name.size() < kFramePrefix.size() + kFrameDigits + kFrameSuffix.size() || name.rfind(kFramePrefix, 0) != 0 ||
+        name.compare(name.size() - kFrameSuffix.size(), kFrameSuffix.size(), kFrameSuffix) != 0) {
         return false;
     }
-    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::string digits = frameDigits(name);
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -56,12 +62,36 @@ bool CFrameRecorder::prepare(bool overwrite) {
                   error ? error.message().c_str() : "not a directory");
         return false;
     }
-    if (!removeEarlierFrames(overwrite)) {
+    if (!checkFrameTargets() || !removeEarlierFrames(overwrite)) {
         return false;
     }
     started = std::chrono::steady_clock::now();
     lastReport = started;
     return true;
+}
+
+// A frame name in the directory that is a link, a device or a FIFO would send a frame elsewhere; refused before the
+// first frame. Only the names this recording writes are looked at, each once, in one pass over the directory.
+bool CFrameRecorder::checkFrameTargets() const {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::string name = entry.path().filename().string();
+        std::string refusal;
+        if (isFrameName(name) && isWrittenFrame(name) && !isWritableTarget(entry.path().string(), refusal)) {
+            LOG_ERROR("CFrameRecorder::prepare", "Cannot record frame %s: %s.", entry.path().c_str(), refusal.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// A frame name of this recording's count, spelt as getFramePath spells it (frame-0000001.png is not one).
+bool CFrameRecorder::isWrittenFrame(const std::string& name) const {
+    const std::string digits = frameDigits(name);
+    long index = 0;
+    const auto [end, result] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    return result == std::errc() && end == digits.data() + digits.size() && index < frameCount &&
+           getFramePath(index) == directory + "/" + name;
 }
 
 bool CFrameRecorder::removeEarlierFrames(bool overwrite) {

@@ -14,7 +14,8 @@ public:
     CFrameRecorder(std::string directory, double framesPerSecond, long frameCount);
 
     // Creates the directory when missing. Frames of an earlier recording in it would mix with the new ones: they are
-    // removed, all of them, when overwrite is set, and refused otherwise. Logs an Error saying why on false.
+    // removed, all of them, when overwrite is set, and refused otherwise. A name this recording writes that is not a
+    // regular file (a link, a device, a FIFO) is refused. Logs an Error saying why on false.
     bool prepare(bool overwrite);
 
     long getFrameCount() const { return frameCount; }
@@ -29,6 +30,8 @@ public:
     bool recordFrame(IWindow& window);
 
 private:
+    bool checkFrameTargets() const;
+    bool isWrittenFrame(const std::string& name) const;
     bool removeEarlierFrames(bool overwrite);
     void reportProgress();
 

@@ -61,15 +61,10 @@ void OstrelDemo::playCameraSequence() {
     }
 }
 
-// The playback keys are polled only during playback, so with sticky keys a press released while flying would still
-// be pending and act on the first playback step. Polling them once as playback starts consumes such a press; a key
-// that is really held reads as held again at the next poll.
+// The playback keys are polled only during playback and the flight keys only outside it; a sticky press left from
+// the other mode is dropped by the held keys when they take a key in again.
 bool OstrelDemo::startCameraSequence(const char* path) {
-    if (!cameraController->loadSequence(path) || !cameraController->isPlaying()) {
-        return false;
-    }
-    heldKeys.poll(*inputProvider, cameraController->getPolledKeys());
-    return true;
+    return cameraController->loadSequence(path) && cameraController->isPlaying();
 }
 
 void OstrelDemo::updateCamera(const SFrameState& frame) {

@@ -1,10 +1,10 @@
 #include "io/FileWrite.h"
 
-#include <cerrno>
+#include "io/OutputFile.h"
+#include "io/WriteTarget.h"
+
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace {
@@ -13,70 +13,51 @@ std::string partialPath(const std::string& path) {
     return path + ".partial";
 }
 
-std::string lastSystemError() {
-    return errno != 0 ? std::strerror(errno) : "unknown error";
+// Only a temporary file this code made is taken away; anything else of that name stays.
+void removeTemporaryFile(const std::string& partial) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(partial, ignored))) {
+        std::filesystem::remove(partial, ignored);
+    }
 }
 
-bool isFolder(const std::string& path, std::string& error) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        error = "it is a folder";
+bool writeTemporaryFile(const std::string& partial, const std::string& content, std::string& error) {
+    if (writeWholeFile(partial, std::vector<unsigned char>(content.begin(), content.end()), error)) {
         return true;
     }
+    removeTemporaryFile(partial);
     return false;
-}
-
-// Opens, writes, flushes and closes; false with the system's reason at the first step that fails.
-bool writeWholeFile(const std::string& path, const std::string& content, std::string& error) {
-    errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file.is_open()) {
-        error = lastSystemError();
-        return false;
-    }
-    file.write(content.data(), static_cast<std::streamsize>(content.size()));
-    file.flush();
-    if (!file) {
-        error = lastSystemError();
-        return false;
-    }
-    file.close();
-    if (!file) {
-        error = lastSystemError();
-        return false;
-    }
-    return true;
 }
 
 } // namespace
 
 bool writeFileReplacing(const std::string& path, const std::string& content, std::string& error) {
-    if (isFolder(path, error)) {
+    if (!isWritableTarget(path, error)) {
         return false;
     }
     const std::string partial = partialPath(path);
-    std::error_code ignored;
-    if (!writeWholeFile(partial, content, error)) {
-        std::filesystem::remove(partial, ignored);
+    if (!writeTemporaryFile(partial, content, error)) {
         return false;
     }
+    // The rename replaces whatever the path names by then, so it is looked at once more just before.
     std::error_code renameError;
-    std::filesystem::rename(partial, path, renameError);
-    if (renameError) {
+    if (isWritableTarget(path, error)) {
+        std::filesystem::rename(partial, path, renameError);
+        if (!renameError) {
+            return true;
+        }
         error = renameError.message();
-        std::filesystem::remove(partial, ignored);
-        return false;
     }
-    return true;
+    removeTemporaryFile(partial);
+    return false;
 }
 
 bool canWriteFile(const std::string& path, std::string& error) {
-    if (isFolder(path, error)) {
+    if (!isWritableTarget(path, error)) {
         return false;
     }
     const std::string partial = partialPath(path);
-    const bool writable = writeWholeFile(partial, "", error);
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
+    const bool writable = writeTemporaryFile(partial, "", error);
+    removeTemporaryFile(partial);
     return writable;
 }

@@ -1,5 +1,9 @@
 #include "io/OutputFile.h"
 
+#include "io/WriteTarget.h"
+
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +12,7 @@
 
 namespace {
 
-// Removes what was written, but never what the path named before (a device, for example).
+// Removes what was written: the file was opened as a regular file, so it is no device or link.
 bool fail(const std::string& path, int code, std::string& error) {
     error = std::strerror(code);
     std::error_code ignored;
@@ -21,10 +25,15 @@ bool fail(const std::string& path, int code, std::string& error) {
 } // namespace
 
 bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
+    const int descriptor = openRegularFileForWriting(path, error);
+    if (descriptor == -1) {
         return false;
+    }
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        const int code = errno;
+        close(descriptor);
+        return fail(path, code, error);
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool flushed = written && std::fflush(file) == 0;

@@ -62,13 +62,15 @@ protected:
         controller.update(dt, heldKeys);
     }
 
-    // As the demo starts a sequence: the playback keys are polled once, dropping presses released before.
-    bool startSequence(const char* path) {
-        if (!controller.loadSequence(path)) {
-            return false;
-        }
-        heldKeys.poll(input, controller.getPolledKeys());
-        return true;
+    // As the demo starts a sequence.
+    bool startSequence(const char* path) { return controller.loadSequence(path); }
+
+    // As between two sequences in the demo: playback stopped with C, then a frame of manual flight.
+    void stopAndFlyOneFrame() {
+        input.pressed = {GLFW_KEY_C};
+        update(0.0f);
+        input.pressed.clear();
+        update(0.0f);
     }
 
     // Two key points ten seconds apart; the first has fog and FXAA on, the second both off.
@@ -345,7 +347,7 @@ TEST_F(CCameraControllerTest, PlaybackKeysReleasedBeforeItStartedAreIgnored) {
     } cases[] = {{GLFW_KEY_C, 0.0f}, {GLFW_KEY_B, -2.0f}, {GLFW_KEY_N, 4.0f}, {GLFW_KEY_M, 8.0f}};
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.key);
-        input.pressed.clear();
+        stopAndFlyOneFrame();
         input.releasedUnread = {entry.key};
         loadTwoPointSequence();
         update(1.0f);
@@ -378,14 +380,41 @@ TEST_F(CCameraControllerTest, ResizeChangesOnlyTheAspectRatio) {
 }
 
 TEST_F(CCameraControllerTest, OnlyTheKeysOfTheCurrentModeArePolled) {
-    // A playback key pressed and released while flying is not consumed by the frames before playback starts.
+    // A playback key pressed and released while flying is not consumed by the frames before playback starts; a
+    // flight key released since the last frame counts once.
+    update(0.0f);
     input.releasedUnread = {GLFW_KEY_N, GLFW_KEY_W};
     update(1.0f);
     EXPECT_EQ(input.releasedUnread, std::set<int>{GLFW_KEY_N});
     EXPECT_TRUE(heldKeys.isHeld(GLFW_KEY_W));
     EXPECT_FALSE(heldKeys.isHeld(GLFW_KEY_N));
     loadTwoPointSequence();
+    update(1.0f);
     EXPECT_TRUE(input.releasedUnread.empty());
+    EXPECT_FALSE(heldKeys.isHeld(GLFW_KEY_N));
+}
+
+// A flight key released while the camera plays a sequence (or in the frame that starts it) must not move the camera
+// once playback stops; one held all along does.
+TEST_F(CCameraControllerTest, FlightKeysReleasedDuringPlaybackAreIgnoredWhenItStops) {
+    for (const bool stillHeld : {false, true}) {
+        SCOPED_TRACE(stillHeld ? "held" : "released");
+        stopAndFlyOneFrame();
+        input.pressed = {GLFW_KEY_W};
+        update(0.1f);
+        input.pressed.clear();
+        input.releasedUnread = {GLFW_KEY_W};
+        loadTwoPointSequence();
+        update(1.0f);
+        input.pressed = {GLFW_KEY_C};
+        update(1.0f);
+        ASSERT_FALSE(controller.isPlaying());
+        input.pressed = stillHeld ? std::set<int>{GLFW_KEY_W} : std::set<int>{};
+        const glm::vec3 stopped = camera->getPosition();
+        update(1.0f);
+        EXPECT_EQ(camera->getPosition() != stopped, stillHeld);
+        input.releasedUnread.clear();
+    }
 }
 
 } // namespace

@@ -16,11 +16,12 @@ two_shots() {
 
 # Puts the camera back at the start view through a camera sequence that stands still there. A check holds its keys
 # until the image changes, so the camera turns and moves the further the slower the frames and the busier the
-# machine; from a view of the empty sky the next key would change nothing. Each group of keys starts from here.
+# machine; from a view of the empty sky the next key would change nothing. Each group of keys starts from here; the
+# image of each return is kept under its own name (back-at-start-NAME), for a look after a failed run.
 back_to_start() {
     press_and_wait F5 "Debug: Playing camera sequence data/democam.json." &&
-        press_and_wait c "Debug: Camera sequence stopped." && f12_shot "$(image back-at-start)" &&
-        images_match "$(image start)" "$(image back-at-start)" 200
+        press_and_wait c "Debug: Camera sequence stopped." && f12_shot "$(image "back-at-start-$1")" &&
+        images_match "$(image start)" "$(image "back-at-start-$1")" 200
 }
 
 fresh_workdir
@@ -52,7 +53,7 @@ echo "== every movement and turning key changes the image; opposite keys held to
 for pair in w+s a+d q+e Up+Down Left+Right; do
     first="${pair%%+*}"
     second="${pair##*+}"
-    check "back at the start view" back_to_start
+    check "back at the start view before $pair" back_to_start "$pair"
     check "$first changes the image" changes_while_held "$first" "$(image moving)" 5000
     f12_shot "$(image "first-$pair")"
     check "$second changes the image" \
@@ -64,14 +65,33 @@ for pair in w+s a+d q+e Up+Down Left+Right; do
 done
 
 echo "== Space with a movement key"
-check "back at the start view" back_to_start
+check "back at the start view before Space" back_to_start space
 # How much faster Space makes the camera is checked by the camera controller's unit test: a speed read from
 # screenshots depends on how long X and the program took to deliver the keys.
 check "S with Space held flies the camera" \
     changes_while_held space+s "$(image boosting)" 5000
 check "W with Space held flies it back" changes_while_held space+w "$(image back)" 5000
-check "back at the start view" back_to_start
+check "back at the start view after Space" back_to_start after-space
 f12_shot "$(image start)"
+
+echo "== a movement key released as playback starts does not move the camera once it stops"
+# The release and F5 go in one command, so that they reach the program in one frame: the release leaves a press for
+# the movement keys, which are not polled during playback.
+for round in 1 2 3 4 5; do
+    screenshot "$(image hold-reference)"
+    focus_window
+    xdotool keydown w
+    differs_within "$(image hold-reference)" "$(image moving)" 500 60 > /dev/null
+    wait_out_cooldown F5
+    mark_console
+    xdotool keyup w key F5
+    wait_for_new_line "Debug: Playing camera sequence data/democam.json." && HOT_KEY_TAKEN[F5]=$(now_ms)
+    press_and_wait c "Debug: Camera sequence stopped."
+    f12_shot "$(image "released-into-playback-$round")"
+    check "round $round: the camera stays at the start view" \
+        images_match "$(image start)" "$(image "released-into-playback-$round")" 200
+done
+check "back at the start view before mouse look" back_to_start mouse
 
 echo "== mouse look"
 # Each check waits for its image rather than taking one: on a busy machine the motion may reach a later frame.

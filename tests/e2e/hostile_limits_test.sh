@@ -12,14 +12,10 @@ small=(--size 320x240 --renderer deferred --record frames --frames 1)
 # its exit code and peak resident memory. Arguments are handed to the program.
 run_capped() {
     local ceiling="${CEILING_MB:-4096}"
-    for attempt in 1 2 3; do
-        rm -rf "$WORK_DIR/frames"
-        (cd "$WORK_DIR" && timeout 120 "$SOURCE_DIR/tools/memory-ceiling.sh" "$ceiling" "$OSTREL_BIN" "$@" \
-            > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt")
-        OSTREL_STATUS=$?
-        grep -qxF "Error: Failed to initialize GLFW." "$WORK_DIR/console.txt" || break
-        echo "note: GLFW could not initialise (attempt $attempt), starting again"
-    done
+    rm -rf "$WORK_DIR/frames"
+    (cd "$WORK_DIR" && timeout 120 "$SOURCE_DIR/tools/memory-ceiling.sh" "$ceiling" "$OSTREL_BIN" "$@" \
+        > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt")
+    OSTREL_STATUS=$?
     PEAK_MB=$(sed -nE 's/^memory-ceiling: peak ([0-9]+) MB.*/\1/p' "$WORK_DIR/stderr.txt")
     echo "  peak resident memory: ${PEAK_MB:-unknown} MB (exit code $OSTREL_STATUS)"
 }

@@ -55,20 +55,12 @@ launch_ostrel() {
 OSTREL_READY="Info: (Watching [0-9]+ data files for changes|Data files are not watched for changes)\\."
 
 # Starts the program in the scratch directory and waits for its frame loop, then finds its window and gives it the
-# focus. Under Xvfb, GLFW now and then fails to initialise on a busy machine; such a start is repeated, since it
-# says nothing about the program's behaviour. Arguments are handed to the program.
+# focus. Arguments are handed to the program.
 start_ostrel() {
-    for attempt in 1 2 3; do
-        launch_ostrel "$@"
-        if wait_for_match "$OSTREL_READY" 120; then
-            OSTREL_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --pid "$OSTREL_PID" 2>/dev/null | head -n 1)
-            break
-        fi
-        kill -0 "$OSTREL_PID" 2>/dev/null && break
-        wait_exit 5
-        grep -qxF "Error: Failed to initialize GLFW." "$WORK_DIR/console.txt" || break
-        echo "note: GLFW could not initialise (attempt $attempt), starting again"
-    done
+    launch_ostrel "$@"
+    if wait_for_match "$OSTREL_READY" 120; then
+        OSTREL_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --pid "$OSTREL_PID" 2>/dev/null | head -n 1)
+    fi
     if [ -n "$OSTREL_WINDOW" ]; then
         focus_window
     else
@@ -80,12 +72,8 @@ start_ostrel() {
 # Runs the program without driving it (for start-ups and recordings that end by themselves) and stores its exit
 # code. Arguments are handed to the program.
 run_to_exit() {
-    for attempt in 1 2 3; do
-        (cd "$WORK_DIR" && timeout 600 "$OSTREL_BIN" "$@" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt")
-        OSTREL_STATUS=$?
-        grep -qxF "Error: Failed to initialize GLFW." "$WORK_DIR/console.txt" || break
-        echo "note: GLFW could not initialise (attempt $attempt), starting again"
-    done
+    (cd "$WORK_DIR" && timeout 600 "$OSTREL_BIN" "$@" > "$WORK_DIR/console.txt" 2> "$WORK_DIR/stderr.txt")
+    OSTREL_STATUS=$?
 }
 
 # Gives the program window the keyboard focus unless it has it: setting the focus again would make GLFW forget the
@@ -288,10 +276,22 @@ no_errors_logged() {
     ! grep -q '^Error' "$WORK_DIR/console.txt"
 }
 
+# The images a failed run compared, with its console output and log, go to e2e-artifacts/SCRIPT/ beside the binary
+# (the build folder), replacing those of an earlier failed run of the script.
+keep_artifacts() {
+    local kept
+    kept="$(dirname "$OSTREL_BIN")/e2e-artifacts/$(basename "$0" .sh)"
+    rm -rf "$kept"
+    mkdir -p "$kept"
+    cp "$WORK_DIR"/*.png "$WORK_DIR"/*.txt "$WORK_DIR"/log/*.log "$kept/" 2>/dev/null
+    echo "the images and console output of this run are kept in $kept"
+}
+
 finish() {
     if [ "$FAILURES" -ne 0 ]; then
         echo "$FAILURES check(s) failed; console output of the last run:"
         cat "$WORK_DIR/console.txt" 2>/dev/null
+        keep_artifacts
         exit 1
     fi
     exit 0

@@ -162,11 +162,15 @@ echo "== a frame that cannot be written ends the recording with exit code 1"
 mkdir -p "$WORK_DIR/locked"
 chmod a-w "$WORK_DIR/locked"
 if [ -w "$WORK_DIR/locked" ]; then
-    echo "note: running as a user who can write anywhere; the check uses a directory in place of the file instead"
-    chmod u+w "$WORK_DIR/locked"
-    mkdir "$WORK_DIR/locked/frame-000001.png"
+    echo "note: running as a user who can write anywhere; a file-size limit makes the write fail instead"
+    # With SIGXFSZ ignored, a write past the limit fails with EFBIG instead of ending the process; the console goes
+    # through a pipe, which the limit does not cover.
+    (cd "$WORK_DIR" && trap '' XFSZ && prlimit --fsize=20000 "$OSTREL_BIN" "${static[@]}" --record locked --frames 3 \
+        2>&1 | cat > "$WORK_DIR/console.txt"; exit "${PIPESTATUS[0]}")
+    OSTREL_STATUS=$?
+else
+    run_to_exit "${static[@]}" --record locked --frames 3
 fi
-run_to_exit "${static[@]}" --record locked --frames 3
 check "exit code 1" test "$OSTREL_STATUS" -eq 1
 check "an Error names the file" grep -qE "^Error: Failed to write image file locked/frame-00000[01]\.png: " \
     "$WORK_DIR/console.txt"

@@ -9,10 +9,12 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <utility>
-
+#include <chrono>
 #include <cstdio>
+#include <string>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -61,6 +63,37 @@ bool framebufferFitsContext(int width, int height) {
     return true;
 }
 
+// An X server resets itself when its last client disconnects and drops a connection that comes in just then, so a
+// program started as another one ends may fail to open the display. The server takes connections again once the
+// reset is done (0.1 s under Xvfb, measured): one more try after a pause finds it back, and GLFW's text of the first
+// failure goes into the Warning, not into an Error.
+constexpr std::chrono::milliseconds kInitRetryPause(200);
+
+struct SHeldGlfwError {
+    bool holding = false;
+    std::string text;
+};
+
+SHeldGlfwError& heldGlfwError() {
+    static SHeldGlfwError held;
+    return held;
+}
+
+bool initGlfw() {
+    SHeldGlfwError& held = heldGlfwError();
+    held.holding = true;
+    held.text = "no error text";
+    const bool initialized = glfwInit() == GLFW_TRUE;
+    held.holding = false;
+    if (initialized) {
+        return true;
+    }
+    LOG_WARNING("CGlfwWindow::init", "GLFW could not initialize (%s); trying again in %lld ms.", held.text.c_str(),
+                static_cast<long long>(kInitRetryPause.count()));
+    std::this_thread::sleep_for(kInitRetryPause);
+    return glfwInit() == GLFW_TRUE;
+}
+
 } // namespace
 
 CGlfwWindow::~CGlfwWindow() {
@@ -71,7 +104,8 @@ CGlfwWindow::~CGlfwWindow() {
 }
 
 bool CGlfwWindow::init(int requestedWidth, int requestedHeight, const std::string& title, bool visible) {
-    if (glfwInit() == GLFW_FALSE) {
+    glfwSetErrorCallback(&CGlfwWindow::errorCallback);
+    if (!initGlfw()) {
         LOG_ERROR("CGlfwWindow::init", "Failed to initialize GLFW.");
         return false;
     }
@@ -186,6 +220,20 @@ bool CGlfwWindow::isFullscreen() const {
 
 void CGlfwWindow::addListener(IGlfwWindowListener* listener) {
     listeners.insert(listener);
+}
+
+// GLFW says why a call failed only through this callback. It may fire before any window exists (in glfwInit
+// itself) and after the last one is gone, so it touches nothing but the logger and the text held for a retry.
+void CGlfwWindow::errorCallback(int code, const char* description) {
+    char text[CLogger::kMaxMessageLength];
+    std::snprintf(text, sizeof(text), "GLFW error 0x%08X: %s", static_cast<unsigned int>(code),
+                  description != nullptr ? description : "no description");
+    SHeldGlfwError& held = heldGlfwError();
+    if (held.holding) {
+        held.text = text;
+        return;
+    }
+    LOG_ERROR("CGlfwWindow::errorCallback", "%s", text);
 }
 
 void CGlfwWindow::framebufferSizeCallback(GLFWwindow* handle, int newWidth, int newHeight) {

@@ -41,6 +41,7 @@ public:
     std::vector<std::string> takeDroppedFiles();
 
 private:
+    static void errorCallback(int code, const char* description);
     static void framebufferSizeCallback(GLFWwindow* handle, int width, int height);
     static void dropCallback(GLFWwindow* handle, int count, const char** paths);
 

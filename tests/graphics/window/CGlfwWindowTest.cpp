@@ -8,6 +8,8 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -97,6 +99,34 @@ TEST_F(CGlfwWindowTest, NonPositiveSizeFailsCreation) {
         EXPECT_TRUE(capture.contains("Error", "CGlfwWindow::init", "Failed to create GLFW window.")) << capture.dump();
         EXPECT_EQ(failing.getGlfwWindow(), nullptr);
     }
+}
+
+// GLFW's own code and text reach the log, from any call.
+TEST_F(CGlfwWindowTest, GlfwErrorsAreLoggedWithTheirCodeAndText) {
+    ASSERT_TRUE(window.init(64, 48, "test"));
+    LogCapture capture;
+    glfwGetKey(window.getGlfwWindow(), -5);
+    EXPECT_TRUE(capture.contains("Error", "CGlfwWindow::errorCallback", "GLFW error 0x00010003: Invalid key -5"))
+        << capture.dump();
+}
+
+// A display that does not answer: one Warning with GLFW's text and one more try, then the Error with it.
+TEST_F(CGlfwWindowTest, AnInitThatFailsTwiceWarnsWithGlfwsTextAndTriesOnceMore) {
+    glfwTerminate();
+    const std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    setenv("DISPLAY", ":4093", 1);
+    LogCapture capture;
+    CGlfwWindow failing;
+    const bool initialized = failing.init(64, 48, "test");
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_FALSE(initialized);
+    const std::string glfwText = "GLFW error 0x00010008: X11: Failed to open display :4093";
+    EXPECT_TRUE(capture.contains("Warning", "CGlfwWindow::init",
+                                 "GLFW could not initialize (" + glfwText + "); trying again in 200 ms."))
+        << capture.dump();
+    EXPECT_TRUE(capture.contains("Error", "CGlfwWindow::errorCallback", glfwText)) << capture.dump();
+    EXPECT_TRUE(capture.contains("Error", "CGlfwWindow::init", "Failed to initialize GLFW.")) << capture.dump();
+    EXPECT_EQ(capture.entries().size(), 3u) << capture.dump();
 }
 
 } // namespace
