@@ -29,6 +29,20 @@ bool toPixelFormat(int channels, TJPF& format) {
     }
 }
 
+// The image size its header states; false, with the decoder's reason, when the header cannot be read.
+bool readHeader(tjhandle decompressor, const std::string& name, const std::vector<unsigned char>& jpeg, int& width,
+                int& height, std::string& error) {
+    int subsampling = 0;
+    int colorspace = 0;
+    if (tjDecompressHeader3(decompressor, jpeg.data(), static_cast<unsigned long>(jpeg.size()), &width, &height,
+                            &subsampling, &colorspace) != 0 ||
+        width < 0 || height < 0) {
+        error = "The image file " + name + " has no readable JPEG header: " + tjGetErrorStr2(decompressor) + ".";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool hasJpegSignature(const unsigned char* bytes, std::size_t size) {
@@ -49,14 +63,10 @@ bool decodeJpeg(const std::string& name, const std::vector<unsigned char>& jpeg,
     }
     int headerWidth = 0;
     int headerHeight = 0;
-    int subsampling = 0;
-    int colorspace = 0;
-    const auto size = static_cast<unsigned long>(jpeg.size());
-    if (tjDecompressHeader3(decompressor.get(), jpeg.data(), size, &headerWidth, &headerHeight, &subsampling,
-                            &colorspace) != 0) {
-        error = "The image file " + name + " has no readable JPEG header: " + tjGetErrorStr2(decompressor.get()) + ".";
+    if (!readHeader(decompressor.get(), name, jpeg, headerWidth, headerHeight, error)) {
         return false;
     }
+    const auto size = static_cast<unsigned long>(jpeg.size());
     if (!checkImageSize(name, static_cast<std::uint64_t>(headerWidth), static_cast<std::uint64_t>(headerHeight),
                         maxTextureSize(), error)) {
         return false;
@@ -85,12 +95,7 @@ bool readJpegSize(const std::string& name, const std::vector<unsigned char>& jpe
     }
     int headerWidth = 0;
     int headerHeight = 0;
-    int subsampling = 0;
-    int colorspace = 0;
-    if (tjDecompressHeader3(decompressor.get(), jpeg.data(), static_cast<unsigned long>(jpeg.size()), &headerWidth,
-                            &headerHeight, &subsampling, &colorspace) != 0 ||
-        headerWidth < 0 || headerHeight < 0) {
-        error = "The image file " + name + " has no readable JPEG header: " + tjGetErrorStr2(decompressor.get()) + ".";
+    if (!readHeader(decompressor.get(), name, jpeg, headerWidth, headerHeight, error)) {
         return false;
     }
     width = static_cast<unsigned>(headerWidth);
