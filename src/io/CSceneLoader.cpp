@@ -11,6 +11,8 @@
 #include "scene/IScene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -32,8 +34,18 @@ const Json::Value& memberOf(const Json::Value& node, const char* name) {
     return node.isObject() ? node[name] : Json::Value::nullSingleton();
 }
 
+// An animation's vector as the animation will read it, in float; zero where it is not three numbers.
+glm::dvec3 animationVector(const Json::Value& vector) {
+    glm::dvec3 value(0.0);
+    for (Json::ArrayIndex axis = 0; vector.isArray() && vector.size() == 3 && axis < 3; ++axis) {
+        value[static_cast<int>(axis)] = vector[axis].isNumeric() ? vector[axis].asFloat() : 0.0f;
+    }
+    return value;
+}
+
 // How far an entry's movement animations can carry it from where the file puts it: each moves it out along its
-// vector and back. Read as the animations will read it, in float; entries that do not load are left to that load.
+// vector and back. Not finite when a movement or a rotation rate is not, since the object would be drawn nowhere.
+// Entries that do not load are left to that load.
 double movementTravel(const Json::Value& animations) {
     double travel = 0.0;
     if (!animations.isArray()) {
@@ -41,15 +53,17 @@ double movementTravel(const Json::Value& animations) {
     }
     for (const Json::Value& animation : animations) {
         const Json::Value& type = memberOf(animation, "type");
-        const Json::Value& direction = memberOf(animation, "direction");
-        if (!type.isString() || type.asString() != "movement" || !direction.isArray() || direction.size() != 3) {
+        if (!type.isString()) {
             continue;
         }
-        glm::dvec3 vector(0.0);
-        for (Json::ArrayIndex axis = 0; axis < 3; ++axis) {
-            vector[static_cast<int>(axis)] = direction[axis].isNumeric() ? direction[axis].asFloat() : 0.0f;
+        if (type.asString() == "movement") {
+            travel += glm::length(animationVector(memberOf(animation, "direction")));
+        } else if (type.asString() == "rotation") {
+            const glm::dvec3 rate = animationVector(memberOf(animation, "rotation"));
+            if (!std::isfinite(rate.x) || !std::isfinite(rate.y) || !std::isfinite(rate.z)) {
+                travel = std::numeric_limits<double>::infinity();
+            }
         }
-        travel += glm::length(vector);
     }
     return travel;
 }

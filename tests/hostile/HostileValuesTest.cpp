@@ -171,9 +171,10 @@ std::string object(const std::string& mesh, const std::string& position, const s
            R"(, "scale": )" + scale + "}]}";
 }
 
-std::string moving(const std::string& position, const std::string& direction) {
+std::string moving(const std::string& position, const std::string& direction,
+                   const std::string& rotationRate = "[0, 1, 0]") {
     std::string json = object("mesh/triangle.obj", position, "[0, 0, 0]", "[1, 1, 1]");
-    json.insert(json.size() - 3, R"(, "animations": [{"type": "rotation", "rotation": [0, 1, 0]},
+    json.insert(json.size() - 3, R"(, "animations": [{"type": "rotation", "rotation": )" + rotationRate + R"(},
         {"type": "movement", "direction": )" +
                                      direction + "}]");
     return json;
@@ -216,6 +217,8 @@ TEST_F(HostileSceneValuesTest, ObjectsAndModelsBeyondTheSceneBoundAreRefusedWith
         {moving("[0, 0, 50000]", "[0, 0, 50000]"),
          refused + "its bounds reach 100001 units from the origin, beyond the limit of 100000."},
         {moving("[0, 0, 0]", "[1e39, 0, 0]"), refused + "its position, rotation, scale or movement is not finite."},
+        {moving("[0, 0, 0]", "[0, 0, 0]", "[0, -1e39, 0]"),
+         refused + "its position, rotation, scale or movement is not finite."},
         {moving("[0, 0, 0]", "[0, 0, 90000]"), ""},
         // At the bound, and a huge mesh scaled down to it: drawn.
         {object("mesh/triangle.obj", "[0, 0, 99999]", zero, "[1, -1, 1]"), ""},
