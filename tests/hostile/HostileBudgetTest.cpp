@@ -166,6 +166,30 @@ TEST_F(HostileBudgetTest, AMaterialLibraryNamedByManyPathsIsReadOnce) {
     EXPECT_EQ(model.materials.size(), 3u);
 }
 
+// A scene may name one mesh or one model by many paths: each is read once, and a file written anew under a name is
+// not taken for the one read before.
+TEST_F(HostileBudgetTest, MeshesAndModelsNamedByManyPathsAreReadOnce) {
+    directory.writeFile("x.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    std::set<ResourceId> meshes;
+    std::set<ResourceId> modelMeshes;
+    for (const std::string& spelling : spellingsOf("x.obj", 12)) {
+        meshes.insert(resources.loadMesh(spelling));
+        std::vector<SModelPartResource> parts;
+        ASSERT_TRUE(resources.loadModel(spelling, parts)) << log.dump();
+        ASSERT_EQ(parts.size(), 1u);
+        modelMeshes.insert(parts[0].mesh);
+    }
+    EXPECT_EQ(meshes.size(), 1u);
+    EXPECT_NE(*meshes.begin(), kInvalidResourceId);
+    EXPECT_EQ(modelMeshes.size(), 1u);
+
+    directory.writeFile("y.obj", "v 0 0 0\nv 2 0 0\nv 0 2 0\nf 1 2 3\n");
+    const ResourceId first = resources.loadMesh("y.obj");
+    ASSERT_EQ(std::remove((directory.path() + "/y.obj").c_str()), 0);
+    directory.writeFile("z.obj", "v 0 0 0\nv 3 0 0\nv 0 3 0\nf 1 2 3\nf 1 3 2\n");
+    EXPECT_NE(resources.loadMesh("z.obj"), first);
+}
+
 // Each case would take gigabytes if it were built; the refusal comes from the declared sizes, within seconds.
 TEST_F(HostileBudgetTest, ModelsDeclaringMoreThanTheBudgetAreRefusedBeforeBuilding) {
     std::string images;

@@ -47,6 +47,11 @@ ResourceId CResourceManager::loadMesh(const std::string& file) {
     if (findCached(meshCache, file, id)) {
         return id;
     }
+    if (findSameFile(meshIdentities, file, id)) {
+        meshCache[file] = id;
+        rememberSourceFile(file);
+        return id;
+    }
     SMeshData mesh;
     if (!readMesh(file, mesh)) {
         return kInvalidResourceId;
@@ -57,6 +62,7 @@ ResourceId CResourceManager::loadMesh(const std::string& file) {
         return kInvalidResourceId;
     }
     meshCache[file] = id;
+    rememberSameFile(meshIdentities, file, id);
     rememberSourceFile(file);
     return id;
 }
@@ -88,16 +94,6 @@ ResourceId CResourceManager::storeImage(SImageData image) {
     return id;
 }
 
-bool CResourceManager::findSameImage(const std::string& file, ResourceId& id) const {
-    SFileIdentity identity;
-    const auto found = fileIdentityOf(file, identity) ? imageIdentities.find(identity) : imageIdentities.end();
-    if (found == imageIdentities.end()) {
-        return false;
-    }
-    id = found->second;
-    return true;
-}
-
 // An image whose header cannot be read is left to its decoding, which says why it fails.
 bool CResourceManager::chargeImage(const std::string& file, EColorFormat colorFormat) {
     std::uint32_t width = 0;
@@ -119,7 +115,7 @@ ResourceId CResourceManager::loadImage(const std::string& file, EColorFormat col
     if (findCached(imageCache, file, id)) {
         return id;
     }
-    if (findSameImage(file, id)) {
+    if (findSameFile(imageIdentities, file, id)) {
         imageCache[file] = id;
         rememberSourceFile(file);
         return id;
@@ -143,10 +139,7 @@ ResourceId CResourceManager::loadImage(const std::string& file, EColorFormat col
         return kInvalidResourceId;
     }
     imageCache[file] = id;
-    SFileIdentity identity;
-    if (fileIdentityOf(file, identity)) {
-        imageIdentities.emplace(identity, id);
-    }
+    rememberSameFile(imageIdentities, file, id);
     rememberSourceFile(file);
     return id;
 }

@@ -128,8 +128,6 @@ private:
     void reloadModel(const std::string& file, SModelRecord& record);
     static bool keepsItsImages(const SModelResources& model, const SModelRecord& record);
     bool readModel(const std::string& file, SModelResources& model);
-    // The image already loaded from the file that path names, under another name.
-    bool findSameImage(const std::string& file, ResourceId& id) const;
     bool chargeImage(const std::string& file, EColorFormat colorFormat);
 
     ResourceId nextMeshId = 0;
@@ -144,13 +142,16 @@ private:
     std::map<ResourceId, std::string> strings;
     std::map<ResourceId, SShaderData> shaders;
 
+    // Files already read under another name (meshes, images, models) are found by what the file system says they are.
     std::map<std::string, ResourceId> meshCache;
+    std::map<SFileIdentity, ResourceId> meshIdentities;
     std::map<std::string, ResourceId> imageCache;
     std::map<SFileIdentity, ResourceId> imageIdentities;
     std::map<std::string, ResourceId> materialCache;
     std::map<std::string, ResourceId> textCache;
     std::map<std::string, ResourceId> shaderCache;
     std::map<std::string, SModelRecord> modelCache;
+    std::map<SFileIdentity, std::string> modelIdentities;
 
     std::map<ResourceId, STextSource> textSources;
     std::vector<std::string> sourceFiles;

@@ -44,7 +44,8 @@ std::set<std::string> namesOf(const std::vector<SUnreadableModelImage>& images) 
 } // namespace
 
 bool CResourceManager::loadModel(const std::string& file, std::vector<SModelPartResource>& parts) {
-    const auto cached = modelCache.find(file);
+    std::string sameFile;
+    const auto cached = modelCache.find(findSameFile(modelIdentities, file, sameFile) ? sameFile : file);
     if (cached != modelCache.end()) {
         parts = cached->second.parts;
         return true;
@@ -82,6 +83,7 @@ bool CResourceManager::loadModel(const std::string& file, std::vector<SModelPart
     }
     parts = record.parts;
     modelCache[file] = std::move(record);
+    rememberSameFile(modelIdentities, file, file);
     return true;
 }
 
@@ -92,6 +94,9 @@ void CResourceManager::releaseModel(const std::string& file) {
     }
     const SModelRecord record = std::move(found->second);
     modelCache.erase(found);
+    for (auto same = modelIdentities.begin(); same != modelIdentities.end();) {
+        same = same->second == file ? modelIdentities.erase(same) : std::next(same);
+    }
     for (const SModelPartResource& part : record.parts) {
         removeRecord(meshes, EResourceType::Mesh, part.mesh);
     }

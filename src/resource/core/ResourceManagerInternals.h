@@ -2,6 +2,7 @@
 
 #include "debug/CLogger.h"
 #include "io/CIniReader.h"
+#include "io/FileIdentity.h"
 #include "resource/core/ResourceTypes.h"
 
 #include <map>
@@ -33,6 +34,26 @@ inline bool findCached(const std::map<std::string, ResourceId>& cache, const std
     }
     id = found->second;
     return true;
+}
+
+// What was loaded from the file that path names, under another spelling or through a link.
+template <typename Value>
+bool findSameFile(const std::map<SFileIdentity, Value>& identities, const std::string& file, Value& value) {
+    SFileIdentity identity;
+    const auto found = fileIdentityOf(file, identity) ? identities.find(identity) : identities.end();
+    if (found == identities.end()) {
+        return false;
+    }
+    value = found->second;
+    return true;
+}
+
+template <typename Value>
+void rememberSameFile(std::map<SFileIdentity, Value>& identities, const std::string& file, const Value& value) {
+    SFileIdentity identity;
+    if (fileIdentityOf(file, identity)) {
+        identities.emplace(identity, value);
+    }
 }
 
 inline void keepPreviousVersion(const std::string& file) {
