@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resource/core/ResourceTypes.h"
+#include "base/ResourceTypes.h"
 #include "scene/ISceneQuery.h"
 
 #include <glm/glm.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ResourceTypes.h"
 #include "graphics/resource/CTexture.h"
-#include "resource/core/ResourceTypes.h"
 
 #include <memory>
 #include <unordered_map>

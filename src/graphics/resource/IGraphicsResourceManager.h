@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/ResourceTypes.h"
 #include "graphics/resource/CMaterial.h"
 #include "graphics/resource/CMesh.h"
 #include "graphics/resource/CShaderProgram.h"
 #include "graphics/resource/CTexture.h"
-#include "resource/core/ResourceTypes.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "io/model/CGltfModelConverter.h"
 
+#include "base/MeshNormals.h"
 #include "io/model/CGltfAccessorReader.h"
 #include "io/model/GltfGeometry.h"
-#include "resource/core/MeshNormals.h"
 
 #include <tiny_gltf.h>
 

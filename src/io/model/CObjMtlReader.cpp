@@ -1,5 +1,6 @@
 #include "io/model/CObjMtlReader.h"
 
+#include "base/MeshNormals.h"
 #include "io/CLoadBudget.h"
 #include "io/DataFile.h"
 #include "io/FileIdentity.h"
@@ -8,7 +9,6 @@
 #include "io/model/ObjCorners.h"
 #include "io/model/ObjFaceSize.h"
 #include "io/model/ObjIndexText.h"
-#include "resource/core/MeshNormals.h"
 
 #include <tiny_obj_loader.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ResourceTypes.h"
 #include "io/FileIdentity.h"
-#include "resource/core/ResourceTypes.h"
 
 #include <functional>
 #include <future>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/ResourceTypes.h"
 #include "io/CLoadBudget.h"
 #include "io/model/SModelData.h"
-#include "resource/core/ResourceTypes.h"
 
 #include <map>
 #include <string>

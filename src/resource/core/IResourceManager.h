@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ResourceTypes.h"
 #include "resource/core/IResourceListener.h"
-#include "resource/core/ResourceTypes.h"
 
 #include <cstdint>
 #include <string>

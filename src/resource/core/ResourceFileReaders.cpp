@@ -1,5 +1,6 @@
 #include "resource/core/ResourceFileReaders.h"
 
+#include "base/MeshNormals.h"
 #include "debug/CLogger.h"
 #include "io/CObjModelLoader.h"
 #include "io/CShaderPreprocessor.h"
@@ -10,7 +11,6 @@
 #include "io/model/ObjFaceSize.h"
 #include "io/model/ObjIndexText.h"
 #include "resource/core/ImageFile.h"
-#include "resource/core/MeshNormals.h"
 
 #include <tiny_obj_loader.h>
 

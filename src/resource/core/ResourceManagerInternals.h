@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/ResourceTypes.h"
 #include "debug/CLogger.h"
 #include "io/CIniReader.h"
 #include "io/FileIdentity.h"
-#include "resource/core/ResourceTypes.h"
 
 #include <map>
 #include <string>

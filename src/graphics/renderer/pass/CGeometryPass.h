@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/ResourceTypes.h"
 #include "graphics/renderer/CObjectAdmission.h"
 #include "graphics/renderer/CObjectDrawer.h"
 #include "graphics/renderer/CViewCulling.h"
-#include "resource/core/ResourceTypes.h"
 
 class CFrameBuffer;
 class CRenderTargets;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/ResourceTypes.h"
 #include "graphics/renderer/SFrameContext.h"
 #include "graphics/renderer/SPassNames.h"
 #include "graphics/renderer/core/SPassState.h"
-#include "resource/core/ResourceTypes.h"
 
 #include <initializer_list>
 

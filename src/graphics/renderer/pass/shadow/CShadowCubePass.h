@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/ResourceTypes.h"
 #include "graphics/renderer/CFrustum.h"
 #include "graphics/renderer/core/CFrameBuffer.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/renderer/pass/shadow/CubeFaceSize.h"
-#include "resource/core/ResourceTypes.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>

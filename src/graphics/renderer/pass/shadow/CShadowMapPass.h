@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/ResourceTypes.h"
 #include "graphics/renderer/core/CFrameBuffer.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/renderer/pass/shadow/CascadeFit.h"
-#include "resource/core/ResourceTypes.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>

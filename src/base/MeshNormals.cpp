@@ -1,4 +1,4 @@
-#include "resource/core/MeshNormals.h"
+#include "base/MeshNormals.h"
 
 #include <glm/glm.hpp>
 
