@@ -3,6 +3,7 @@
 #include "camera/CMovementController.h"
 #include "camera/CRotationController.h"
 #include "debug/CLogger.h"
+#include "io/AnimationTravel.h"
 #include "io/JsonDeserializer.h"
 #include "io/JsonDocument.h"
 #include "io/LoggedDataFile.h"
@@ -11,8 +12,6 @@
 #include "scene/IScene.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -32,40 +31,6 @@ constexpr std::size_t kDetailedInfoLines = 10;
 
 const Json::Value& memberOf(const Json::Value& node, const char* name) {
     return node.isObject() ? node[name] : Json::Value::nullSingleton();
-}
-
-// An animation's vector as the animation will read it, in float; zero where it is not three numbers.
-glm::dvec3 animationVector(const Json::Value& vector) {
-    glm::dvec3 value(0.0);
-    for (Json::ArrayIndex axis = 0; vector.isArray() && vector.size() == 3 && axis < 3; ++axis) {
-        value[static_cast<int>(axis)] = vector[axis].isNumeric() ? vector[axis].asFloat() : 0.0f;
-    }
-    return value;
-}
-
-// How far an entry's movement animations can carry it from where the file puts it: each moves it out along its
-// vector and back. Not finite when a movement or a rotation rate is not, since the object would be drawn nowhere.
-// Entries that do not load are left to that load.
-double movementTravel(const Json::Value& animations) {
-    double travel = 0.0;
-    if (!animations.isArray()) {
-        return travel;
-    }
-    for (const Json::Value& animation : animations) {
-        const Json::Value& type = memberOf(animation, "type");
-        if (!type.isString()) {
-            continue;
-        }
-        if (type.asString() == "movement") {
-            travel += glm::length(animationVector(memberOf(animation, "direction")));
-        } else if (type.asString() == "rotation") {
-            const glm::dvec3 rate = animationVector(memberOf(animation, "rotation"));
-            if (!std::isfinite(rate.x) || !std::isfinite(rate.y) || !std::isfinite(rate.z)) {
-                travel = std::numeric_limits<double>::infinity();
-            }
-        }
-    }
-    return travel;
 }
 
 } // namespace
