@@ -1,6 +1,6 @@
 #include "CFloorPasses.h"
 
-#include "graphics/renderer/core/CRenderState.h"
+#include "graphics/gl/CRenderState.h"
 #include "graphics/renderer/pass/shadow/CShadowCubePass.h"
 #include "graphics/renderer/pass/shadow/CShadowMapPass.h"
 #include "io/CShaderPreprocessor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/renderer/core/CFrameBuffer.h"
+#include "graphics/gl/CFrameBuffer.h"
 #include "graphics/resource/CMesh.h"
 #include "graphics/resource/CShaderProgram.h"
 #include "graphics/resource/CTexture.h"

@@ -2,7 +2,7 @@
 
 #include "BenchText.h"
 
-#include "io/CSceneLoader.h"
+#include "resource/scene/CSceneLoader.h"
 
 #include <GLFW/glfw3.h>
 #include <epoxy/gl.h>

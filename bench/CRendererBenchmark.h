@@ -4,14 +4,14 @@
 #include "CFloorPasses.h"
 #include "CLightCoverage.h"
 #include "camera/CFirstPersonCamera.h"
-#include "camera/IAnimationController.h"
 #include "graphics/renderer/CDeferredRenderer.h"
 #include "graphics/renderer/CForwardRenderer.h"
-#include "graphics/renderer/CGpuPassProfiler.h"
+#include "graphics/renderer/profiling/CGpuPassProfiler.h"
 #include "graphics/resource/CGraphicsResourceManager.h"
 #include "graphics/window/CGlfwWindow.h"
 #include "resource/core/CResourceManager.h"
 #include "scene/CScene.h"
+#include "scene/animation/IAnimationController.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,10 +2,10 @@
 // materials, an image and a shader program, followed by a few frames of the animations the file asked for.
 #include "FuzzSupport.h"
 
-#include "camera/IAnimationController.h"
-#include "io/CSceneLoader.h"
 #include "resource/core/CResourceManager.h"
+#include "resource/scene/CSceneLoader.h"
 #include "scene/CScene.h"
+#include "scene/animation/IAnimationController.h"
 
 #include <lodepng.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/renderer/CGpuFrameTimer.h"
+#include "graphics/renderer/profiling/CGpuFrameTimer.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "demo/OstrelDemo.h"
 
 #include "camera/CFirstPersonCamera.h"
-#include "camera/IAnimationController.h"
 #include "debug/CLogger.h"
 #include "debug/ProcessAge.h"
 #include "demo/CBenchmark.h"
@@ -14,15 +13,16 @@
 #include "graphics/CDebugInfoDisplay.h"
 #include "graphics/renderer/CDeferredRenderer.h"
 #include "graphics/renderer/CForwardRenderer.h"
-#include "graphics/renderer/CGpuFrameTimer.h"
+#include "graphics/renderer/profiling/CGpuFrameTimer.h"
 #include "graphics/resource/CGraphicsResourceManager.h"
 #include "graphics/window/CGlfwWindow.h"
 #include "graphics/window/TargetMemory.h"
 #include "input/provider/CGlfwInputProvider.h"
-#include "io/CSceneLoader.h"
 #include "resource/core/CResourceManager.h"
 #include "resource/core/CResourceReloader.h"
+#include "resource/scene/CSceneLoader.h"
 #include "scene/CScene.h"
+#include "scene/animation/IAnimationController.h"
 
 #include <GLFW/glfw3.h>
 

@@ -5,8 +5,8 @@
 #include "demo/CModelStage.h"
 #include "graphics/CDebugInfoDisplay.h"
 #include "graphics/window/CGlfwWindow.h"
-#include "io/CSceneLoader.h"
 #include "resource/core/CResourceManager.h"
+#include "resource/scene/CSceneLoader.h"
 #include "scene/CScene.h"
 
 #include <malloc.h>

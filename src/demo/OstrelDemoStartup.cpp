@@ -10,7 +10,7 @@
 #include "graphics/CDebugInfoDisplay.h"
 #include "graphics/renderer/CDeferredRenderer.h"
 #include "graphics/renderer/CForwardRenderer.h"
-#include "graphics/renderer/CGpuFrameTimer.h"
+#include "graphics/renderer/profiling/CGpuFrameTimer.h"
 #include "graphics/resource/CGraphicsResourceManager.h"
 #include "graphics/window/CGlfwWindow.h"
 #include "graphics/window/TargetMemory.h"

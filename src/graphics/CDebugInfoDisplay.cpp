@@ -1,7 +1,7 @@
 #include "graphics/CDebugInfoDisplay.h"
 
 #include "debug/CLogger.h"
-#include "graphics/renderer/core/CRenderState.h"
+#include "graphics/gl/CRenderState.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,14 +1,14 @@
 // Heap allocations in steady frames of both renderers, counted by replacing the global operator new of this test
 // program (and of nothing else): a steady frame must reuse the storage of the frames before it.
-#include "camera/IAnimationController.h"
 #include "camera/StaticCamera.h"
 #include "graphics/renderer/CDeferredRenderer.h"
 #include "graphics/renderer/CForwardRenderer.h"
 #include "graphics/resource/CGraphicsResourceManager.h"
 #include "graphics/window/IWindow.h"
-#include "io/CSceneLoader.h"
 #include "resource/core/CResourceManager.h"
+#include "resource/scene/CSceneLoader.h"
 #include "scene/CScene.h"
+#include "scene/animation/IAnimationController.h"
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
 

@@ -1,9 +1,9 @@
 // Files each within its own limit that together would ask for gigabytes: the load's budget refuses them from what
 // they declare, before anything is decoded or built, and a file named by several paths is read once.
 #include "io/CLoadBudget.h"
-#include "io/CSceneLoader.h"
 #include "io/model/ModelFile.h"
 #include "resource/core/CResourceManager.h"
+#include "resource/scene/CSceneLoader.h"
 #include "scene/CScene.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

@@ -2,8 +2,8 @@
 // version, with a message naming the entry or the file.
 #include "demo/CCameraController.h"
 #include "demo/CModelStage.h"
-#include "io/CSceneLoader.h"
 #include "resource/core/CResourceManager.h"
+#include "resource/scene/CSceneLoader.h"
 #include "scene/CScene.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

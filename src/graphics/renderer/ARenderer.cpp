@@ -1,7 +1,7 @@
 #include "graphics/renderer/ARenderer.h"
 
 #include "debug/CLogger.h"
-#include "graphics/renderer/IPassProfiler.h"
+#include "graphics/renderer/profiling/IPassProfiler.h"
 #include "graphics/resource/CMesh.h"
 
 #include <epoxy/gl.h>

@@ -2,8 +2,8 @@
 
 #include "camera/ICamera.h"
 #include "debug/CLogger.h"
-#include "graphics/renderer/SFrameContext.h"
-#include "graphics/renderer/core/CRenderState.h"
+#include "graphics/gl/CRenderState.h"
+#include "graphics/renderer/frame/SFrameContext.h"
 #include "graphics/renderer/pass/PassSetup.h"
 #include "graphics/window/IWindow.h"
 

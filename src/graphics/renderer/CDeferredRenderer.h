@@ -1,12 +1,12 @@
 #pragma once
 
+#include "graphics/gl/CFrameBuffer.h"
 #include "graphics/renderer/ARenderer.h"
-#include "graphics/renderer/CFrameScene.h"
-#include "graphics/renderer/CObjectAdmission.h"
 #include "graphics/renderer/CRenderTargets.h"
-#include "graphics/renderer/CTransformCache.h"
-#include "graphics/renderer/SCameraMatrices.h"
-#include "graphics/renderer/core/CFrameBuffer.h"
+#include "graphics/renderer/frame/CFrameScene.h"
+#include "graphics/renderer/frame/CObjectAdmission.h"
+#include "graphics/renderer/frame/CTransformCache.h"
+#include "graphics/renderer/frame/SCameraMatrices.h"
 #include "graphics/renderer/pass/CAmbientLightPass.h"
 #include "graphics/renderer/pass/CAmbientOcclusionPass.h"
 #include "graphics/renderer/pass/CDirectionalLightPass.h"

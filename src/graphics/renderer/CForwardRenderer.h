@@ -1,10 +1,10 @@
 #pragma once
 
+#include "graphics/gl/CFrameBuffer.h"
 #include "graphics/renderer/ARenderer.h"
-#include "graphics/renderer/CFrameScene.h"
-#include "graphics/renderer/CObjectAdmission.h"
-#include "graphics/renderer/SCameraMatrices.h"
-#include "graphics/renderer/core/CFrameBuffer.h"
+#include "graphics/renderer/frame/CFrameScene.h"
+#include "graphics/renderer/frame/CObjectAdmission.h"
+#include "graphics/renderer/frame/SCameraMatrices.h"
 #include "graphics/renderer/pass/CForwardPass.h"
 
 class IResourceManager;

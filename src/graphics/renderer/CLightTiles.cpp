@@ -1,6 +1,6 @@
 #include "graphics/renderer/CLightTiles.h"
 
-#include "graphics/renderer/CFrustum.h"
+#include "graphics/renderer/frame/CFrustum.h"
 
 #include <algorithm>
 #include <cmath>

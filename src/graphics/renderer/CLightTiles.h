@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/renderer/SFrameObject.h"
+#include "graphics/renderer/frame/SFrameObject.h"
 
 #include <glm/glm.hpp>
 

@@ -1,7 +1,7 @@
 #include "graphics/renderer/CRenderTargets.h"
 
 #include "debug/CLogger.h"
-#include "graphics/renderer/core/CRenderBuffer.h"
+#include "graphics/gl/CRenderBuffer.h"
 #include "graphics/renderer/pass/PassSetup.h"
 #include "graphics/resource/CTexture.h"
 

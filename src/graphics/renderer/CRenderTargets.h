@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/renderer/core/CFrameBuffer.h"
+#include "graphics/gl/CFrameBuffer.h"
 
 #include <epoxy/gl.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/ResourceTypes.h"
-#include "graphics/renderer/core/CIndexBuffer.h"
-#include "graphics/renderer/core/CVertexArray.h"
-#include "graphics/renderer/core/CVertexBuffer.h"
+#include "graphics/gl/CIndexBuffer.h"
+#include "graphics/gl/CVertexArray.h"
+#include "graphics/gl/CVertexBuffer.h"
 
 #include <epoxy/gl.h>
 

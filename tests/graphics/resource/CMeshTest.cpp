@@ -1,7 +1,7 @@
 #include "graphics/resource/CMesh.h"
 
+#include "graphics/gl/CFrameBuffer.h"
 #include "graphics/renderer/ARenderer.h"
-#include "graphics/renderer/core/CFrameBuffer.h"
 #include "graphics/resource/CShaderProgram.h"
 #include "graphics/resource/CTexture.h"
 

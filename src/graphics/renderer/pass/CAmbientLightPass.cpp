@@ -1,9 +1,9 @@
 #include "graphics/renderer/pass/CAmbientLightPass.h"
 
-#include "graphics/renderer/CFrameScene.h"
+#include "graphics/gl/CFrameBuffer.h"
+#include "graphics/gl/CRenderState.h"
 #include "graphics/renderer/ShaderConstants.h"
-#include "graphics/renderer/core/CFrameBuffer.h"
-#include "graphics/renderer/core/CRenderState.h"
+#include "graphics/renderer/frame/CFrameScene.h"
 #include "graphics/resource/CShaderProgram.h"
 
 namespace {

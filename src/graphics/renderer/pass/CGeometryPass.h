@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/ResourceTypes.h"
-#include "graphics/renderer/CObjectAdmission.h"
-#include "graphics/renderer/CObjectDrawer.h"
-#include "graphics/renderer/CViewCulling.h"
+#include "graphics/renderer/frame/CObjectAdmission.h"
+#include "graphics/renderer/frame/CObjectDrawer.h"
+#include "graphics/renderer/frame/CViewCulling.h"
 
 class CFrameBuffer;
 class CRenderTargets;

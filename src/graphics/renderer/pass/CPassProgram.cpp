@@ -1,10 +1,10 @@
 #include "graphics/renderer/pass/CPassProgram.h"
 
 #include "debug/CLogger.h"
+#include "graphics/gl/CFrameBuffer.h"
+#include "graphics/gl/CRenderState.h"
 #include "graphics/renderer/ARenderer.h"
 #include "graphics/renderer/ShaderConstants.h"
-#include "graphics/renderer/core/CFrameBuffer.h"
-#include "graphics/renderer/core/CRenderState.h"
 #include "graphics/renderer/pass/PassSetup.h"
 #include "graphics/resource/CShaderProgram.h"
 #include "graphics/resource/CTexture.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/ResourceTypes.h"
-#include "graphics/renderer/SFrameContext.h"
+#include "graphics/gl/SPassState.h"
 #include "graphics/renderer/SPassNames.h"
-#include "graphics/renderer/core/SPassState.h"
+#include "graphics/renderer/frame/SFrameContext.h"
 
 #include <initializer_list>
 

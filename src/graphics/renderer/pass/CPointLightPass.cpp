@@ -1,10 +1,10 @@
 #include "graphics/renderer/pass/CPointLightPass.h"
 
 #include "debug/CLogger.h"
-#include "graphics/renderer/CFrameScene.h"
-#include "graphics/renderer/CFrustum.h"
 #include "graphics/renderer/CLightTiles.h"
 #include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/frame/CFrameScene.h"
+#include "graphics/renderer/frame/CFrustum.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/resource/CShaderProgram.h"
 

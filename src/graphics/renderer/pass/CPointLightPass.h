@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/renderer/CTransformCache.h"
+#include "graphics/renderer/frame/CTransformCache.h"
 #include "graphics/renderer/pass/CPassProgram.h"
 
 class AShadowPass;

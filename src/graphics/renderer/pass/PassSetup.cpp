@@ -1,7 +1,7 @@
 #include "graphics/renderer/pass/PassSetup.h"
 
 #include "debug/CLogger.h"
-#include "graphics/renderer/core/CFrameBuffer.h"
+#include "graphics/gl/CFrameBuffer.h"
 #include "graphics/resource/GLError.h"
 #include "resource/core/IResourceManager.h"
 

@@ -1,8 +1,8 @@
 #include "graphics/renderer/pass/post/CBloomPass.h"
 
 #include "camera/SRenderSettings.h"
+#include "graphics/gl/CFrameBuffer.h"
 #include "graphics/renderer/ShaderConstants.h"
-#include "graphics/renderer/core/CFrameBuffer.h"
 #include "graphics/resource/CShaderProgram.h"
 
 namespace sc = ShaderConstants;

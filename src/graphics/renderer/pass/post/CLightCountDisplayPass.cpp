@@ -1,8 +1,8 @@
 #include "graphics/renderer/pass/post/CLightCountDisplayPass.h"
 
 #include "debug/CLogger.h"
+#include "graphics/gl/CBufferTexture.h"
 #include "graphics/renderer/ShaderConstants.h"
-#include "graphics/renderer/core/CBufferTexture.h"
 #include "graphics/renderer/pass/CTiledLightPass.h"
 #include "graphics/resource/CShaderProgram.h"
 

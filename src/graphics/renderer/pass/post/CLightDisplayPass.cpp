@@ -1,8 +1,8 @@
 #include "graphics/renderer/pass/post/CLightDisplayPass.h"
 
 #include "camera/SRenderSettings.h"
-#include "graphics/renderer/SFrameContext.h"
 #include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/frame/SFrameContext.h"
 #include "graphics/resource/CShaderProgram.h"
 
 namespace {
@@ -22,8 +22,7 @@ bool CLightDisplayPass::init(IResourceManager* resourceManager) {
 }
 
 bool CLightDisplayPass::run(const SFrameContext& frame, const CTexture& light, const CFrameBuffer& target) {
-    return quad.runFullScreen(frame, target, {{ShaderConstants::kSceneTexture, &light}},
-                              [&frame](CShaderProgram& program) {
-                                  program.setUniform(ShaderConstants::kExposure, frame.settings.exposure);
-                              });
+    return quad.runFullScreen(
+        frame, target, {{ShaderConstants::kSceneTexture, &light}},
+        [&frame](CShaderProgram& program) { program.setUniform(ShaderConstants::kExposure, frame.settings.exposure); });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "graphics/renderer/CObjectAdmission.h"
-#include "graphics/renderer/CObjectDrawer.h"
-#include "graphics/renderer/CShadowCache.h"
+#include "graphics/renderer/frame/CObjectAdmission.h"
+#include "graphics/renderer/frame/CObjectDrawer.h"
+#include "graphics/renderer/pass/shadow/CShadowCache.h"
 #include "graphics/renderer/pass/shadow/CShadowSlots.h"
 
 #include <glm/glm.hpp>

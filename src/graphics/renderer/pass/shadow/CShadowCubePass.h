@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/ResourceTypes.h"
-#include "graphics/renderer/CFrustum.h"
-#include "graphics/renderer/core/CFrameBuffer.h"
+#include "graphics/gl/CFrameBuffer.h"
+#include "graphics/renderer/frame/CFrustum.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/renderer/pass/shadow/CubeFaceSize.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ResourceTypes.h"
-#include "graphics/renderer/core/CFrameBuffer.h"
+#include "graphics/gl/CFrameBuffer.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/renderer/pass/shadow/CascadeFit.h"
 
