@@ -37,3 +37,18 @@ constexpr const char* sourceBaseName(const char* path) {
 #define LOG_INFO(function, ...) OSTREL_LOG("Info", function, __VA_ARGS__)
 #define LOG_WARNING(function, ...) OSTREL_LOG("Warning", function, __VA_ARGS__)
 #define LOG_ERROR(function, ...) OSTREL_LOG("Error", function, __VA_ARGS__)
+
+// Where a log line says it comes from. A helper that logs on behalf of its caller takes the caller's site, made with
+// LOG_SITE in the caller's own file, so that the line names the file of the class in its function name.
+struct SLogSite {
+    const char* file;
+    int line;
+    const char* function;
+};
+
+#define LOG_SITE(function) (SLogSite{sourceBaseName(__FILE__), __LINE__, function})
+#define OSTREL_LOG_AT(level, site, ...) CLogger::log(level, (site).file, (site).line, (site).function, __VA_ARGS__)
+#define LOG_DEBUG_AT(site, ...) OSTREL_LOG_AT("Debug", site, __VA_ARGS__)
+#define LOG_INFO_AT(site, ...) OSTREL_LOG_AT("Info", site, __VA_ARGS__)
+#define LOG_WARNING_AT(site, ...) OSTREL_LOG_AT("Warning", site, __VA_ARGS__)
+#define LOG_ERROR_AT(site, ...) OSTREL_LOG_AT("Error", site, __VA_ARGS__)

@@ -48,6 +48,21 @@ TEST(CLoggerTest, WritesConsoleFileAndListenersAndRefusesASecondLogFile) {
     EXPECT_EQ(readFile("second.log"), "");
 }
 
+// A helper logging on its caller's behalf names the caller's file, line and function, not its own.
+void logForCaller(const SLogSite& site) {
+    LOG_WARNING_AT(site, "for %s", "the caller");
+}
+
+TEST(CLoggerTest, SiteLinesNameTheCallersFileLineAndFunction) {
+    LogCapture capture;
+    const int line = __LINE__ + 1;
+    logForCaller(LOG_SITE("Caller::method"));
+    ASSERT_EQ(capture.entries().size(), 1u);
+    EXPECT_EQ(capture.entries()[0].file, "CLoggerTest.cpp");
+    EXPECT_EQ(capture.entries()[0].line, line);
+    EXPECT_TRUE(capture.contains("Warning", "Caller::method", "for the caller"));
+}
+
 TEST(CLoggerTest, BaseNameTakesTextAfterLastSeparatorOfEitherKind) {
     EXPECT_STREQ(sourceBaseName("/a/b\\c/File.cpp"), "File.cpp");
     EXPECT_STREQ(sourceBaseName("C:\\src\\debug\\CLogger.cpp"), "CLogger.cpp");
