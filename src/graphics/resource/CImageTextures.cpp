@@ -31,8 +31,7 @@ bool CImageTextures::update(ResourceId imageId, const SImageData& image) {
         CTexture* stored = find(imageId, colorSpace);
         if (stored != nullptr &&
             !stored->setImage(image.pixels, image.width, image.height, image.colorFormat, true, colorSpace)) {
-            LOG_ERROR("CGraphicsResourceManager::onImage",
-                      "Texture of image %lld could not be updated; it stays as it was.",
+            LOG_ERROR("CImageTextures::update", "Texture of image %lld could not be updated; it stays as it was.",
                       static_cast<long long>(imageId));
             updated = false;
         }
