@@ -40,7 +40,7 @@ CSceneLoader::CSceneLoader(IResourceManager* resourceManager, CLoadBudget* budge
 
 bool CSceneLoader::load(const std::string& file, IScene& scene, AnimationControllers& controllers) const {
     Json::Value root;
-    if (!loadJsonDocument(file, EDataFileKind::Scene, "CSceneLoader::load", root, budget)) {
+    if (!loadJsonDocument(file, EDataFileKind::Scene, LOG_SITE("CSceneLoader::load"), root, budget)) {
         return false;
     }
     if (!root.isObject()) {
