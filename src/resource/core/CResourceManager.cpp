@@ -8,7 +8,7 @@
 namespace {
 
 // The helpers log for these functions, so each line names this file.
-const SResourceLogSites kLogSites{
+constexpr SResourceLogSites kLogSites{
     LOG_SITE("CResourceManager::loadMesh"),     LOG_SITE("CResourceManager::loadImage"),
     LOG_SITE("CResourceManager::loadMaterial"), LOG_SITE("CResourceManager::loadString"),
     LOG_SITE("CResourceManager::loadShader"),   LOG_SITE("CResourceManager::loadModel"),
