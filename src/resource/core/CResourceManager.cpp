@@ -9,10 +9,13 @@ namespace {
 
 // The helpers log for these functions, so each line names this file.
 constexpr SResourceLogSites kLogSites{
-    LOG_SITE("CResourceManager::loadMesh"),     LOG_SITE("CResourceManager::loadImage"),
-    LOG_SITE("CResourceManager::loadMaterial"), LOG_SITE("CResourceManager::loadString"),
-    LOG_SITE("CResourceManager::loadShader"),   LOG_SITE("CResourceManager::loadModel"),
-    LOG_SITE("CResourceManager::reloadFiles"),
+    LOG_SITE("CResourceManager::loadMesh"),     // mesh
+    LOG_SITE("CResourceManager::loadImage"),    // image
+    LOG_SITE("CResourceManager::loadMaterial"), // material
+    LOG_SITE("CResourceManager::loadString"),   // text
+    LOG_SITE("CResourceManager::loadShader"),   // shader
+    LOG_SITE("CResourceManager::loadModel"),    // model
+    LOG_SITE("CResourceManager::reloadFiles"),  // reload
 };
 
 } // namespace

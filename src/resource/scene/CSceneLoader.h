@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,7 +50,7 @@ private:
 
     IResourceManager* resourceManager;
     CLoadBudget* budget;
-    // Counts entries without animations through a load.
+    // Mutable, as it counts the entries without animations of the load in progress.
     mutable CSceneAnimationLoader animationLoader;
     mutable std::map<ResourceId, double> meshRadii;
 };
