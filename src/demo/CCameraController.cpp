@@ -153,7 +153,7 @@ bool CCameraController::loadSequence(const std::string& path) {
     sequence.clear();
 
     Json::Value root;
-    if (!loadJsonDocument(path, EDataFileKind::CameraSequence, "CCameraController::loadSequence", root)) {
+    if (!loadJsonDocument(path, EDataFileKind::CameraSequence, LOG_SITE("CCameraController::loadSequence"), root)) {
         return false;
     }
     if (!root.isObject()) {

@@ -101,8 +101,8 @@ bool isValidIndex(long index, const std::vector<float>& entries, std::size_t wid
 
 bool CObjModelLoader::load(const std::string& file) {
     std::string content;
-    if (!readDataFileLogged(file, EDataFileKind::Mesh, "CObjModelLoader::load", "The mesh file %s could not be opened.",
-                            content)) {
+    if (!readDataFileLogged(file, EDataFileKind::Mesh, LOG_SITE("CObjModelLoader::load"),
+                            "The mesh file %s could not be opened.", content)) {
         return false;
     }
     CTextLines lines(content);

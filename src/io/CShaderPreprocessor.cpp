@@ -126,7 +126,7 @@ bool CShaderPreprocessor::appendInclude(const std::string& name, SExpansion& exp
         LOG_ERROR("CShaderPreprocessor::preprocess", "Failed to open include file %s.", path.c_str());
         return false;
     }
-    if (!readDataFileLogged(path, EDataFileKind::ShaderSource, "CShaderPreprocessor::preprocess",
+    if (!readDataFileLogged(path, EDataFileKind::ShaderSource, LOG_SITE("CShaderPreprocessor::preprocess"),
                             "Failed to open include file %s.", content)) {
         return false;
     }

@@ -1,33 +1,23 @@
 #include "resource/scene/CSceneLoader.h"
 
 #include "debug/CLogger.h"
-#include "io/JsonDeserializer.h"
 #include "io/JsonDocument.h"
 #include "io/LoggedDataFile.h"
 #include "resource/core/IResourceManager.h"
 #include "resource/scene/AnimationTravel.h"
+#include "resource/scene/SceneParameter.h"
 #include "resource/scene/SceneValues.h"
 #include "scene/IScene.h"
-#include "scene/animation/CMovementController.h"
-#include "scene/animation/CRotationController.h"
+#include "scene/animation/IAnimationController.h"
 
 #include <algorithm>
 
 namespace {
 
-// Looks the member up only in an object: the JSON library throws on member access of anything else.
 template <typename T>
 bool readParameter(const Json::Value& entry, const char* name, T& value) {
-    if (!entry.isObject()) {
-        LOG_ERROR("CSceneLoader::load", "Node data type is not object.");
-    } else if (deserialize(entry[name], value)) {
-        return true;
-    }
-    LOG_ERROR("CSceneLoader::load", "Failed to load '%s' parameter.", name);
-    return false;
+    return readSceneParameter(LOG_SITE("CSceneLoader::load"), entry, name, value);
 }
-
-constexpr std::size_t kDetailedInfoLines = 10;
 
 const Json::Value& memberOf(const Json::Value& node, const char* name) {
     return node.isObject() ? node[name] : Json::Value::nullSingleton();
@@ -36,20 +26,21 @@ const Json::Value& memberOf(const Json::Value& node, const char* name) {
 } // namespace
 
 CSceneLoader::CSceneLoader(IResourceManager* resourceManager, CLoadBudget* budget)
-    : resourceManager(resourceManager), budget(budget) {}
+    : resourceManager(resourceManager), budget(budget),
+      animationLoader(LOG_SITE("CSceneLoader::load"), LOG_SITE("CSceneLoader::loadAnimationControllers")) {}
 
 bool CSceneLoader::load(const std::string& file, IScene& scene, AnimationControllers& controllers) const {
     Json::Value root;
-    if (!loadJsonDocument(file, EDataFileKind::Scene, "CSceneLoader::load", root, budget)) {
+    if (!loadJsonDocument(file, EDataFileKind::Scene, LOG_SITE("CSceneLoader::load"), root, budget)) {
         return false;
     }
     if (!root.isObject()) {
         LOG_ERROR("CSceneLoader::load", "The root node of scene file %s must be object type.", file.c_str());
         return false;
     }
-    entriesWithoutAnimations = 0;
+    animationLoader.begin();
     const bool loaded = loadSections(root, file, scene, controllers);
-    summariseEntriesWithoutAnimations();
+    animationLoader.summarise();
     return loaded;
 }
 
@@ -71,13 +62,6 @@ std::vector<std::string> CSceneLoader::materialFiles(const std::string& file) {
         }
     }
     return files;
-}
-
-void CSceneLoader::summariseEntriesWithoutAnimations() const {
-    if (entriesWithoutAnimations > kDetailedInfoLines) {
-        LOG_INFO("CSceneLoader::load", "%zu more entries have no 'animations' node; their lines are left out.",
-                 entriesWithoutAnimations - kDetailedInfoLines);
-    }
 }
 
 bool CSceneLoader::loadSections(const Json::Value& root, const std::string& file, IScene& scene,
@@ -151,8 +135,7 @@ bool CSceneLoader::loadSceneObject(const Json::Value& node, unsigned number, ISc
         return false;
     }
     const std::int64_t index = scene.addSceneObject(mesh, material, position, rotation, scale);
-    if (!loadAnimationControllers(memberOf(node, "animations"), index, kAnimationTargetSceneObject, scene,
-                                  controllers)) {
+    if (!animationLoader.load(memberOf(node, "animations"), index, kAnimationTargetSceneObject, scene, controllers)) {
         LOG_ERROR("CSceneLoader::loadSceneObject", "Failed to load animation controller.");
         return false;
     }
@@ -205,7 +188,7 @@ bool CSceneLoader::loadModel(const Json::Value& node, unsigned number, IScene& s
         const std::int64_t index = scene.addSceneObject(part.mesh, part.material, position, rotation, scale);
         // Checked here, so that a model of many parts without animations logs nothing per part.
         if (!animations.empty() &&
-            !loadAnimationControllers(animations, index, kAnimationTargetSceneObject, scene, controllers)) {
+            !animationLoader.load(animations, index, kAnimationTargetSceneObject, scene, controllers)) {
             LOG_ERROR("CSceneLoader::loadModel", "Failed to load animation controller.");
             return false;
         }
@@ -257,8 +240,7 @@ bool CSceneLoader::loadPointLight(const Json::Value& node, unsigned number, ISce
         return false;
     }
     const std::int64_t index = scene.addPointLight(position, radius, color, intensity, castsShadow);
-    if (!loadAnimationControllers(memberOf(node, "animations"), index, kAnimationTargetPointLight, scene,
-                                  controllers)) {
+    if (!animationLoader.load(memberOf(node, "animations"), index, kAnimationTargetPointLight, scene, controllers)) {
         LOG_ERROR("CSceneLoader::loadPointLight", "Failed to load animation controller.");
         return false;
     }
@@ -313,49 +295,4 @@ bool CSceneLoader::loadAmbientLight(const Json::Value& node, IScene& scene) {
     }
     scene.setAmbientLight(color, intensity);
     return true;
-}
-
-bool CSceneLoader::loadAnimationControllers(const Json::Value& node, std::int64_t targetIndex, int targetKind,
-                                            IScene& scene, AnimationControllers& controllers) const {
-    if (node.empty()) {
-        if (++entriesWithoutAnimations <= kDetailedInfoLines) {
-            LOG_INFO("CSceneLoader::loadAnimationControllers",
-                     "Missing or empty 'animations' node. No animation controllers where loaded.");
-        }
-        return true;
-    }
-    if (!node.isArray()) {
-        LOG_ERROR("CSceneLoader::loadAnimationControllers", "The node 'animations' must be array type.");
-        return false;
-    }
-    for (const Json::Value& entry : node) {
-        if (!loadAnimationController(entry, targetIndex, targetKind, scene, controllers)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool CSceneLoader::loadAnimationController(const Json::Value& node, std::int64_t targetIndex, int targetKind,
-                                           IScene& scene, AnimationControllers& controllers) {
-    std::string type;
-    if (!readParameter(node, "type", type)) {
-        return false;
-    }
-    glm::vec3 vector;
-    if (type == "rotation") {
-        if (!readParameter(node, "rotation", vector)) {
-            return false;
-        }
-        controllers.push_back(std::make_shared<CRotationController>(targetIndex, targetKind, &scene, vector));
-        return true;
-    }
-    if (type == "movement") {
-        if (!readParameter(node, "direction", vector)) {
-            return false;
-        }
-        controllers.push_back(std::make_shared<CMovementController>(targetIndex, targetKind, &scene, vector));
-        return true;
-    }
-    return false;
 }

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "base/ResourceTypes.h"
+#include "resource/scene/CSceneAnimationLoader.h"
 
 #include <json/value.h>
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-class IAnimationController;
 class CLoadBudget;
 class IResourceManager;
 class IScene;
@@ -20,7 +19,7 @@ class IScene;
 // was added before the failure.
 class CSceneLoader {
 public:
-    using AnimationControllers = std::vector<std::shared_ptr<IAnimationController>>;
+    using AnimationControllers = CSceneAnimationLoader::AnimationControllers;
 
     // The resource manager (and the budget, when given) must outlive the loader. The scene's JSON values are
     // charged to the budget, which the loads it names share.
@@ -48,16 +47,10 @@ private:
     static bool loadDirectionalLights(const Json::Value& node, IScene& scene);
     static bool loadDirectionalLight(const Json::Value& node, unsigned number, IScene& scene);
     static bool loadAmbientLight(const Json::Value& node, IScene& scene);
-    bool loadAnimationControllers(const Json::Value& node, std::int64_t targetIndex, int targetKind, IScene& scene,
-                                  AnimationControllers& controllers) const;
-    void summariseEntriesWithoutAnimations() const;
-    static bool loadAnimationController(const Json::Value& node, std::int64_t targetIndex, int targetKind,
-                                        IScene& scene, AnimationControllers& controllers);
 
     IResourceManager* resourceManager;
     CLoadBudget* budget;
-    // Entries without animations in the current load: only the first few say so, so that a scene of a million
-    // objects does not write a million lines.
-    mutable std::size_t entriesWithoutAnimations = 0;
+    // Mutable, as it counts the entries without animations of the load in progress.
+    mutable CSceneAnimationLoader animationLoader;
     mutable std::map<ResourceId, double> meshRadii;
 };

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+#include <string>
+
 using resource_testing::created;
 using resource_testing::Notification;
 using resource_testing::RecordingListener;
@@ -204,6 +208,52 @@ TEST(CResourceManagerTest, EmptyTextFileLoads) {
     std::string text = "x";
     ASSERT_TRUE(manager.getString(id, text));
     EXPECT_EQ(text, "");
+}
+
+// The log file prints the source file beside the function name, so every line the manager's helpers write for it must
+// name CResourceManager.cpp, and lines of the io readers their own files.
+TEST(CResourceManagerTest, EveryLineNamesTheFileOfTheClassInItsFunctionName) {
+    ScopedTempDir dir;
+    dir.writeFile("broken.png", "not a png");
+    dir.writeFile("bad.oni", "v 1 2\n");
+    dir.writeFile("one-stage.ini", "[vertex]\nfile=a.vert\n");
+    dir.writeFile("a.vert", "#include \"missing.glsl\"\n");
+    dir.writeFile("plain.ini", "[other]\nfile=x\n");
+    dir.writeFile("text.txt", "text");
+    LogCapture log;
+    CResourceManager manager;
+
+    EXPECT_EQ(manager.loadMesh("no-extension"), -1);
+    EXPECT_EQ(manager.loadMesh("missing.obj"), -1);
+    EXPECT_EQ(manager.loadMesh("bad.oni"), -1);
+    EXPECT_EQ(manager.loadImage("broken.png", EColorFormat::RGB), -1);
+    EXPECT_EQ(manager.loadMaterial("missing.ini"), -1);
+    EXPECT_EQ(manager.loadShader("one-stage.ini"), -1);
+    EXPECT_EQ(manager.loadShader("missing-source.ini"), -1);
+    const char* const program = "[vertex]\nfile=a.vert\n[fragment]\nfile=a.vert\n";
+    dir.writeFile("program.ini", program);
+    EXPECT_EQ(manager.loadShader("program.ini"), -1);
+    std::vector<SModelPartResource> parts;
+    EXPECT_FALSE(manager.loadModel("missing.glb", parts));
+    EXPECT_NE(manager.loadMaterial("plain.ini"), -1);
+    ASSERT_NE(manager.loadString("text.txt"), -1);
+    std::remove("text.txt");
+    manager.reloadFiles({"text.txt"});
+
+    std::set<std::string> functions;
+    for (const testing_support::LogEntry& entry : log.entries()) {
+        const std::size_t scope = entry.function.find("::");
+        if (scope != std::string::npos) {
+            EXPECT_EQ(entry.file, entry.function.substr(0, scope) + ".cpp") << entry.function << ": " << entry.message;
+            functions.insert(entry.function);
+        }
+    }
+    for (const char* function :
+         {"CResourceManager::loadMesh", "CResourceManager::loadImage", "CResourceManager::loadMaterial",
+          "CResourceManager::loadShader", "CResourceManager::loadString", "CResourceManager::loadModel",
+          "CResourceManager::reloadFiles", "CObjModelLoader::load", "CShaderPreprocessor::preprocess"}) {
+        EXPECT_EQ(functions.count(function), 1u) << function << " logged nothing\n" << log.dump();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,34 @@ struct SFailureCase {
     std::string json;
     std::vector<std::string> errors; // the last Error lines, "function|message"
 };
+
+// The log file prints the source file beside the function name, so the lines the animation loader and the data file
+// reader write for the scene loader must name CSceneLoader.cpp.
+TEST_F(CSceneLoaderTest, EveryLineNamesTheFileOfTheClassInItsFunctionName) {
+    const std::string object = kSceneObject.substr(0, kSceneObject.size() - 1);
+    std::string manyWithoutAnimations = kSceneObject;
+    for (int i = 0; i < 11; ++i) {
+        manyWithoutAnimations += "," + kSceneObject;
+    }
+    EXPECT_FALSE(loadScene("{"));
+    EXPECT_TRUE(loadScene("{\"scene_objects\": [" + manyWithoutAnimations + "]}"));
+    EXPECT_FALSE(loadScene(R"({"scene_objects": [)" + object + R"(, "animations": {"a": 1}}]})"));
+    EXPECT_FALSE(loadScene(R"({"scene_objects": [)" + object + R"(, "animations": [{"type": "movement"}]}]})"));
+
+    std::set<std::string> functions;
+    for (const testing_support::LogEntry& entry : log.entries()) {
+        const std::size_t scope = entry.function.find("::");
+        if (scope != std::string::npos) {
+            EXPECT_EQ(entry.file, entry.function.substr(0, scope) + ".cpp") << entry.function << ": " << entry.message;
+            functions.insert(entry.function);
+        }
+    }
+    EXPECT_EQ(functions.count("CSceneLoader::load"), 1u);
+    EXPECT_EQ(functions.count("CSceneLoader::loadAnimationControllers"), 1u);
+    EXPECT_TRUE(log.contains("Error", "CSceneLoader::load", "Failed to load 'direction' parameter.")) << log.dump();
+    EXPECT_TRUE(log.contains("Info", "CSceneLoader::load",
+                             "2 more entries have no 'animations' node; their lines are left out."));
+}
 
 // A scene of a million objects must not write a million lines: past ten, one line says how many were left out.
 TEST_F(CSceneLoaderTest, InfoLinesAboutEntriesWithoutAnimationsAreSummarisedPastTen) {
