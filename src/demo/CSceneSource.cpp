@@ -38,27 +38,31 @@ std::shared_ptr<CImagePrefetch> CSceneSource::prefetchImages() const {
     });
 }
 
-std::shared_ptr<CScene> CSceneSource::stageModel(const std::string& file, SStartView& view) const {
+bool CSceneSource::loadScene(const std::string& file) {
+    IResourceManager& resources = *targets.resourceManager;
+    const CSceneLoader loader(&resources, &resources.beginLoad());
+    if (loader.load(file, *targets.scene, targets.animationControllers)) {
+        return true;
+    }
+    // Controllers of a partial load point into the discarded scene.
+    targets.animationControllers.clear();
+    targets.scene.reset();
+    return false;
+}
+
+bool CSceneSource::showModel(const std::string& file, SStartView& view) {
     IResourceManager& resources = *targets.resourceManager;
     auto staged = std::make_shared<CScene>();
     resources.beginLoad();
     CModelStage stage;
     if (!stage.build(file, targets.fieldOfView, resources, *staged)) {
-        return nullptr;
+        return false;
     }
     view = {stage.getCameraPosition(), stage.getCameraTarget()};
-    return staged;
-}
-
-// The model a drop replaced gives its records and GPU objects back, and the freed heap goes back to the system:
-// without the trim, glibc kept most of it resident (ten drops of a model with a 2048² image: 338 MB instead of 208).
-void CSceneSource::modelShown(const std::string& file) {
-    const std::string replaced = std::exchange(shownModel, file);
-    if (replaced.empty() || replaced == file) {
-        return;
-    }
-    targets.resourceManager->releaseModel(replaced);
-    malloc_trim(0);
+    targets.scene = std::move(staged);
+    targets.animationControllers.clear();
+    releaseReplacedModel(file);
+    return true;
 }
 
 // A dropped model replaces what is shown, on a stage of its own as with --model; a file that cannot be shown leaves
@@ -69,14 +73,21 @@ void CSceneSource::openDroppedModel(CGlfwWindow& window, IControllableCamera& ca
         return;
     }
     SStartView view;
-    std::shared_ptr<CScene> staged = stageModel(dropped.back(), view);
-    if (!staged) {
+    if (!showModel(dropped.back(), view)) {
         LOG_ERROR("CSceneSource::openDroppedModel", "Failed to show model file %s; the scene stays as it was.",
                   dropped.back().c_str());
         return;
     }
-    targets.scene = std::move(staged);
-    targets.animationControllers.clear();
     camera.setPositionAndTarget(view.position, view.target);
-    modelShown(dropped.back());
+}
+
+// The model a drop replaced gives its records and GPU objects back, and the freed heap goes back to the system:
+// without the trim, glibc kept most of it resident (ten drops of a model with a 2048² image: 338 MB instead of 208).
+void CSceneSource::releaseReplacedModel(const std::string& shown) {
+    const std::string replaced = std::exchange(shownModel, shown);
+    if (replaced.empty() || replaced == shown) {
+        return;
+    }
+    targets.resourceManager->releaseModel(replaced);
+    malloc_trim(0);
 }

@@ -41,16 +41,18 @@ public:
     std::string sceneFile() const;
     // Decodes the start-up scene's images and the overlay's font ahead on a thread of its own.
     std::shared_ptr<CImagePrefetch> prefetchImages() const;
-    // The model on a stage of its own, and the view it proposes; empty, with the model's error logged, when it
-    // cannot be shown.
-    std::shared_ptr<CScene> stageModel(const std::string& file, SStartView& view) const;
-    // Notes the model now shown; the one it replaced gives its memory back.
-    void modelShown(const std::string& file);
-    // Shows the last model dropped onto the window since the last call, in place of the scene, and moves the camera
-    // to its stage's view.
+    // Loads the scene file into the scene, filling the animations; false, with the scene empty and the file's error
+    // logged, when it cannot be loaded.
+    bool loadScene(const std::string& file);
+    // Puts the model on a stage of its own in place of what is shown, and gives the view the stage proposes; false,
+    // with the model's error logged and what is shown kept, when it cannot be shown.
+    bool showModel(const std::string& file, SStartView& view);
+    // Shows the last model dropped onto the window since the last call, and moves the camera to its stage's view.
     void openDroppedModel(CGlfwWindow& window, IControllableCamera& camera);
 
 private:
+    void releaseReplacedModel(const std::string& shown);
+
     STargets targets;
     // The model on the stage (--model or the last drop); empty while a scene is shown.
     std::string shownModel;

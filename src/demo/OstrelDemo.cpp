@@ -22,7 +22,6 @@
 #include "io/model/CModelFolder.h"
 #include "resource/core/CResourceManager.h"
 #include "resource/core/CResourceReloader.h"
-#include "resource/scene/CSceneLoader.h"
 #include "scene/CScene.h"
 #include "scene/animation/IAnimationController.h"
 
@@ -271,28 +270,18 @@ bool OstrelDemo::acceptBuiltInProgramFailures(std::size_t failed) {
 bool OstrelDemo::initScene() {
     scene = std::make_shared<CScene>();
     if (options.modelFile) {
-        return initModelStage(*options.modelFile);
+        if (!sceneSource.showModel(*options.modelFile, startView)) {
+            LOG_ERROR("OstrelDemo::initScene", "Failed to show model file %s.", options.modelFile->c_str());
+            return false;
+        }
+        return true;
     }
     const std::string file = sceneSource.sceneFile();
     LOG_INFO("OstrelDemo::initScene", "Loading initial scene from file %s.", file.c_str());
-    const CSceneLoader loader(resourceManager.get(), &resourceManager->beginLoad());
-    if (!loader.load(file, *scene, animationControllers)) {
+    if (!sceneSource.loadScene(file)) {
         LOG_ERROR("OstrelDemo::initScene", "Failed to load scene file %s.", file.c_str());
-        // Controllers of a partial load point into the discarded scene.
-        animationControllers.clear();
-        scene.reset();
         return false;
     }
-    return true;
-}
-
-bool OstrelDemo::initModelStage(const std::string& file) {
-    scene = sceneSource.stageModel(file, startView);
-    if (!scene) {
-        LOG_ERROR("OstrelDemo::initScene", "Failed to show model file %s.", file.c_str());
-        return false;
-    }
-    sceneSource.modelShown(file);
     return true;
 }
 

@@ -55,7 +55,6 @@ private:
     // The --asset-root folder, which must exist, before any model is read.
     bool applyAssetRoot() const;
     bool acceptBuiltInProgramFailures(std::size_t failed);
-    bool initModelStage(const std::string& file);
     void applyStartSettings();
     bool initRunMode();
     // Live reload of changed data files; on unless turned off by the command line or "[resources] watch=false".
