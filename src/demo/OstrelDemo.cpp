@@ -73,8 +73,9 @@ int OstrelDemo::init(const std::string& configFile) {
         LOG_ERROR("OstrelDemo::init", "Failed to initialize window.");
         return 1;
     }
+    const std::shared_ptr<CImagePrefetch> prefetch = sceneSource.prefetchImages();
     const auto resources = std::make_shared<CResourceManager>();
-    resources->setImagePrefetch(sceneSource.prefetchImages());
+    resources->setImagePrefetch(prefetch);
     resourceManager = resources;
     graphicsResourceManager = std::make_shared<CGraphicsResourceManager>();
     resourceManager->addResourceListener(graphicsResourceManager.get());

@@ -80,7 +80,7 @@ private:
     std::vector<std::shared_ptr<IAnimationController>> animationControllers;
     CSceneSource sceneSource;
     std::unique_ptr<CGpuFrameTimer> frameTimer;
-    // Declared after what it refers to (the camera controller and the frame timer), so that it goes first.
+    // Refers to the camera controller and the frame timer, and is asked nothing once the frame loop has ended.
     std::unique_ptr<IRunMode> runMode;
     // Set when the renderers' own programs did not all build, so that their messages are in sight.
     bool overlayAtStart = false;
