@@ -3,12 +3,12 @@
 #include "camera/CFirstPersonCamera.h"
 #include "debug/CLogger.h"
 #include "debug/ProcessAge.h"
-#include "demo/CBenchmark.h"
+#include "demo/CBenchmarkRun.h"
 #include "demo/CCameraController.h"
-#include "demo/CFrameRecorder.h"
-#include "demo/CHotKey.h"
-#include "demo/CModelStage.h"
-#include "demo/OstrelDemoFrameState.h"
+#include "demo/CDemoFrame.h"
+#include "demo/CInteractiveRun.h"
+#include "demo/CRecordingRun.h"
+#include "demo/ConfiguredSettings.h"
 #include "graphics/CDebugInfo.h"
 #include "graphics/CDebugInfoDisplay.h"
 #include "graphics/renderer/CDeferredRenderer.h"
@@ -18,32 +18,35 @@
 #include "graphics/window/CGlfwWindow.h"
 #include "graphics/window/TargetMemory.h"
 #include "input/provider/CGlfwInputProvider.h"
+#include "io/CLoadBudget.h"
+#include "io/model/CModelFolder.h"
 #include "resource/core/CResourceManager.h"
 #include "resource/core/CResourceReloader.h"
-#include "resource/scene/CSceneLoader.h"
 #include "scene/CScene.h"
 #include "scene/animation/IAnimationController.h"
 
 #include <GLFW/glfw3.h>
 
-#include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <filesystem>
-#include <string>
 #include <system_error>
 #include <utility>
 
 namespace {
 
+constexpr int kDefaultWindowWidth = 800;
+constexpr int kDefaultWindowHeight = 600;
+
 const glm::vec3 kCameraPosition(0.5f, 0.0f, 0.5f);
 const glm::vec3 kCameraTarget(0.0f, 0.0f, 1.0f);
-const char* const kScreenshotDirectory = "screenshots";
+constexpr float kCameraAspectRatio = 4.0f / 3.0f;
+constexpr float kCameraNearPlane = 0.01f;
+constexpr float kCameraFarPlane = 1000.0f;
 
 } // namespace
 
 OstrelDemo::OstrelDemo(SCommandLineOptions options)
-    : options(std::move(options)), startView{kCameraPosition, kCameraTarget} {}
+    : options(std::move(options)), startView{kCameraPosition, kCameraTarget},
+      sceneSource({this->options, config, resourceManager, scene, animationControllers, kCameraFieldOfView}) {}
 
 OstrelDemo::~OstrelDemo() {
     if (inputProvider && cameraController) {
@@ -55,34 +58,234 @@ OstrelDemo::~OstrelDemo() {
     }
 }
 
-// The renderers mark their passes for the timer only while someone looks at the times: hidden, it costs nothing.
-void OstrelDemo::setPassTiming(bool on) {
-    CGpuFrameTimer* timer = on ? frameTimer.get() : nullptr;
-    deferredRenderer->setPassProfiler(timer);
-    forwardRenderer->setPassProfiler(timer);
-}
-
-void OstrelDemo::measureFrame(const SFrameState& frame) {
-    if ((frame.timings || benchmark) && frameTimer->endFrame() && benchmark) {
-        benchmark->addGpuFrame(frameTimer->getLatest());
+int OstrelDemo::init(const std::string& configFile) {
+    const std::string logFile = "log/" + getTimestamp() + ".log";
+    if (!CLogger::initLogFile(logFile)) {
+        LOG_WARNING("OstrelDemo::init", "Failed to create log file at %s.", logFile.c_str());
     }
-}
-
-// The benchmark ends after its time, or with its camera sequence.
-bool OstrelDemo::benchmarkDone() const {
-    return benchmark &&
-           (benchmark->isFinished() || (!options.benchmark->sequenceFile.empty() && !cameraController->isPlaying()));
-}
-
-// An interrupted benchmark writes nothing: a file of part of the run would look like a complete one.
-int OstrelDemo::finishBenchmark(bool completed) {
-    if (!completed) {
-        LOG_WARNING("OstrelDemo::finishBenchmark", "Benchmark interrupted, nothing written.");
-        return 0;
+    debugInfo = std::make_shared<CDebugInfo>();
+    CLogger::addListener(debugInfo.get());
+    if (!loadConfiguration(configFile) || !applyAssetRoot()) {
+        return 1;
     }
-    frameTimer->finish([this](const CGpuFrameTimer::SFrameTimes& times) { benchmark->addGpuFrame(times); });
-    return benchmark->finish() ? 0 : 1;
+    CLoadBudget::setDefaultMegabytes(readConfiguredLoadBudget(config, CLoadBudget::kDefaultMegabytes));
+    if (!initWindow()) {
+        LOG_ERROR("OstrelDemo::init", "Failed to initialize window.");
+        return 1;
+    }
+    const std::shared_ptr<CImagePrefetch> prefetch = sceneSource.prefetchImages();
+    const auto resources = std::make_shared<CResourceManager>();
+    resources->setImagePrefetch(prefetch);
+    resourceManager = resources;
+    graphicsResourceManager = std::make_shared<CGraphicsResourceManager>();
+    resourceManager->addResourceListener(graphicsResourceManager.get());
+    if (!initRenderer()) {
+        LOG_ERROR("OstrelDemo::init", "Failed to initialize renderer.");
+        return 1;
+    }
+    if (!initScene()) {
+        LOG_ERROR("OstrelDemo::init", "Failed to initialize scene.");
+        return 1;
+    }
+    LOG_INFO("OstrelDemo::init", "Image textures take %.1f MB of GPU memory.",
+             static_cast<double>(graphicsResourceManager->getImageTextureBytes()) / (1024.0 * 1024.0));
+    // The aspect ratio stays 4:3 until the first framebuffer-size event.
+    camera = std::make_shared<CFirstPersonCamera>(startView.position, startView.target, kCameraFieldOfView,
+                                                  kCameraAspectRatio, kCameraNearPlane, kCameraFarPlane);
+    cameraController = std::make_shared<CCameraController>();
+    cameraController->setCamera(camera);
+    inputProvider = std::make_unique<CGlfwInputProvider>(window->getGlfwWindow());
+    inputProvider->addInputListener(cameraController.get());
+    debugInfoDisplay = std::make_shared<CDebugInfoDisplay>(resourceManager);
+    resources->setImagePrefetch(nullptr);
+    window->addListener(cameraController.get());
+    applyStartSettings();
+    frameTimer = std::make_unique<CGpuFrameTimer>();
+    if (!initRunMode()) {
+        return 1;
+    }
+    initFileWatching(*resources);
+    return 0;
 }
+
+// The default configuration may be missing; one named on the command line must load.
+bool OstrelDemo::loadConfiguration(const std::string& configFile) {
+    if (config.load(configFile, EDataFileKind::Configuration)) {
+        return true;
+    }
+    if (!config.getRefusal().empty()) {
+        LOG_ERROR("OstrelDemo::init", "%s", config.getRefusal().c_str());
+    }
+    if (options.configFileNamed) {
+        LOG_ERROR("OstrelDemo::init", "Failed to load config file %s.", configFile.c_str());
+        return false;
+    }
+    LOG_WARNING("OstrelDemo::init", "Failed to load config file %s, starting with default settings.",
+                configFile.c_str());
+    return true;
+}
+
+bool OstrelDemo::applyAssetRoot() const {
+    if (!options.assetRoot) {
+        return true;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(*options.assetRoot, error)) {
+        LOG_ERROR("OstrelDemo::init", "The asset root %s is not a folder.", options.assetRoot->c_str());
+        return false;
+    }
+    CModelFolder::setAssetRoot(*options.assetRoot);
+    return true;
+}
+
+void OstrelDemo::applyStartSettings() {
+    SRenderSettings& settings = camera->getRenderSettings();
+    settings.fogType = options.fogType.value_or(settings.fogType);
+    settings.fxaa = options.fxaa.value_or(settings.fxaa);
+    settings.depthOfField = options.depthOfField.value_or(settings.depthOfField);
+    settings.displayMode = options.displayMode.value_or(settings.displayMode);
+    settings.ambientOcclusion = options.ambientOcclusion.value_or(settings.ambientOcclusion);
+    settings.bloom = options.bloom.value_or(settings.bloom);
+    settings.exposure = options.exposure ? *options.exposure : readConfiguredExposure(config, settings.exposure);
+}
+
+bool OstrelDemo::initRunMode() {
+    if (options.recording) {
+        runMode = CRecordingRun::start(*options.recording, *cameraController, *camera, *window);
+    } else if (options.benchmark) {
+        runMode = CBenchmarkRun::start(*options.benchmark, *cameraController, *frameTimer);
+    } else {
+        runMode = std::make_unique<CInteractiveRun>();
+    }
+    return runMode != nullptr;
+}
+
+void OstrelDemo::initFileWatching(CResourceManager& resources) {
+    // A recording renders what the files held at its start.
+    const bool watching = options.watchFiles && !options.recording && readConfiguredWatching(config);
+    if (!watching) {
+        LOG_INFO("OstrelDemo::initFileWatching", "Data files are not watched for changes.");
+        return;
+    }
+    resourceReloader = std::make_unique<CResourceReloader>(resources);
+    LOG_INFO("OstrelDemo::initFileWatching", "Watching %zu data files for changes.",
+             resourceReloader->getWatchedFileCount());
+}
+
+bool OstrelDemo::initWindow() {
+    if (window) {
+        return true;
+    }
+    LOG_INFO("OstrelDemo::initWindow", "Initializing application window.");
+    const int width = options.windowWidth.value_or(readConfiguredWindowSide(config, "width", kDefaultWindowWidth));
+    const int height = options.windowHeight.value_or(readConfiguredWindowSide(config, "height", kDefaultWindowHeight));
+    const std::string title = config.getValue("window", "title", "Demo");
+    LOG_INFO("OstrelDemo::initWindow", "Window width: %u.", static_cast<unsigned int>(width));
+    LOG_INFO("OstrelDemo::initWindow", "Window height: %u.", static_cast<unsigned int>(height));
+    LOG_INFO("OstrelDemo::initWindow", "Window title: %s.", title.c_str());
+    std::string refusal;
+    if (!checkTargetMemory(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
+                           availableMemoryBytes(), refusal)) {
+        LOG_ERROR("OstrelDemo::initWindow", "%s", refusal.c_str());
+        return false;
+    }
+
+    auto created = std::make_shared<CGlfwWindow>();
+    if (!created->init(width, height, title, !options.recording)) {
+        LOG_ERROR("OstrelDemo::initWindow", "Failed to initialize GLFW window wrapper.");
+        return false;
+    }
+    window = created;
+    // A recording never waits for a display it does not show; a benchmark measures frames, not the display's rate.
+    window->setVsync(!options.recording && options.vsync.value_or(!options.benchmark));
+    if (options.fullscreen && !options.recording) {
+        window->toggleFullscreen();
+    }
+    return true;
+}
+
+bool OstrelDemo::initRenderer() {
+    if (renderer || deferredRenderer || forwardRenderer) {
+        LOG_INFO("OstrelDemo::initRenderer", "Renderer already initialized and re-initialization is not supported.");
+        return true;
+    }
+    const std::size_t failedBefore = graphicsResourceManager->getFailedProgramCount();
+    LOG_INFO("OstrelDemo::initRenderer", "Initializing deferred renderer.");
+    deferredRenderer.reset(CDeferredRenderer::create(resourceManager.get()));
+    if (!deferredRenderer) {
+        LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize deferred renderer.");
+        return false;
+    }
+    const std::uint64_t shadowBudget =
+        options.shadowBudgetMegabytes
+            ? static_cast<std::uint64_t>(*options.shadowBudgetMegabytes)
+            : readConfiguredShadowBudget(config, CDeferredRenderer::kDefaultShadowBudgetMegabytes);
+    deferredRenderer->setShadowBudget(shadowBudget * 1024 * 1024);
+    LOG_INFO("OstrelDemo::initRenderer", "Shadow budget: %llu MB.", static_cast<unsigned long long>(shadowBudget));
+    LOG_INFO("OstrelDemo::initRenderer", "Initializing forward renderer.");
+    forwardRenderer.reset(CForwardRenderer::create(resourceManager.get()));
+    if (!forwardRenderer) {
+        LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize forward renderer.");
+        return false;
+    }
+    if (!acceptBuiltInProgramFailures(graphicsResourceManager->getFailedProgramCount() - failedBefore)) {
+        return false;
+    }
+    const std::string type = options.rendererType.value_or(config.getValue("renderer", "type", "forward"));
+    LOG_INFO("OstrelDemo::initRenderer", "Initial renderer type set to %s.", type.c_str());
+    if (type == "deferred") {
+        renderer = deferredRenderer;
+    } else {
+        if (type != "forward") {
+            LOG_WARNING("OstrelDemo::initRenderer", "Invalid renderer type %s specified. Fallback to forward renderer.",
+                        type.c_str());
+        }
+        renderer = forwardRenderer;
+    }
+    if (!renderer) {
+        LOG_ERROR("OstrelDemo::initRenderer", "Failed to initialize renderer.");
+        return false;
+    }
+    return true;
+}
+
+// A renderer's own program that does not build leaves its passes undrawn. A recording would write frames without
+// them, so it ends here; an interactive run goes on, so that a fix saved to the source takes effect, and shows the
+// compiler's message in the overlay.
+bool OstrelDemo::acceptBuiltInProgramFailures(std::size_t failed) {
+    if (failed == 0) {
+        return true;
+    }
+    if (options.recording) {
+        LOG_ERROR("OstrelDemo::initRenderer", "%zu of the renderers' shader programs could not be built.", failed);
+        return false;
+    }
+    LOG_WARNING("OstrelDemo::initRenderer",
+                "%zu of the renderers' shader programs could not be built; their passes are skipped until a fix is "
+                "saved.",
+                failed);
+    overlayAtStart = true;
+    return true;
+}
+
+bool OstrelDemo::initScene() {
+    scene = std::make_shared<CScene>();
+    if (options.modelFile) {
+        if (!sceneSource.showModel(*options.modelFile, startView)) {
+            LOG_ERROR("OstrelDemo::initScene", "Failed to show model file %s.", options.modelFile->c_str());
+            return false;
+        }
+        return true;
+    }
+    const std::string file = sceneSource.sceneFile();
+    LOG_INFO("OstrelDemo::initScene", "Loading initial scene from file %s.", file.c_str());
+    if (!sceneSource.loadScene(file)) {
+        LOG_ERROR("OstrelDemo::initScene", "Failed to load scene file %s.", file.c_str());
+        return false;
+    }
+    return true;
+}
+
 void OstrelDemo::updateAnimationControllers(double dt) {
     for (const std::shared_ptr<IAnimationController>& controller : animationControllers) {
         controller->update(static_cast<float>(dt));
@@ -90,45 +293,27 @@ void OstrelDemo::updateAnimationControllers(double dt) {
 }
 
 int OstrelDemo::run() {
-    GLFWwindow* handle = window->getGlfwWindow();
-    SFrameState frame;
-    if (recorder) {
-        frame.overlay = options.recording->overlay;
-    } else {
-        frame.overlay = overlayAtStart;
-    }
-    if (!recorder && !benchmark) {
-        toggleCursor();
-    }
-    int result = 0;
-    bool firstFrameShown = false;
-    while (true) {
-        if (!recorder && waitWhileOutOfSight()) {
-            break;
-        }
-        // Between frames, so that a reload never meets a half-drawn frame; its time is not part of the frame time.
-        if (resourceReloader) {
-            resourceReloader->update();
-        }
-        openDroppedModel();
-        const double frameStart = glfwGetTime();
-        frame.advanceTimers();
-        // A benchmark runs without input: only the camera sequence, if any, moves the camera.
-        if (!benchmark) {
-            handleHotKeys(frame);
-        }
-        if (!benchmark || cameraController->isPlaying()) {
-            updateCamera(frame);
-        }
-        drawFrame(frame);
-        measureFrame(frame);
-        if (!captureFrame(frame)) {
-            result = 1;
-            break;
-        }
+    const int result = runMode->finish(runFrames());
+    releaseGraphics();
+    glfwTerminate();
+    return result;
+}
 
+// 0, or 1 when the run mode failed to capture a frame.
+int OstrelDemo::runFrames() {
+    CDemoFrame frame({*window, *inputProvider, *cameraController, *camera, renderer, deferredRenderer, forwardRenderer,
+                      *graphicsResourceManager, *frameTimer, *debugInfo, *debugInfoDisplay, sceneSource, scene,
+                      resourceReloader.get()},
+                     *runMode, overlayAtStart);
+    bool firstFrameShown = false;
+    while (frame.waitWhileOutOfSight()) {
+        frame.begin();
+        frame.draw();
+        if (!frame.capture()) {
+            return 1;
+        }
         if (options.animations) {
-            updateAnimationControllers(animationStep(frame));
+            updateAnimationControllers(frame.animationStep());
         }
         window->swapBuffers();
         if (!firstFrameShown) {
@@ -136,151 +321,11 @@ int OstrelDemo::run() {
             LOG_INFO("OstrelDemo::run", "First frame shown %.3f s after the process started.",
                      secondsSinceProcessStart());
         }
-        glfwPollEvents();
-        if (!benchmark) {
-            handleCursorKey(frame);
-        }
-
-        // A recording runs on its own clock, so that no frame depends on how long the last one took.
-        frame.dt = recorder ? recorder->getFrameStep() : glfwGetTime() - frameStart;
-        ++frame.frameCounter;
-        if (benchmark) {
-            benchmark->addCpuFrame(frame.dt * 1000.0);
-        }
-        if ((recorder && recorder->isFinished()) || benchmarkDone() ||
-            glfwGetKey(handle, GLFW_KEY_ESCAPE) == GLFW_PRESS || glfwWindowShouldClose(handle) != 0) {
+        if (frame.end()) {
             break;
         }
     }
-    if (benchmark) {
-        result = finishBenchmark(benchmarkDone());
-    }
-    if (recorder && result == 0) {
-        LOG_INFO("OstrelDemo::run", "Recorded %ld frames to %s.", recorder->getFrameCount(),
-                 options.recording->directory.c_str());
-    }
-    releaseGraphics();
-    glfwTerminate();
-    return result;
-}
-
-// An iconified or hidden window sleeps in the event queue until it is shown again, instead of drawing frames that
-// nobody sees. The frame time of the last drawn frame is kept, so the time asleep does not jump the animations.
-// True when the window was closed meanwhile.
-bool OstrelDemo::waitWhileOutOfSight() {
-    if (!window->isOutOfSight()) {
-        return false;
-    }
-    GLFWwindow* handle = window->getGlfwWindow();
-    LOG_DEBUG("OstrelDemo::waitWhileOutOfSight", "Window out of sight, drawing paused.");
-    while (window->isOutOfSight() && glfwWindowShouldClose(handle) == 0) {
-        glfwWaitEvents();
-    }
-    LOG_DEBUG("OstrelDemo::waitWhileOutOfSight", "Window in sight, drawing resumed.");
-    return glfwWindowShouldClose(handle) != 0;
-}
-
-// A recording steps playback to each frame's own time instead of adding up steps, so that float rounding does not
-// build up over a long flight and the last frame lands on the sequence's last point.
-float OstrelDemo::cameraStep(const SFrameState& frame) const {
-    if (!recorder || !cameraController->isPlaying()) {
-        return static_cast<float>(frame.dt);
-    }
-    return static_cast<float>(recorder->getFrameTime()) - cameraController->getPlaybackTime();
-}
-
-// Animations advance after the frame is drawn; a recording advances them to the next frame's time, so that frame i
-// shows them at i / fps like the camera.
-float OstrelDemo::animationStep(const SFrameState& frame) const {
-    return recorder ? recorder->getFrameStep() : static_cast<float>(frame.dt);
-}
-
-// The back buffer holds the finished frame until the swap, so both screenshots and recorded frames are taken here.
-bool OstrelDemo::captureFrame(SFrameState& frame) {
-    if (frame.screenshotRequested) {
-        frame.screenshotRequested = false;
-        saveScreenshot();
-    }
-    return !recorder || recorder->recordFrame(*window);
-}
-
-void OstrelDemo::saveScreenshot() {
-    // A failure to create the folder shows up as the failure to write the file, which names it.
-    std::error_code ignored;
-    std::filesystem::create_directories(kScreenshotDirectory, ignored);
-    const std::string path =
-        std::string(kScreenshotDirectory) + "/" + getTimestamp() + "-" + std::to_string(++screenshotCount) + ".png";
-    if (screenshotWriter.write(*window, path)) {
-        LOG_INFO("OstrelDemo::saveScreenshot", "Screenshot saved to %s.", path.c_str());
-    }
-}
-
-// A minimised window has a framebuffer of 0 x 0: nothing can be drawn into it, and the renderers' targets would
-// be made 0 x 0 too. Such frames are skipped; time, the camera and the animations go on as usual.
-void OstrelDemo::drawFrame(const SFrameState& frame) {
-    if (window->getWidth() == 0 || window->getHeight() == 0) {
-        return;
-    }
-    renderer->draw(*scene, *camera, *window, *graphicsResourceManager);
-    if (frame.overlay || frame.timings) {
-        drawOverlay(frame);
-    }
-}
-
-void OstrelDemo::drawOverlay(const SFrameState& frame) {
-    const glm::vec3 position = camera->getPosition();
-    debugInfo->setValue("TimeDiff", std::to_string(frame.dt));
-    debugInfo->setValue("Camera x", std::to_string(position.x));
-    debugInfo->setValue("Camera y", std::to_string(position.y));
-    debugInfo->setValue("Camera z", std::to_string(position.z));
-    debugInfo->setValue("FPS", std::to_string(frame.fps));
-    debugInfo->setValue("Fly speed", std::to_string(cameraController->getFlySpeed()));
-    char textureMegabytes[32];
-    std::snprintf(textureMegabytes, sizeof(textureMegabytes), "%.1f MB",
-                  static_cast<double>(graphicsResourceManager->getImageTextureBytes()) / (1024.0 * 1024.0));
-    debugInfo->setValue("Texture memory", textureMegabytes);
-    const CDeferredRenderer::SShadowStatistics& shadows = deferredRenderer->getShadowStatistics();
-    char shadowSlots[64];
-    std::snprintf(shadowSlots, sizeof(shadowSlots), "%zu (%.1f of %.0f MB)", shadows.slotsUsed,
-                  static_cast<double>(shadows.bytesUsed) / (1024.0 * 1024.0),
-                  static_cast<double>(shadows.budgetBytes) / (1024.0 * 1024.0));
-    debugInfo->setValue("Shadow slots", shadowSlots);
-    debugInfo->setValue("Lights without shadow", std::to_string(shadows.lightsWithout));
-    debugInfo->setValue("Point lights", std::to_string(deferredRenderer->getScenePointLights()) + " in the scene, " +
-                                            std::to_string(deferredRenderer->getDrawnPointLights()) + " drawn, " +
-                                            std::to_string(deferredRenderer->getCulledPointLights()) + " culled");
-    // The keys of the deferred renderer's effects, with what they are set to.
-    const SRenderSettings& settings = camera->getRenderSettings();
-    char effects[96];
-    std::snprintf(effects, sizeof(effects), "O occlusion %s, L bloom %s, K cascades %s, -/= exposure %.2f",
-                  settings.ambientOcclusion ? "on" : "off", settings.bloom ? "on" : "off",
-                  settings.showCascades ? "on" : "off", static_cast<double>(settings.exposure));
-    debugInfo->setValue("Keys", effects);
-    if (!frame.timings) {
-        debugInfoDisplay->draw(*debugInfo);
-        return;
-    }
-    const CGpuFrameTimer::SFrameTimes& gpu = frameTimer->getLatest();
-    const STimingPage page{frame.dt * 1000.0, gpu.passes.empty() ? nullptr : &gpu, frameCounts()};
-    debugInfoDisplay->draw(*debugInfo, &page);
-}
-
-// The timing page's line of counts: objects drawn and culled, and in the deferred renderer point lights drawn and
-// culled and shadows drawn and reused.
-std::string OstrelDemo::frameCounts() const {
-    const SObjectCounts& objects = renderer->getObjectCounts();
-    char counts[128];
-    if (renderer != deferredRenderer) {
-        std::snprintf(counts, sizeof(counts), "objects %zu (%zu culled)", objects.drawn, objects.culled);
-        return counts;
-    }
-    const CDeferredRenderer::SShadowStatistics& shadows = deferredRenderer->getShadowStatistics();
-    std::snprintf(counts, sizeof(counts),
-                  "objects %zu (%zu culled)  lights %zu (%zu culled)  shadows %llu (%llu reused)", objects.drawn,
-                  objects.culled, deferredRenderer->getDrawnPointLights(), deferredRenderer->getCulledPointLights(),
-                  static_cast<unsigned long long>(shadows.drawnInFrame),
-                  static_cast<unsigned long long>(shadows.reusedInFrame));
-    return counts;
+    return 0;
 }
 
 // GPU objects are deleted while their context still exists, before GLFW goes down.

@@ -1,26 +1,19 @@
 #pragma once
 
 #include "demo/CCommandLine.h"
-#include "graphics/window/CWindowImageWriter.h"
-#include "input/provider/CHeldKeys.h"
+#include "demo/CSceneSource.h"
 #include "io/CIniReader.h"
-
-#include <glm/glm.hpp>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class CBenchmark;
 class CCameraController;
 class CDebugInfo;
 class CDebugInfoDisplay;
 class CDeferredRenderer;
 class CForwardRenderer;
-class CFrameRecorder;
 class CGpuFrameTimer;
-class CHotKey;
-class CImagePrefetch;
 class CGraphicsResourceManager;
 class IRenderer;
 class CFirstPersonCamera;
@@ -31,8 +24,10 @@ class IAnimationController;
 class CResourceManager;
 class CResourceReloader;
 class IResourceManager;
+class IRunMode;
 
-// Owns every long-lived subsystem, starts them in a fixed order and drives them once per frame.
+// Owns every long-lived subsystem, starts them in a fixed order and drives them once per frame; what sets an
+// interactive run, a recording and a benchmark apart is its run mode's.
 class OstrelDemo {
 public:
     explicit OstrelDemo(SCommandLineOptions options = {});
@@ -52,11 +47,7 @@ public:
     // Advances every animation by the frame time, in list order.
     void updateAnimationControllers(double dt);
 
-    // Live reload of changed data files; on unless turned off here (before init) or by "[resources] watch=false".
-
 private:
-    struct SFrameState;
-
     // The field of view is handed to the projection as radians, exactly as given.
     static constexpr float kCameraFieldOfView = 45.0f;
 
@@ -64,50 +55,17 @@ private:
     // The --asset-root folder, which must exist, before any model is read.
     bool applyAssetRoot() const;
     bool acceptBuiltInProgramFailures(std::size_t failed);
-    struct SStartView {
-        glm::vec3 position;
-        glm::vec3 target;
-    };
-
-    std::string sceneFile() const;
-    bool initModelStage(const std::string& file);
-    std::shared_ptr<CScene> stageModel(const std::string& file, SStartView& view) const;
-    void releaseReplacedModel(const std::string& shown);
-    void openDroppedModel();
-    static std::shared_ptr<CImagePrefetch> prefetchImages(const std::string& sceneFile);
     void applyStartSettings();
-    bool initRecording();
-    bool initBenchmark();
-    void setPassTiming(bool on);
-    void measureFrame(const SFrameState& frame);
-    bool benchmarkDone() const;
-    int finishBenchmark(bool completed);
-    void showSequenceStart();
-    bool waitWhileOutOfSight();
-    float cameraStep(const SFrameState& frame) const;
-    float animationStep(const SFrameState& frame) const;
-    bool captureFrame(SFrameState& frame);
-    void saveScreenshot();
-    void handleHotKeys(SFrameState& frame);
-    void drawFrame(const SFrameState& frame);
-    void drawOverlay(const SFrameState& frame);
-    std::string frameCounts() const;
-    void releaseGraphics();
-    void playCameraSequence();
-    // Loads and starts a camera sequence; true when it plays.
-    bool startCameraSequence(const char* path);
-    void updateCamera(const SFrameState& frame);
-    void handleCursorKey(SFrameState& frame);
-    void toggleCursor();
-    bool keyTriggered(CHotKey& key) const;
+    bool initRunMode();
+    // Live reload of changed data files; on unless turned off by the command line or "[resources] watch=false".
     void initFileWatching(CResourceManager& resources);
+    int runFrames();
+    void releaseGraphics();
 
     SCommandLineOptions options;
     CIniReader config;
     SStartView startView;
     std::shared_ptr<IResourceManager> resourceManager;
-    // The model on the stage (--model or the last drop); empty while a scene is shown.
-    std::string shownModel;
     std::shared_ptr<CGraphicsResourceManager> graphicsResourceManager;
     std::shared_ptr<CGlfwWindow> window;
     std::shared_ptr<IRenderer> renderer;
@@ -117,16 +75,13 @@ private:
     std::shared_ptr<CFirstPersonCamera> camera;
     std::unique_ptr<CGlfwInputProvider> inputProvider;
     std::shared_ptr<CCameraController> cameraController;
-    // Kept from frame to frame, so that a steady frame allocates nothing.
-    CHeldKeys heldKeys;
     std::shared_ptr<CDebugInfo> debugInfo;
     std::shared_ptr<CDebugInfoDisplay> debugInfoDisplay;
     std::vector<std::shared_ptr<IAnimationController>> animationControllers;
-    std::unique_ptr<CFrameRecorder> recorder;
+    CSceneSource sceneSource;
     std::unique_ptr<CGpuFrameTimer> frameTimer;
-    std::unique_ptr<CBenchmark> benchmark;
-    CWindowImageWriter screenshotWriter;
-    unsigned int screenshotCount = 0;
+    // Refers to the camera controller and the frame timer, and is asked nothing once the frame loop has ended.
+    std::unique_ptr<IRunMode> runMode;
     // Set when the renderers' own programs did not all build, so that their messages are in sight.
     bool overlayAtStart = false;
     // Declared after the resource manager, so that watching stops before the manager goes.

@@ -14,7 +14,7 @@ quit_with_escape
 check "exit code 0" test "$OSTREL_STATUS" -eq 0
 log="$(log_file)"
 check "log file named by timestamp" bash -c "[[ '$(basename "${log:-none}")' =~ ^[0-9]{14}\.log$ ]]"
-check "window size logged to file" grep -qE '^Info \[OstrelDemoStartup\.cpp:[0-9]+, OstrelDemo::initWindow\]: Window width: 640\.$' "$log"
+check "window size logged to file" grep -qE '^Info \[OstrelDemo\.cpp:[0-9]+, OstrelDemo::initWindow\]: Window width: 640\.$' "$log"
 check "console line format" has_line "$WORK_DIR/console.txt" "Info: Window title: E2E Title."
 
 echo "== without demo.ini: defaults"
