@@ -8,7 +8,9 @@
 #include "demo/CFrameRecorder.h"
 #include "demo/CHotKey.h"
 #include "demo/CModelStage.h"
+#include "demo/CRenderOptionKeys.h"
 #include "demo/OstrelDemoFrameState.h"
+#include "demo/RenderOptionTable.h"
 #include "graphics/CDebugInfo.h"
 #include "graphics/CDebugInfoDisplay.h"
 #include "graphics/renderer/CDeferredRenderer.h"
@@ -48,6 +50,9 @@ OstrelDemo::OstrelDemo(SCommandLineOptions options)
 OstrelDemo::~OstrelDemo() {
     if (inputProvider && cameraController) {
         inputProvider->removeInputListener(cameraController.get());
+    }
+    if (inputProvider && renderOptionKeys) {
+        inputProvider->removeInputListener(renderOptionKeys.get());
     }
     // The logger would otherwise keep a pointer to the destroyed overlay store.
     if (debugInfo) {
@@ -250,12 +255,7 @@ void OstrelDemo::drawOverlay(const SFrameState& frame) {
                                             std::to_string(deferredRenderer->getDrawnPointLights()) + " drawn, " +
                                             std::to_string(deferredRenderer->getCulledPointLights()) + " culled");
     // The keys of the deferred renderer's effects, with what they are set to.
-    const SRenderSettings& settings = camera->getRenderSettings();
-    char effects[96];
-    std::snprintf(effects, sizeof(effects), "O occlusion %s, L bloom %s, K cascades %s, -/= exposure %.2f",
-                  settings.ambientOcclusion ? "on" : "off", settings.bloom ? "on" : "off",
-                  settings.showCascades ? "on" : "off", static_cast<double>(settings.exposure));
-    debugInfo->setValue("Keys", effects);
+    debugInfo->setValue("Keys", renderOptionOverlay(camera->getRenderSettings()));
     if (!frame.timings) {
         debugInfoDisplay->draw(*debugInfo);
         return;

@@ -21,6 +21,7 @@ class CFrameRecorder;
 class CGpuFrameTimer;
 class CHotKey;
 class CImagePrefetch;
+class CRenderOptionKeys;
 class CGraphicsResourceManager;
 class IRenderer;
 class CFirstPersonCamera;
@@ -117,6 +118,7 @@ private:
     std::shared_ptr<CFirstPersonCamera> camera;
     std::unique_ptr<CGlfwInputProvider> inputProvider;
     std::shared_ptr<CCameraController> cameraController;
+    std::unique_ptr<CRenderOptionKeys> renderOptionKeys;
     // Kept from frame to frame, so that a steady frame allocates nothing.
     CHeldKeys heldKeys;
     std::shared_ptr<CDebugInfo> debugInfo;

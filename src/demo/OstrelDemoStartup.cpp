@@ -5,7 +5,9 @@
 #include "demo/CBenchmark.h"
 #include "demo/CCameraController.h"
 #include "demo/CFrameRecorder.h"
+#include "demo/CRenderOptionKeys.h"
 #include "demo/ConfiguredSettings.h"
+#include "demo/RenderOptionTable.h"
 #include "graphics/CDebugInfo.h"
 #include "graphics/CDebugInfoDisplay.h"
 #include "graphics/renderer/CDeferredRenderer.h"
@@ -80,6 +82,8 @@ int OstrelDemo::init(const std::string& configFile) {
     cameraController->setCamera(camera);
     inputProvider = std::make_unique<CGlfwInputProvider>(window->getGlfwWindow());
     inputProvider->addInputListener(cameraController.get());
+    renderOptionKeys = std::make_unique<CRenderOptionKeys>(camera);
+    inputProvider->addInputListener(renderOptionKeys.get());
     debugInfoDisplay = std::make_shared<CDebugInfoDisplay>(resourceManager);
     resources->setImagePrefetch(nullptr);
     window->addListener(cameraController.get());
@@ -126,14 +130,7 @@ bool OstrelDemo::applyAssetRoot() const {
 }
 
 void OstrelDemo::applyStartSettings() {
-    SRenderSettings& settings = camera->getRenderSettings();
-    settings.fogType = options.fogType.value_or(settings.fogType);
-    settings.fxaa = options.fxaa.value_or(settings.fxaa);
-    settings.depthOfField = options.depthOfField.value_or(settings.depthOfField);
-    settings.displayMode = options.displayMode.value_or(settings.displayMode);
-    settings.ambientOcclusion = options.ambientOcclusion.value_or(settings.ambientOcclusion);
-    settings.bloom = options.bloom.value_or(settings.bloom);
-    settings.exposure = options.exposure ? *options.exposure : readConfiguredExposure(config, settings.exposure);
+    applyStartRenderSettings(camera->getRenderSettings(), options, config, LOG_SITE("OstrelDemo::applyStartSettings"));
 }
 
 bool OstrelDemo::initRecording() {
@@ -170,7 +167,7 @@ void OstrelDemo::showSequenceStart() {
     }
     camera->setPositionAndTarget(first.position, first.position + first.direction);
     SRenderSettings& settings = camera->getRenderSettings();
-    settings.fogType = first.fog ? 3 : 0;
+    settings.fogType = first.fog ? EFogType::ExponentialSquared : EFogType::None;
     settings.fxaa = first.fxaa;
 }
 
