@@ -35,9 +35,11 @@ TEST_F(CRenderOptionKeysTest, RenderSettingKeysCycle) {
     EXPECT_EQ(fogTypes, (std::vector<int>{1, 2, 3, 0, 1, 2, 3}));
     EXPECT_EQ(displayModes, (std::vector<int>{1, 2, 4, 3, 5, 6, 0}));
 
-    settings.fogType = static_cast<EFogType>(9);
-    keys.onKeyEvent(KeyPressed, GLFW_KEY_F);
-    EXPECT_EQ(settings.fogType, EFogType::None);
+    for (const int outside : {9, -2}) {
+        settings.fogType = static_cast<EFogType>(outside);
+        keys.onKeyEvent(KeyPressed, GLFW_KEY_F);
+        EXPECT_EQ(settings.fogType, EFogType::None) << outside;
+    }
     settings.displayMode = static_cast<EDisplayMode>(-3);
     keys.onKeyEvent(KeyPressed, GLFW_KEY_R);
     EXPECT_EQ(settings.displayMode, EDisplayMode::Final);
