@@ -8,8 +8,8 @@
 
 // One render setting as the user meets it: the field of SRenderSettings it sets, the key that changes it while the
 // program runs and the message that answers the key, the command-line option and the configuration key that set it
-// at start, its label on the overlay, and the values it takes. Values pass through as doubles, so that every option
-// is read, parsed, shown and stepped alike.
+// at start, its label on the overlay, and the values it takes. Values pass through as doubles, so that the keys, the
+// command line, the configuration and a settings panel treat every option alike.
 //
 // A row is built from one of the three kinds, then given what it has:
 //     CRenderOption::onOff(&SRenderSettings::bloom, "bloom").key(GLFW_KEY_L, "L", "Bloom switched").option(...)
