@@ -69,14 +69,15 @@ bool CRendererBenchmark::showsTheShowcase() {
 
 const std::vector<CRendererBenchmark::SConfiguration>& CRendererBenchmark::showcaseConfigurations() {
     static const std::vector<SConfiguration> configurations = {
-        {"forward", false, 0, false, false, false},
-        {"deferred, no post-processing", true, 0, false, false, false},
-        {"deferred, FXAA", true, 0, true, false, false},
-        {"deferred, FXAA + fog", true, 3, true, false, false},
-        {"deferred, FXAA + fog + depth of field", true, 3, true, true, false},
-        {"deferred, FXAA + fog, everything moving", true, 3, true, false, true},
-        {"deferred, FXAA + fog + ambient occlusion", true, 3, true, false, false, true, false},
-        {"deferred, FXAA + fog + bloom", true, 3, true, false, false, false, true},
+        {"forward", false, EFogType::None, false, false, false},
+        {"deferred, no post-processing", true, EFogType::None, false, false, false},
+        {"deferred, FXAA", true, EFogType::None, true, false, false},
+        {"deferred, FXAA + fog", true, EFogType::ExponentialSquared, true, false, false},
+        {"deferred, FXAA + fog + depth of field", true, EFogType::ExponentialSquared, true, true, false},
+        {"deferred, FXAA + fog, everything moving", true, EFogType::ExponentialSquared, true, false, true},
+        {"deferred, FXAA + fog + ambient occlusion", true, EFogType::ExponentialSquared, true, false, false, true,
+         false},
+        {"deferred, FXAA + fog + bloom", true, EFogType::ExponentialSquared, true, false, false, false, true},
     };
     return configurations;
 }
@@ -145,7 +146,7 @@ std::string CRendererBenchmark::manyLightRow(const CBenchScene& variants, std::i
     variants.buildManyLights(lights, scene);
     const std::string name = manyLightRowName(lights, shading);
     deferred->setPointLightShading(shading);
-    const SConfiguration configuration{name.c_str(), true, 3, true, false, false};
+    const SConfiguration configuration{name.c_str(), true, EFogType::ExponentialSquared, true, false, false};
     std::string text = row(configuration, measure(configuration, scene, frames));
     deferred->setPointLightShading(EShading::Tiles);
     return text;
@@ -160,7 +161,7 @@ std::string CRendererBenchmark::runScaling(int frames) {
             CScene scene;
             variants.build(pointLights, objectFactor, scene);
             for (const bool moving : {false, true}) {
-                const SConfiguration configuration{"", true, 3, true, false, moving};
+                const SConfiguration configuration{"", true, EFogType::ExponentialSquared, true, false, moving};
                 const SMeasurement measurement = measure(configuration, scene, frames);
                 csv += csvLine(pointLights, objectFactor, moving, measurement, true);
             }
@@ -170,7 +171,7 @@ std::string CRendererBenchmark::runScaling(int frames) {
         CScene scene;
         variants.buildManyLights(pointLights, scene);
         for (const bool moving : {false, true}) {
-            const SConfiguration configuration{"", true, 3, true, false, moving};
+            const SConfiguration configuration{"", true, EFogType::ExponentialSquared, true, false, moving};
             csv += csvLine(pointLights, 1, moving, measure(configuration, scene, frames), false);
         }
     }

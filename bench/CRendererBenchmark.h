@@ -46,7 +46,7 @@ private:
     struct SConfiguration {
         const char* name;
         bool deferred;
-        int fogType;
+        EFogType fogType;
         bool fxaa;
         bool depthOfField;
         bool moving;

@@ -9,7 +9,7 @@
 std::string CRendererBenchmark::runShadowSizes(int frames) {
     const CBenchScene variants(showcase);
     SRenderSettings& settings = camera.getRenderSettings();
-    settings.fogType = 3;
+    settings.fogType = EFogType::ExponentialSquared;
     settings.fxaa = true;
     settings.depthOfField = false;
     settings.ambientOcclusion = false;

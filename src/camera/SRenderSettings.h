@@ -1,9 +1,12 @@
 #pragma once
 
+#include "camera/EDisplayMode.h"
+#include "camera/EFogType.h"
+
 // Per-view switches and parameters that steer the deferred renderer's passes.
 struct SRenderSettings {
-    int fogType = 0;
-    int displayMode = 0;
+    EFogType fogType = EFogType::None;
+    EDisplayMode displayMode = EDisplayMode::Final;
     bool depthOfField = true;
     float focusNear = 0.5f;
     float blurNear = 0.1f;

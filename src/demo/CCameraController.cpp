@@ -2,7 +2,6 @@
 
 #include "camera/IControllableCamera.h"
 #include "debug/CLogger.h"
-#include "demo/OptionValues.h"
 #include "input/provider/CHeldKeys.h"
 #include "io/JsonDeserializer.h"
 #include "io/LoggedDataFile.h"
@@ -27,38 +26,6 @@ const std::vector<int> kManualKeys = {GLFW_KEY_SPACE, GLFW_KEY_W,     GLFW_KEY_S
                                       GLFW_KEY_D,     GLFW_KEY_Q,     GLFW_KEY_E,   GLFW_KEY_UP,
                                       GLFW_KEY_DOWN,  GLFW_KEY_RIGHT, GLFW_KEY_LEFT};
 const std::vector<int> kPlaybackKeys = {GLFW_KEY_C, GLFW_KEY_B, GLFW_KEY_N, GLFW_KEY_M};
-
-int nextFogType(int fogType) {
-    return fogType >= 0 && fogType < 3 ? fogType + 1 : 0;
-}
-
-// A quarter of a stop per press, within the range that --exposure takes.
-constexpr float kExposureStep = 1.189207f;
-
-// Display modes cycle 0, 1, 2, 4, 3, 5, 6 so that the light buffer comes before the normals, then ambient occlusion
-// and the light counts.
-int nextDisplayMode(int displayMode) {
-    switch (displayMode) {
-    case 0:
-        return 1;
-    case 1:
-        return 2;
-    case 2:
-        return 4;
-    case 4:
-        return 3;
-    case 3:
-        return 5;
-    case 5:
-        return 6;
-    default:
-        return 0;
-    }
-}
-
-const char* onOff(bool enabled) {
-    return enabled ? "on" : "off";
-}
 
 } // namespace
 
@@ -144,7 +111,7 @@ void CCameraController::playbackStep(float dt, const CHeldKeys& keys) {
     const glm::vec3 direction = (1.0f - u) * from.direction + u * to.direction;
     camera->setPositionAndTarget(position, position + direction);
     SRenderSettings& settings = camera->getRenderSettings();
-    settings.fogType = from.fog ? 3 : 0;
+    settings.fogType = from.fog ? EFogType::ExponentialSquared : EFogType::None;
     settings.fxaa = from.fxaa;
 }
 
@@ -241,51 +208,8 @@ bool CCameraController::readPoint(const Json::Value& element, SCameraSequencePoi
     return true;
 }
 
-void CCameraController::onKeyEvent(EKeyEvent type, int key) {
-    if (type != KeyPressed || !camera) {
-        return;
-    }
-    SRenderSettings& settings = camera->getRenderSettings();
-    switch (key) {
-    case GLFW_KEY_F:
-        settings.fogType = nextFogType(settings.fogType);
-        LOG_DEBUG("CCameraController::onKeyEvent", "Fog type set to %d.", settings.fogType);
-        break;
-    case GLFW_KEY_R:
-        settings.displayMode = nextDisplayMode(settings.displayMode);
-        LOG_DEBUG("CCameraController::onKeyEvent", "Display mode set to %d.", settings.displayMode);
-        break;
-    case GLFW_KEY_T:
-        settings.fxaa = !settings.fxaa;
-        LOG_DEBUG("CCameraController::onKeyEvent", "FXAA switched %s.", onOff(settings.fxaa));
-        break;
-    case GLFW_KEY_G:
-        settings.depthOfField = !settings.depthOfField;
-        LOG_DEBUG("CCameraController::onKeyEvent", "Depth of field switched %s.", onOff(settings.depthOfField));
-        break;
-    case GLFW_KEY_O:
-        settings.ambientOcclusion = !settings.ambientOcclusion;
-        LOG_DEBUG("CCameraController::onKeyEvent", "Ambient occlusion switched %s.", onOff(settings.ambientOcclusion));
-        break;
-    case GLFW_KEY_L:
-        settings.bloom = !settings.bloom;
-        LOG_DEBUG("CCameraController::onKeyEvent", "Bloom switched %s.", onOff(settings.bloom));
-        break;
-    case GLFW_KEY_K:
-        settings.showCascades = !settings.showCascades;
-        LOG_DEBUG("CCameraController::onKeyEvent", "Cascade colours %s.", onOff(settings.showCascades));
-        break;
-    case GLFW_KEY_MINUS:
-    case GLFW_KEY_EQUAL:
-        settings.exposure =
-            std::clamp(key == GLFW_KEY_EQUAL ? settings.exposure * kExposureStep : settings.exposure / kExposureStep,
-                       kMinExposure, kMaxExposure);
-        LOG_DEBUG("CCameraController::onKeyEvent", "Exposure set to %.2f.", static_cast<double>(settings.exposure));
-        break;
-    default:
-        break;
-    }
-}
+// The render settings' keys are the render option table's (CRenderOptionKeys); flying keys are polled.
+void CCameraController::onKeyEvent(EKeyEvent /*type*/, int /*key*/) {}
 
 void CCameraController::resetCursorBaseline() {
     hasCursorBaseline = false;

@@ -78,7 +78,7 @@ SParsedCommandLine CCommandLine::parse(const std::vector<std::string>& arguments
             return failure(argument.rfind("-", 0) == 0 ? "unknown option " + name
                                                        : "unexpected argument '" + argument + "'");
         }
-        const bool takesValue = option->valueName[0] != '\0';
+        const bool takesValue = !option->valueName.empty();
         std::string value;
         if (equals != std::string::npos) {
             if (!takesValue) {
@@ -93,8 +93,7 @@ SParsedCommandLine CCommandLine::parse(const std::vector<std::string>& arguments
             value = arguments[++index];
         }
         if (!option->apply(value, state)) {
-            const std::string reason =
-                state.refusal.empty() ? "expected " + std::string(option->accepted) : state.refusal;
+            const std::string reason = state.refusal.empty() ? "expected " + option->accepted : state.refusal;
             return failure("invalid value '" + value + "' for " + name + ": " + reason);
         }
         if (option->recordingOnly && state.firstRecordingOnlyOption.empty()) {

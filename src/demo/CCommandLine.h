@@ -1,8 +1,12 @@
 #pragma once
 
+#include "camera/SRenderSettings.h"
+
 #include <optional>
 #include <string>
 #include <vector>
+
+class CRenderOption;
 
 // How a --record run renders offline: a fixed time step per frame, one PNG per frame.
 struct SRecordingOptions {
@@ -35,19 +39,16 @@ struct SCommandLineOptions {
     std::optional<std::string> rendererType;
     std::optional<int> windowWidth;
     std::optional<int> windowHeight;
-    std::optional<int> fogType;
-    std::optional<bool> fxaa;
-    std::optional<bool> depthOfField;
-    std::optional<int> displayMode;
     // Interactive runs only: a recording never waits for the display.
     std::optional<bool> vsync;
     std::optional<int> shadowBudgetMegabytes;
     bool fullscreen = false;
-    std::optional<bool> ambientOcclusion;
     // Off holds the scene's objects and lights where the scene file put them, so that every frame draws the same.
     bool animations = true;
-    std::optional<bool> bloom;
-    std::optional<float> exposure;
+    // The render options given, with their values in renderSettings; the others keep the configured value or the
+    // default.
+    std::vector<const CRenderOption*> renderOptionsGiven;
+    SRenderSettings renderSettings;
     std::optional<SRecordingOptions> recording;
     std::optional<SBenchmarkOptions> benchmark;
     bool watchFiles = true;

@@ -2,6 +2,7 @@
 
 #include "camera/CFirstPersonCamera.h"
 #include "demo/CCameraController.h"
+#include "demo/RenderOptionTable.h"
 #include "graphics/CDebugInfo.h"
 #include "graphics/CDebugInfoDisplay.h"
 #include "graphics/renderer/CDeferredRenderer.h"
@@ -53,7 +54,8 @@ void CFrameOverlay::draw(double dt, unsigned int fps, const IRenderer& renderer)
     debugInfo->setValue("Point lights", std::to_string(deferredRenderer->getScenePointLights()) + " in the scene, " +
                                             std::to_string(deferredRenderer->getDrawnPointLights()) + " drawn, " +
                                             std::to_string(deferredRenderer->getCulledPointLights()) + " culled");
-    setEffectKeys();
+    // The keys of the deferred renderer's effects, with what they are set to.
+    debugInfo->setValue("Keys", renderOptionOverlay(camera->getRenderSettings()));
     if (!timings) {
         debugInfoDisplay->draw(*debugInfo);
         return;
@@ -61,16 +63,6 @@ void CFrameOverlay::draw(double dt, unsigned int fps, const IRenderer& renderer)
     const CGpuFrameTimer::SFrameTimes& gpu = frameTimer->getLatest();
     const STimingPage page{dt * 1000.0, gpu.passes.empty() ? nullptr : &gpu, frameCounts(renderer)};
     debugInfoDisplay->draw(*debugInfo, &page);
-}
-
-void CFrameOverlay::setEffectKeys() {
-    // The keys of the deferred renderer's effects, with what they are set to.
-    const SRenderSettings& settings = camera->getRenderSettings();
-    char effects[96];
-    std::snprintf(effects, sizeof(effects), "O occlusion %s, L bloom %s, K cascades %s, -/= exposure %.2f",
-                  settings.ambientOcclusion ? "on" : "off", settings.bloom ? "on" : "off",
-                  settings.showCascades ? "on" : "off", static_cast<double>(settings.exposure));
-    debugInfo->setValue("Keys", effects);
 }
 
 // The timing page's line of counts: objects drawn and culled, and in the deferred renderer point lights drawn and

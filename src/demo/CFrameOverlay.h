@@ -41,7 +41,6 @@ public:
     void draw(double dt, unsigned int fps, const IRenderer& renderer);
 
 private:
-    void setEffectKeys();
     std::string frameCounts(const IRenderer& renderer) const;
 
     CDebugInfo* debugInfo;

@@ -51,7 +51,7 @@ void CRecordingRun::showSequenceStart(CFirstPersonCamera& camera) const {
     }
     camera.setPositionAndTarget(first.position, first.position + first.direction);
     SRenderSettings& settings = camera.getRenderSettings();
-    settings.fogType = first.fog ? 3 : 0;
+    settings.fogType = first.fog ? EFogType::ExponentialSquared : EFogType::None;
     settings.fxaa = first.fxaa;
 }
 

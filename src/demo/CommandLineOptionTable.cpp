@@ -1,6 +1,7 @@
 #include "demo/CommandLineOptionTable.h"
 
 #include "demo/OptionValues.h"
+#include "demo/RenderOptionTable.h"
 
 #include <optional>
 
@@ -41,10 +42,9 @@ bool parseSwitchInto(const std::string& text, std::optional<bool>& target) {
     return target.has_value();
 }
 
-} // namespace
-
-const std::vector<SCommandLineOption>& commandLineOptionTable() {
-    static const std::vector<SCommandLineOption> table = {
+// Before the render options in the usage text.
+std::vector<SCommandLineOption> startOptions() {
+    return {
         {"--config", "FILE", "a file name", "configuration file (default data/demo.ini)", false,
          [](const std::string& value, SParseState& state) {
              state.options.configFile = value;
@@ -76,35 +76,27 @@ const std::vector<SCommandLineOption>& commandLineOptionTable() {
          }},
         {"--size", "WIDTHxHEIGHT", "WIDTHxHEIGHT, each 1 to 16384", "window size, instead of the configured one", false,
          [](const std::string& value, SParseState& state) { return parseWindowSize(value, state.options); }},
-        {"--fog", "0|1|2|3", "0, 1, 2 or 3", "fog kind at start: none, linear, exponential, exponential-squared", false,
-         [](const std::string& value, SParseState& state) {
-             return parseIntegerInto(value, 0, 3, state.options.fogType);
-         }},
-        {"--fxaa", "on|off", "on or off", "FXAA at start (default on)", false,
-         [](const std::string& value, SParseState& state) { return parseSwitchInto(value, state.options.fxaa); }},
-        {"--dof", "on|off", "on or off", "depth of field at start (default on)", false,
-         [](const std::string& value, SParseState& state) {
-             return parseSwitchInto(value, state.options.depthOfField);
-         }},
-        {"--display-mode", "0..6", "0, 1, 2, 3, 4, 5 or 6",
-         "displayed image at start: final, diffuse/glow, depth, normal/specular, light, ambient occlusion, light "
-         "count per tile",
-         false,
-         [](const std::string& value, SParseState& state) {
-             return parseIntegerInto(value, 0, 6, state.options.displayMode);
-         }},
-        {"--ssao", "on|off", "on or off", "screen-space ambient occlusion at start (default on)", false,
-         [](const std::string& value, SParseState& state) {
-             return parseSwitchInto(value, state.options.ambientOcclusion);
-         }},
-        {"--bloom", "on|off", "on or off", "bloom at start (default off)", false,
-         [](const std::string& value, SParseState& state) { return parseSwitchInto(value, state.options.bloom); }},
-        {"--exposure", "X", "a number from 0.015625 (1/64) to 64",
-         "exposure, instead of [renderer] exposure (default 1)", false,
-         [](const std::string& value, SParseState& state) {
-             state.options.exposure = parseExposure(value);
-             return state.options.exposure.has_value();
-         }},
+    };
+}
+
+SCommandLineOption renderOption(const CRenderOption& option) {
+    return {option.getOptionName(),
+            option.getValueName(),
+            option.getAccepted(),
+            option.getHelp(),
+            false,
+            [&option](const std::string& value, SParseState& state) {
+                if (!option.parse(value, state.options.renderSettings)) {
+                    return false;
+                }
+                state.options.renderOptionsGiven.push_back(&option);
+                return true;
+            }};
+}
+
+// After the render options in the usage text.
+std::vector<SCommandLineOption> runOptions() {
+    return {
         {"--vsync", "on|off", "on or off", "wait for the display's refresh at each frame (default on)", false,
          [](const std::string& value, SParseState& state) { return parseSwitchInto(value, state.options.vsync); }},
         {"--fullscreen", "", "", "start full screen on the primary monitor (as key F11)", false,
@@ -189,5 +181,24 @@ const std::vector<SCommandLineOption>& commandLineOptionTable() {
              return !value.empty();
          }},
     };
+}
+
+std::vector<SCommandLineOption> makeTable() {
+    std::vector<SCommandLineOption> table = startOptions();
+    for (const CRenderOption& option : renderOptionTable()) {
+        if (!option.getOptionName().empty()) {
+            table.push_back(renderOption(option));
+        }
+    }
+    for (SCommandLineOption& option : runOptions()) {
+        table.push_back(std::move(option));
+    }
+    return table;
+}
+
+} // namespace
+
+const std::vector<SCommandLineOption>& commandLineOptionTable() {
+    static const std::vector<SCommandLineOption> table = makeTable();
     return table;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 // The program's options as a table, each with its value check and what it sets; CCommandLine walks it to parse the
-// arguments and to print the usage.
+// arguments and to print the usage. The render options come from their own table, after --size.
 
 // Everything parsed so far; recording and benchmark options are collected apart because they need --record or
 // --benchmark.
@@ -24,12 +24,12 @@ struct SParseState {
 };
 
 struct SCommandLineOption {
-    const char* name;
+    std::string name;
     // Empty for an option without a value.
-    const char* valueName;
+    std::string valueName;
     // Shown after a bad value: what the option accepts.
-    const char* accepted;
-    const char* description;
+    std::string accepted;
+    std::string description;
     bool recordingOnly;
     // False for a value the option does not accept.
     std::function<bool(const std::string&, SParseState&)> apply;

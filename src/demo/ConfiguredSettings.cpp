@@ -1,26 +1,23 @@
 #include "demo/ConfiguredSettings.h"
 
 #include "debug/CLogger.h"
+#include "demo/CRenderOption.h"
 #include "demo/OptionValues.h"
 #include "io/CIniReader.h"
 
 #include <optional>
 #include <string>
 
-float readConfiguredExposure(const CIniReader& config, float defaultExposure) {
+void readConfiguredRenderOption(const CIniReader& config, const CRenderOption& option, SRenderSettings& settings,
+                                const SLogSite& site) {
+    const char* section = option.getConfigSection().c_str();
+    const char* key = option.getConfigKey().c_str();
     // A copy: for a missing key getValue answers the default, a temporary here.
-    const std::string value = config.getValue("renderer", "exposure", "");
-    if (value.empty()) {
-        return defaultExposure;
+    const std::string value = config.getValue(section, key, "");
+    if (!value.empty() && !option.parse(value, settings)) {
+        LOG_WARNING_AT(site, "Invalid value %s for %s in section %s, the default %s is used.", value.c_str(), key,
+                       section, option.defaultText(settings).c_str());
     }
-    const std::optional<float> exposure = parseExposure(value);
-    if (!exposure) {
-        LOG_WARNING("OstrelDemo::applyStartSettings",
-                    "Invalid value %s for exposure in section renderer, the default %.1f is used.", value.c_str(),
-                    static_cast<double>(defaultExposure));
-        return defaultExposure;
-    }
-    return *exposure;
 }
 
 bool readConfiguredWatching(const CIniReader& config) {
@@ -29,8 +26,8 @@ bool readConfiguredWatching(const CIniReader& config) {
         return false;
     }
     if (value != "true") {
-        LOG_WARNING("OstrelDemo::initFileWatching",
-                    "Invalid value %s for watch in section resources, files are watched.", value.c_str());
+        LOG_WARNING("readConfiguredWatching", "Invalid value %s for watch in section resources, files are watched.",
+                    value.c_str());
     }
     return true;
 }
@@ -66,12 +63,12 @@ std::uint64_t readConfiguredMegabytes(const CIniReader& config, const char* sect
 
 std::uint64_t readConfiguredShadowBudget(const CIniReader& config, std::uint64_t defaultMegabytes) {
     return readConfiguredMegabytes(config, "renderer", "shadow_budget", kMinShadowBudgetMegabytes,
-                                   kMaxShadowBudgetMegabytes, defaultMegabytes, "OstrelDemo::initRenderer");
+                                   kMaxShadowBudgetMegabytes, defaultMegabytes, "readConfiguredShadowBudget");
 }
 
 std::uint64_t readConfiguredLoadBudget(const CIniReader& config, std::uint64_t defaultMegabytes) {
     return readConfiguredMegabytes(config, "scene", "load_budget", kMinLoadBudgetMegabytes, kMaxLoadBudgetMegabytes,
-                                   defaultMegabytes, "OstrelDemo::init");
+                                   defaultMegabytes, "readConfiguredLoadBudget");
 }
 
 int readConfiguredWindowSide(const CIniReader& config, const char* key, int defaultSide) {
@@ -81,7 +78,7 @@ int readConfiguredWindowSide(const CIniReader& config, const char* key, int defa
     const std::string value = config.getValue("window", key, "");
     const std::optional<int> side = parseWindowSide(value);
     if (!side) {
-        LOG_WARNING("OstrelDemo::initWindow", "Invalid value %s for %s in section window, using %d.", value.c_str(),
+        LOG_WARNING("readConfiguredWindowSide", "Invalid value %s for %s in section window, using %d.", value.c_str(),
                     key, defaultSide);
         return defaultSide;
     }

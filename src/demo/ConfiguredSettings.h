@@ -3,13 +3,17 @@
 #include <cstdint>
 
 class CIniReader;
+class CRenderOption;
+struct SLogSite;
+struct SRenderSettings;
 
 // Settings of the configuration that take the same checks as their command-line options; a bad value is reported
 // with a Warning and the default used instead.
 
-// "[renderer] exposure": a number in the range of --exposure. A missing key gives the default; any other value is
-// refused with a Warning and the default kept.
-float readConfiguredExposure(const CIniReader& config, float defaultExposure);
+// A render option's configuration key, such as "[renderer] exposure", with the checks of its command-line option. A
+// missing key keeps the setting; a value the option does not take is refused with a Warning at the site.
+void readConfiguredRenderOption(const CIniReader& config, const CRenderOption& option, SRenderSettings& settings,
+                                const SLogSite& site);
 
 // "[resources] watch": only "false" turns watching off; any other value than "true" is reported and ignored.
 bool readConfiguredWatching(const CIniReader& config);

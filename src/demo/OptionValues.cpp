@@ -31,22 +31,19 @@ std::optional<bool> parseSwitch(const std::string& text) {
     return std::nullopt;
 }
 
-std::optional<double> parsePositive(const std::string& text, double high) {
+std::optional<double> parseNumber(const std::string& text, double low, double high) {
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0.0 || value > high) {
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < low || value > high) {
         return std::nullopt;
     }
     return value;
 }
 
-std::optional<float> parseExposure(const std::string& text) {
-    const auto exposure = parsePositive(text, kMaxExposure);
-    if (!exposure || *exposure < kMinExposure) {
-        return std::nullopt;
-    }
-    return static_cast<float>(*exposure);
+std::optional<double> parsePositive(const std::string& text, double high) {
+    const auto value = parseNumber(text, 0.0, high);
+    return value && *value > 0.0 ? value : std::nullopt;
 }
 
 std::optional<int> parseWindowSide(const std::string& text) {

@@ -10,11 +10,6 @@
 inline constexpr long kMinShadowBudgetMegabytes = 12;
 inline constexpr long kMaxShadowBudgetMegabytes = 1048576;
 
-// Exposure within six stops either way of 1. Mid-grey (0.18) shows as 9 of 255 at the lowest and 250 at the highest,
-// so beyond them the frame is black or flat; far beyond (3.4e38 times light of up to 65504), the light overflows.
-inline constexpr float kMinExposure = 1.0f / 64.0f;
-inline constexpr float kMaxExposure = 64.0f;
-
 // The most that a memory setting may ask for: half of the machine's physical memory, in megabytes.
 std::uint64_t memorySettingCeilingMegabytes();
 // The reason a memory setting of this many megabytes is refused, naming what is available; empty when it fits.
@@ -30,7 +25,7 @@ std::optional<long> parseInteger(const std::string& text, long low, long high);
 std::optional<bool> parseSwitch(const std::string& text);
 // A finite number above 0 and at most high, as from_chars reads it (no blanks, no trailing text).
 std::optional<double> parsePositive(const std::string& text, double high);
-// A number from kMinExposure to kMaxExposure.
-std::optional<float> parseExposure(const std::string& text);
+// A finite number within [low, high], as from_chars reads it (no blanks, no trailing text).
+std::optional<double> parseNumber(const std::string& text, double low, double high);
 // A window side: a whole number from 1 to 16384.
 std::optional<int> parseWindowSide(const std::string& text);

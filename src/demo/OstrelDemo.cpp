@@ -8,7 +8,9 @@
 #include "demo/CDemoFrame.h"
 #include "demo/CInteractiveRun.h"
 #include "demo/CRecordingRun.h"
+#include "demo/CRenderOptionKeys.h"
 #include "demo/ConfiguredSettings.h"
+#include "demo/RenderOptionTable.h"
 #include "graphics/CDebugInfo.h"
 #include "graphics/CDebugInfoDisplay.h"
 #include "graphics/renderer/CDeferredRenderer.h"
@@ -51,6 +53,9 @@ OstrelDemo::OstrelDemo(SCommandLineOptions options)
 OstrelDemo::~OstrelDemo() {
     if (inputProvider && cameraController) {
         inputProvider->removeInputListener(cameraController.get());
+    }
+    if (inputProvider && renderOptionKeys) {
+        inputProvider->removeInputListener(renderOptionKeys.get());
     }
     // The logger would otherwise keep a pointer to the destroyed overlay store.
     if (debugInfo) {
@@ -96,10 +101,12 @@ int OstrelDemo::init(const std::string& configFile) {
     cameraController->setCamera(camera);
     inputProvider = std::make_unique<CGlfwInputProvider>(window->getGlfwWindow());
     inputProvider->addInputListener(cameraController.get());
+    renderOptionKeys = std::make_unique<CRenderOptionKeys>(camera);
+    inputProvider->addInputListener(renderOptionKeys.get());
     debugInfoDisplay = std::make_shared<CDebugInfoDisplay>(resourceManager);
     resources->setImagePrefetch(nullptr);
     window->addListener(cameraController.get());
-    applyStartSettings();
+    applyStartRenderSettings(camera->getRenderSettings(), options, config, LOG_SITE("OstrelDemo::applyStartSettings"));
     frameTimer = std::make_unique<CGpuFrameTimer>();
     if (!initRunMode()) {
         return 1;
@@ -136,17 +143,6 @@ bool OstrelDemo::applyAssetRoot() const {
     }
     CModelFolder::setAssetRoot(*options.assetRoot);
     return true;
-}
-
-void OstrelDemo::applyStartSettings() {
-    SRenderSettings& settings = camera->getRenderSettings();
-    settings.fogType = options.fogType.value_or(settings.fogType);
-    settings.fxaa = options.fxaa.value_or(settings.fxaa);
-    settings.depthOfField = options.depthOfField.value_or(settings.depthOfField);
-    settings.displayMode = options.displayMode.value_or(settings.displayMode);
-    settings.ambientOcclusion = options.ambientOcclusion.value_or(settings.ambientOcclusion);
-    settings.bloom = options.bloom.value_or(settings.bloom);
-    settings.exposure = options.exposure ? *options.exposure : readConfiguredExposure(config, settings.exposure);
 }
 
 bool OstrelDemo::initRunMode() {

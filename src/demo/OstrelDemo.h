@@ -22,6 +22,7 @@ class CGlfwWindow;
 class CScene;
 class IAnimationController;
 class CResourceManager;
+class CRenderOptionKeys;
 class CResourceReloader;
 class IResourceManager;
 class IRunMode;
@@ -55,7 +56,6 @@ private:
     // The --asset-root folder, which must exist, before any model is read.
     bool applyAssetRoot() const;
     bool acceptBuiltInProgramFailures(std::size_t failed);
-    void applyStartSettings();
     bool initRunMode();
     // Live reload of changed data files; on unless turned off by the command line or "[resources] watch=false".
     void initFileWatching(CResourceManager& resources);
@@ -75,6 +75,7 @@ private:
     std::shared_ptr<CFirstPersonCamera> camera;
     std::unique_ptr<CGlfwInputProvider> inputProvider;
     std::shared_ptr<CCameraController> cameraController;
+    std::unique_ptr<CRenderOptionKeys> renderOptionKeys;
     std::shared_ptr<CDebugInfo> debugInfo;
     std::shared_ptr<CDebugInfoDisplay> debugInfoDisplay;
     std::vector<std::shared_ptr<IAnimationController>> animationControllers;

@@ -130,7 +130,7 @@ protected:
         ASSERT_FALSE(animations.empty());
         SRenderSettings& settings = camera.getRenderSettings();
         settings.fxaa = true;
-        settings.fogType = 3;
+        settings.fogType = EFogType::ExponentialSquared;
         settings.depthOfField = GetParam().depthOfField;
         settings.ambientOcclusion = true;
         settings.bloom = true;

@@ -39,8 +39,8 @@ CFirstPersonCamera cameraLookingAlongZ() {
 TEST(CFirstPersonCameraTest, NewCameraHasDefaultRenderSettings) {
     const CFirstPersonCamera camera = cameraLookingAlongZ();
     const SRenderSettings& settings = camera.getRenderSettings();
-    EXPECT_EQ(0, settings.fogType);
-    EXPECT_EQ(0, settings.displayMode);
+    EXPECT_EQ(EFogType::None, settings.fogType);
+    EXPECT_EQ(EDisplayMode::Final, settings.displayMode);
     EXPECT_TRUE(settings.depthOfField);
     EXPECT_FLOAT_EQ(0.5f, settings.focusNear);
     EXPECT_FLOAT_EQ(0.1f, settings.blurNear);

@@ -141,11 +141,11 @@ TEST_F(CCameraControllerTest, TheWheelScalesFlyingButNotTurning) {
 
 TEST_F(CCameraControllerTest, PlaybackInterpolatesWithTheEarlierPointsFlags) {
     loadTwoPointSequence();
-    camera->getRenderSettings().fogType = 1;
+    camera->getRenderSettings().fogType = EFogType::Linear;
     update(2.5f);
     expectNear(camera->getPosition(), {1, 0, 2});
     expectNear(viewDirection(*camera), glm::normalize(glm::vec3(0.25f, 0.0f, 0.75f)));
-    EXPECT_EQ(camera->getRenderSettings().fogType, 3);
+    EXPECT_EQ(camera->getRenderSettings().fogType, EFogType::ExponentialSquared);
     EXPECT_TRUE(camera->getRenderSettings().fxaa);
 }
 
@@ -159,7 +159,7 @@ TEST_F(CCameraControllerTest, LaterSegmentInterpolatesBetweenItsOwnPoints) {
     ASSERT_TRUE(startSequence("cam.json"));
     update(15.0f);
     expectNear(camera->getPosition(), {6, 0, 4});
-    EXPECT_EQ(camera->getRenderSettings().fogType, 0);
+    EXPECT_EQ(camera->getRenderSettings().fogType, EFogType::None);
     EXPECT_FALSE(camera->getRenderSettings().fxaa);
 }
 
@@ -251,74 +251,6 @@ TEST_F(CCameraControllerTest, ElementWithoutTimestampKeepsEarlierPointsAndDoesNo
     EXPECT_TRUE(capture.contains("Error", "load", "Failed to load 'timestamp' parameter."));
     EXPECT_TRUE(capture.contains("Error", "CCameraController::loadSequence",
                                  "Failed loading node 'timestamp' for element #1."));
-}
-
-TEST_F(CCameraControllerTest, RenderSettingKeysCycle) {
-    SRenderSettings& settings = camera->getRenderSettings();
-    std::vector<int> fogTypes;
-    std::vector<int> displayModes;
-    for (int press = 0; press < 7; ++press) {
-        controller.onKeyEvent(KeyPressed, GLFW_KEY_F);
-        controller.onKeyEvent(KeyPressed, GLFW_KEY_R);
-        controller.onKeyEvent(KeyReleased, GLFW_KEY_R);
-        fogTypes.push_back(settings.fogType);
-        displayModes.push_back(settings.displayMode);
-    }
-    EXPECT_EQ(fogTypes, (std::vector<int>{1, 2, 3, 0, 1, 2, 3}));
-    EXPECT_EQ(displayModes, (std::vector<int>{1, 2, 4, 3, 5, 6, 0}));
-
-    settings.fogType = 9;
-    controller.onKeyEvent(KeyPressed, GLFW_KEY_F);
-    EXPECT_EQ(settings.fogType, 0);
-
-    controller.onKeyEvent(KeyPressed, GLFW_KEY_T);
-    controller.onKeyEvent(KeyPressed, GLFW_KEY_G);
-    controller.onKeyEvent(KeyRepeated, GLFW_KEY_G);
-    EXPECT_FALSE(settings.fxaa);
-    EXPECT_FALSE(settings.depthOfField);
-
-    controller.onKeyEvent(KeyPressed, GLFW_KEY_O);
-    controller.onKeyEvent(KeyPressed, GLFW_KEY_L);
-    EXPECT_FALSE(settings.ambientOcclusion);
-    EXPECT_TRUE(settings.bloom);
-}
-
-TEST_F(CCameraControllerTest, KeyKColoursTheShadowCascadesAndBack) {
-    const SRenderSettings& settings = camera->getRenderSettings();
-    EXPECT_FALSE(settings.showCascades);
-    LogCapture capture;
-    controller.onKeyEvent(KeyPressed, GLFW_KEY_K);
-    EXPECT_TRUE(settings.showCascades);
-    controller.onKeyEvent(KeyReleased, GLFW_KEY_K);
-    controller.onKeyEvent(KeyPressed, GLFW_KEY_K);
-    EXPECT_FALSE(settings.showCascades);
-    std::vector<std::string> lines;
-    for (const testing_support::LogEntry& entry : capture.entries()) {
-        EXPECT_EQ(entry.level, "Debug");
-        EXPECT_EQ(entry.function, "CCameraController::onKeyEvent");
-        lines.push_back(entry.message);
-    }
-    EXPECT_EQ(lines, (std::vector<std::string>{"Cascade colours on.", "Cascade colours off."}));
-}
-
-TEST_F(CCameraControllerTest, ExposureKeysStepByQuarterStopsWithinSixStops) {
-    SRenderSettings& settings = camera->getRenderSettings();
-    for (int press = 0; press < 4; ++press) {
-        controller.onKeyEvent(KeyPressed, GLFW_KEY_EQUAL);
-    }
-    EXPECT_NEAR(settings.exposure, 2.0f, 1e-4f);
-    for (int press = 0; press < 8; ++press) {
-        controller.onKeyEvent(KeyPressed, GLFW_KEY_MINUS);
-    }
-    EXPECT_NEAR(settings.exposure, 0.5f, 1e-4f);
-    for (int press = 0; press < 100; ++press) {
-        controller.onKeyEvent(KeyPressed, GLFW_KEY_MINUS);
-    }
-    EXPECT_FLOAT_EQ(settings.exposure, 1.0f / 64.0f);
-    for (int press = 0; press < 100; ++press) {
-        controller.onKeyEvent(KeyPressed, GLFW_KEY_EQUAL);
-    }
-    EXPECT_FLOAT_EQ(settings.exposure, 64.0f);
 }
 
 TEST_F(CCameraControllerTest, FirstCursorEventAfterStartOrResetOnlySetsTheBaseline) {

@@ -14,8 +14,7 @@ TEST(CCommandLineTest, NoArgumentsRunWithTheConfiguredSettings) {
     EXPECT_EQ(parsed.action, ECommandLineAction::Run);
     EXPECT_EQ(parsed.options.configFile, "data/demo.ini");
     EXPECT_FALSE(parsed.options.sceneFile || parsed.options.rendererType || parsed.options.windowWidth ||
-                 parsed.options.fogType || parsed.options.fxaa || parsed.options.depthOfField ||
-                 parsed.options.displayMode || parsed.options.recording);
+                 !parsed.options.renderOptionsGiven.empty() || parsed.options.recording);
     EXPECT_TRUE(parsed.options.watchFiles);
     EXPECT_TRUE(parsed.options.animations);
 }
@@ -58,13 +57,15 @@ TEST(CCommandLineTest, GoodValuesReachTheOptions) {
     EXPECT_EQ(options.rendererType, "deferred");
     EXPECT_EQ(options.windowWidth, 1280);
     EXPECT_EQ(options.windowHeight, 720);
-    EXPECT_EQ(options.fogType, 2);
-    EXPECT_EQ(options.fxaa, false);
-    EXPECT_EQ(options.depthOfField, true);
-    EXPECT_EQ(options.displayMode, 5);
-    EXPECT_EQ(options.ambientOcclusion, false);
-    EXPECT_EQ(options.bloom, true);
-    EXPECT_EQ(options.exposure, 1.5f);
+    const SRenderSettings& render = options.renderSettings;
+    EXPECT_EQ(render.fogType, EFogType::Exponential);
+    EXPECT_EQ(render.fxaa, false);
+    EXPECT_EQ(render.depthOfField, true);
+    EXPECT_EQ(render.displayMode, EDisplayMode::Occlusion);
+    EXPECT_EQ(render.ambientOcclusion, false);
+    EXPECT_EQ(render.bloom, true);
+    EXPECT_EQ(render.exposure, 1.5f);
+    EXPECT_EQ(options.renderOptionsGiven.size(), 7u);
     EXPECT_FALSE(options.watchFiles);
     EXPECT_EQ(options.vsync, false);
     EXPECT_TRUE(options.fullscreen);
@@ -148,6 +149,22 @@ TEST(CCommandLineTest, HelpAndVersion) {
                                "--version"}) {
         EXPECT_NE(usage.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     }
+}
+
+// The render options' lines of the help text, between --size and --vsync, word for word.
+TEST(CCommandLineTest, RenderOptionHelpLines) {
+    const std::string usage = CCommandLine::usage();
+    const std::string lines =
+        "  --fog 0|1|2|3                 fog kind at start: none, linear, exponential, exponential-squared\n"
+        "  --fxaa on|off                 FXAA at start (default on)\n"
+        "  --dof on|off                  depth of field at start (default on)\n"
+        "  --display-mode 0..6           displayed image at start: final, diffuse/glow, depth, normal/specular, light, "
+        "ambient occlusion, light count per tile\n"
+        "  --ssao on|off                 screen-space ambient occlusion at start (default on)\n"
+        "  --bloom on|off                bloom at start (default off)\n"
+        "  --exposure X                  exposure, instead of [renderer] exposure (default 1)\n"
+        "  --vsync on|off";
+    EXPECT_NE(usage.find("instead of the configured one\n" + lines), std::string::npos) << usage;
 }
 
 struct SBadCase {

@@ -13,15 +13,6 @@ namespace {
 
 using ETarget = CRenderTargets::ETarget;
 
-enum EDisplayMode {
-    kDisplayDiffuseGlow = 1,
-    kDisplayDepth = 2,
-    kDisplayNormalSpecular = 3,
-    kDisplayLight = 4,
-    kDisplayOcclusion = 5,
-    kDisplayLightCount = 6
-};
-
 } // namespace
 
 CDeferredRenderer::CDeferredRenderer() = default;
@@ -150,7 +141,7 @@ void CDeferredRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
 }
 
 const CTexture* CDeferredRenderer::occlusionImage(const SFrameContext& frame) {
-    if (!frame.settings.ambientOcclusion && frame.settings.displayMode != kDisplayOcclusion) {
+    if (!frame.settings.ambientOcclusion && frame.settings.displayMode != EDisplayMode::Occlusion) {
         return nullptr;
     }
     const CProfiledPass profiled = profilePass("ambient occlusion");
@@ -183,7 +174,7 @@ void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
     }
     shadowBudget.endFrame();
     const bool tiled = pointLightShading == EPointLightShading::Tiles;
-    if (tiled || frame.settings.displayMode == kDisplayLightCount) {
+    if (tiled || frame.settings.displayMode == EDisplayMode::LightCount) {
         tiledLights.bin(frame, shadowCubes);
     }
     const CTexture* occlusion = occlusionImage(frame);
@@ -244,17 +235,17 @@ void CDeferredRenderer::display(const SFrameContext& frame, const CTexture& imag
 
 bool CDeferredRenderer::displayImage(const SFrameContext& frame, const CTexture& image, const CTexture* blurred) {
     switch (frame.settings.displayMode) {
-    case kDisplayDiffuseGlow:
+    case EDisplayMode::DiffuseGlow:
         return displayImagePass.run(frame, targets.texture(ETarget::DiffuseGlow), windowBuffer);
-    case kDisplayDepth:
+    case EDisplayMode::Depth:
         return visualizeDepth.run(frame, targets.texture(ETarget::Depth), windowBuffer);
-    case kDisplayNormalSpecular:
+    case EDisplayMode::NormalSpecular:
         return displayImagePass.run(frame, targets.texture(ETarget::NormalSpecular), windowBuffer);
-    case kDisplayLight:
+    case EDisplayMode::Light:
         return lightDisplay.run(frame, targets.texture(ETarget::Light), windowBuffer);
-    case kDisplayOcclusion:
+    case EDisplayMode::Occlusion:
         return displayImagePass.run(frame, targets.texture(ETarget::OcclusionBlurred), windowBuffer);
-    case kDisplayLightCount:
+    case EDisplayMode::LightCount:
         return lightCountDisplay.run(
             frame,
             {image, targets.texture(ETarget::Depth), tiledLights.getTiles(), tiledLights.getTileRanges(), shadowCubes},

@@ -127,7 +127,7 @@ protected:
     };
 
     Frame drawWithFog(int fogType) {
-        settings().fogType = fogType;
+        settings().fogType = static_cast<EFogType>(fogType);
         drawFrame();
         return Frame{readWorld(glm::vec3(0.0f, 0.0f, -2.0f)), readWorld(glm::vec3(0.0f, 0.0f, -40.0f)),
                      readPixel(64, 127)};
@@ -135,7 +135,7 @@ protected:
 };
 
 TEST_F(DeferredFogTest, FogAtAWorldPointStaysWhenTheCameraTurnsInPlace) {
-    settings().fogType = 3;
+    settings().fogType = EFogType::ExponentialSquared;
     // Looking down at the point, so that a pixel more or less does not change its distance much.
     const glm::vec3 eye(0.0f, 12.0f, 0.0f);
     const glm::vec3 point(0.0f, 0.0f, -20.0f);
@@ -305,11 +305,11 @@ TEST_F(DeferredPostProcessTest, DisplayModesShowTheBuffers) {
     const glm::vec3 boxTop(0.0f, 4.0f, 0.0f);
     const glm::vec3 ground(6.0f, 0.0f, 6.0f);
 
-    settings().displayMode = 1;
+    settings().displayMode = EDisplayMode::DiffuseGlow;
     drawFrame();
     EXPECT_EQ(readWorld(ground).luminance(), 255);
 
-    settings().displayMode = 3;
+    settings().displayMode = EDisplayMode::NormalSpecular;
     drawFrame();
     const Pixel upNormal = readWorld(ground);
     EXPECT_NEAR(upNormal.r, 128, 1);
@@ -317,20 +317,20 @@ TEST_F(DeferredPostProcessTest, DisplayModesShowTheBuffers) {
     EXPECT_NEAR(upNormal.b, 128, 1);
 
     // The light buffer as the screen shows light: exposed, tone-mapped and encoded, as the final image of white.
-    settings().displayMode = 4;
+    settings().displayMode = EDisplayMode::Light;
     drawFrame();
     const Pixel light = readWorld(ground);
     EXPECT_LE(distance(light, deferred_testing::displayed(glm::vec3(0.2f, 0.4f, 0.6f))), 3)
         << light.r << ", " << light.g << ", " << light.b;
 
-    settings().displayMode = 2;
+    settings().displayMode = EDisplayMode::Depth;
     drawFrame();
     EXPECT_LT(readWorld(boxTop).luminance(), readWorld(ground).luminance());
 
-    settings().displayMode = 0;
+    settings().displayMode = EDisplayMode::Final;
     drawFrame();
     const Pixel final = readWorld(ground);
-    settings().displayMode = 9;
+    settings().displayMode = static_cast<EDisplayMode>(9);
     drawFrame();
     EXPECT_EQ(distance(readWorld(ground), final), 0);
     // White lit by the ambient light alone: the light buffer's linear light, tone-mapped and encoded.
@@ -341,7 +341,7 @@ TEST_F(DeferredPostProcessTest, DisplayModesShowTheBuffers) {
 TEST_F(DeferredPostProcessTest, TheLightBufferShowsLightAboveOneWithoutClipping) {
     addGround(white);
     scene.setAmbientLight(glm::vec3(1.0f, 2.0f, 3.0f), 1.0f);
-    settings().displayMode = 4;
+    settings().displayMode = EDisplayMode::Light;
     drawFrame();
     const Pixel light = readWorld(glm::vec3(6.0f, 0.0f, 6.0f));
     EXPECT_LT(light.r, light.g);
@@ -353,7 +353,7 @@ TEST_F(DeferredPostProcessTest, DepthVisualizationAlwaysReceivesTheFixedPlanes) 
     camera =
         std::make_unique<StaticCamera>(glm::mat4(1.0f), glm::perspective(1.0f, 1.0f, 2.0f, 30.0f), glm::vec3(0.0f));
     camera->getRenderSettings() = plainSettings();
-    settings().displayMode = 2;
+    settings().displayMode = EDisplayMode::Depth;
     drawFrame();
     EXPECT_FLOAT_EQ(uniformFloat("data/shader/debug/visualize_depth_buffer_pass.ini", "camera_z_near"), 0.01f);
     EXPECT_FLOAT_EQ(uniformFloat("data/shader/debug/visualize_depth_buffer_pass.ini", "camera_z_far"), 1000.0f);

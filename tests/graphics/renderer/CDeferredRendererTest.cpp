@@ -28,7 +28,7 @@ TEST_F(DeferredRendererTest, EmptySceneLeavesBuffersAtTheirClearValues) {
                           {2, {255, 255, 255}},
                           {4, deferred_testing::displayed(glm::vec3(0.2f, 0.1f, 0.4f))}};
     for (const Case& displayed : cases) {
-        settings().displayMode = displayed.displayMode;
+        settings().displayMode = static_cast<EDisplayMode>(displayed.displayMode);
         drawFrame();
         const Pixel pixel = readPixel(64, 64);
         EXPECT_NEAR(pixel.r, displayed.expected.r, 1) << "display mode " << displayed.displayMode;
@@ -408,7 +408,7 @@ TEST_F(DeferredRendererTest, NormalMapTiltsTheSurfaceAlongItsTextureAxes) {
     };
     const float tilt = 0.7071f;
     const Case cases[] = {{218, 128, {0.0f, tilt, tilt}}, {128, 218, {-tilt, tilt, 0.0f}}};
-    settings().displayMode = 3;
+    settings().displayMode = EDisplayMode::NormalSpecular;
     for (const Case& mapped : cases) {
         CScene groundOnly;
         std::swap(scene, groundOnly);
@@ -435,7 +435,7 @@ TEST_F(DeferredRendererTest, NormalMapIsMirroredWithItsTileAlongS) {
     const ResourceId normalMap = resourceManager.createImage({218, 128, 218}, 1, 1, EColorFormat::RGB);
     scene.addSceneObject(strip, resourceManager.createMaterial(-1, normalMap, -1, -1, -1, -1), glm::vec3(0.0f),
                          glm::vec3(0.0f), glm::vec3(1.0f));
-    settings().displayMode = 3;
+    settings().displayMode = EDisplayMode::NormalSpecular;
     drawFrame();
     const float tilt = 0.7071f;
     struct Case {
@@ -470,7 +470,7 @@ TEST_F(DeferredRendererTest, CustomProgramMaterialIsLeftOutWithOneWarningPerPass
     const ResourceId custom = resourceManager.createMaterial(image, -1, -1, -1, -1, program);
     scene.addSceneObject(boxMesh(), custom, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(10.0f));
     scene.addDirectionalLight(glm::vec3(0.2f, -1.0f, 0.1f), glm::vec3(1.0f), 1.0f, true);
-    settings().displayMode = 1;
+    settings().displayMode = EDisplayMode::DiffuseGlow;
     CScene withoutTheObject;
     withoutTheObject.addDirectionalLight(glm::vec3(0.2f, -1.0f, 0.1f), glm::vec3(1.0f), 1.0f, true);
     // Frames 1 and 2 with the object, 3 without it, 4 with it again.
@@ -492,7 +492,7 @@ TEST_F(DeferredRendererTest, CustomProgramMaterialIsLeftOutWithOneWarningPerPass
 TEST_F(DeferredRendererTest, ResizeRespecifiesWindowSizedTargetsOnceAndDrawsCorrectly) {
     ASSERT_TRUE(createRenderer());
     scene.addSceneObject(boxMesh(), whiteMaterial(), glm::vec3(-5.0f, 0.0f, -5.0f), glm::vec3(0.0f), glm::vec3(3.0f));
-    settings().displayMode = 1;
+    settings().displayMode = EDisplayMode::DiffuseGlow;
     struct Frame {
         unsigned int width;
         unsigned int height;
@@ -524,7 +524,7 @@ TEST_F(DeferredRendererTest, MissingDepthVisualizationProgramStillStartsAndShows
     std::filesystem::remove("data/shader/debug/visualize_depth_buffer_pass.ini");
     ASSERT_TRUE(createRenderer());
     EXPECT_TRUE(log.contains("Error", "CDeferredRenderer::init", "Failed to initialize depth visualization pass."));
-    settings().displayMode = 2;
+    settings().displayMode = EDisplayMode::Depth;
     drawFrame();
     drawFrame();
     EXPECT_EQ(countLogLines("Error", "CDeferredRenderer::visualizeDepthPass",
@@ -573,7 +573,7 @@ TEST_F(DeferredRendererTest, ObjectWithoutMeshIsSkippedAndTheRestIsDrawn) {
     const ResourceId white = whiteMaterial();
     scene.addSceneObject(999, white, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(1.0f));
     scene.addSceneObject(boxMesh(), white, glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(4.0f));
-    settings().displayMode = 1;
+    settings().displayMode = EDisplayMode::DiffuseGlow;
     drawFrame();
     drawFrame();
     EXPECT_EQ(

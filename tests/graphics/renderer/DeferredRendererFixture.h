@@ -103,7 +103,7 @@ protected:
         SRenderSettings settings;
         settings.fxaa = false;
         settings.depthOfField = false;
-        settings.fogType = 0;
+        settings.fogType = EFogType::None;
         settings.ambientOcclusion = false;
         settings.bloom = false;
         return settings;

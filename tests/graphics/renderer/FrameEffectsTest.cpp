@@ -42,7 +42,7 @@ TEST_F(AmbientOcclusionTest, CreaseIsDarkerWithOcclusionAndOpenGroundIsNot) {
 }
 
 TEST_F(AmbientOcclusionTest, DisplayModeFiveShowsTheOcclusionEvenWhenItIsOff) {
-    settings().displayMode = 5;
+    settings().displayMode = EDisplayMode::Occlusion;
     const glm::vec3 crease(0.0f, 0.0f, 1.15f);
     const glm::vec3 open(-4.5f, 0.0f, -2.0f);
     for (bool occlusion : {true, false}) {

@@ -92,7 +92,7 @@ protected:
         scene.addPointLight(glm::vec3(0.0f, 3.0f, 0.0f), 10.0f, glm::vec3(1.0f), 1.0f, true);
         scene.addDirectionalLight(glm::vec3(0.5f, -1.0f, 0.2f), glm::vec3(1.0f), 0.6f, true);
         settings().fxaa = true;
-        settings().fogType = 3;
+        settings().fogType = EFogType::ExponentialSquared;
         settings().depthOfField = true;
     }
 

@@ -112,7 +112,7 @@ TEST_F(TiledLightsTest, TilesShowTheImageOfTheVolumes) {
 TEST_F(TiledLightsTest, LightCountViewShowsTheLightsOfEachTile) {
     addGround(whiteMaterial());
     scene.setAmbientLight(glm::vec3(1.0f), 0.3f);
-    settings().displayMode = 6;
+    settings().displayMode = EDisplayMode::LightCount;
     // Lights with a shadow are drawn by their volumes whatever the shading of the others, and count alike.
     for (const bool castsShadow : {false, true}) {
         scene = CScene();

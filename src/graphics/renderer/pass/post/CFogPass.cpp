@@ -24,10 +24,11 @@ bool CFogPass::init(IResourceManager* resourceManager) {
 
 const CTexture& CFogPass::run(const SFrameContext& frame, const CTexture& image, const CTexture& depth,
                               const SRenderTarget& output) {
-    const int fogType = frame.settings.fogType;
+    const EFogType fog = frame.settings.fogType;
+    const int fogType = fog >= EFogType::None && fog <= kLastFogType ? static_cast<int>(fog) : 0;
     quad.runFullScreen(frame, output.buffer, {{sc::kSceneTexture, &image}, {sc::kDepthTexture, &depth}},
                        [&](CShaderProgram& program) {
-                           program.setUniform(sc::kFogType, (fogType >= 0 && fogType <= 3) ? fogType : 0);
+                           program.setUniform(sc::kFogType, fogType);
                            // Fog grows with the distance from the camera, found through the camera's projection.
                            program.setUniform(sc::kInverseViewProjection, frame.camera.inverseViewProjection);
                            program.setUniform(sc::kCameraPosition, frame.camera.position);
