@@ -58,7 +58,6 @@ void CPassList::run(const SFrameContext& frame, CRenderTargets& targets, IPassPr
         AFramePass& pass = *entry.pass;
         const bool drawsWindow = pass.writesWindow();
         if (!pass.isOn(frame.settings) || (drawsWindow && windowDrawn)) {
-            pass.skip();
             continue;
         }
         const char* name = pass.getDeclaration().name;
@@ -73,6 +72,8 @@ void CPassList::run(const SFrameContext& frame, CRenderTargets& targets, IPassPr
             windowReady = true;
         }
         const bool drawn = pass.run(frame);
+        // A pass that could not draw hands on what its target held.
+        pass.handOn();
         windowDrawn = windowDrawn || (drawn && drawsWindow);
     }
     if (!windowDrawn) {

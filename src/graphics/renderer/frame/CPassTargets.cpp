@@ -23,11 +23,12 @@ bool findAll(CRenderTargets& targets, const std::vector<const char*>& names, con
 } // namespace
 
 bool CPassTargets::connect(CRenderTargets& targets, const std::vector<const char*>& reads,
-                           const std::vector<const char*>& writes, const SLogSite& site) {
+                           const std::vector<const char*>& writes, const char* handsOnAs, const SLogSite& site) {
     window = false;
     for (const char* name : writes) {
         window = window || std::strcmp(name, CRenderTargets::kWindow) == 0;
     }
+    alias = handsOnAs != nullptr ? targets.find(handsOnAs) : nullptr;
     return findAll(targets, reads, site, inputs) && findAll(targets, writes, site, outputs);
 }
 
@@ -47,6 +48,8 @@ const CTexture& CPassTargets::written(std::size_t output) const {
     return *outputs[output]->texture;
 }
 
-void CPassTargets::passThrough() const {
-    outputs.front()->current = inputs.front()->current;
+void CPassTargets::handOn() const {
+    if (alias != nullptr) {
+        alias->current = outputs.front()->texture.get();
+    }
 }

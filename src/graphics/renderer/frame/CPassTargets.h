@@ -14,9 +14,10 @@ struct SFrameImage;
 // declared them.
 class CPassTargets {
 public:
-    // False (after an Error line at site) when no target made one of the names.
+    // False (after an Error line at site) when no target made one of the names. handsOnAs is null or an alias that
+    // the first output is handed on under.
     bool connect(CRenderTargets& targets, const std::vector<const char*>& reads, const std::vector<const char*>& writes,
-                 const SLogSite& site);
+                 const char* handsOnAs, const SLogSite& site);
 
     // What the input holds this frame.
     const CTexture& read(std::size_t input) const;
@@ -27,11 +28,12 @@ public:
     const CTexture& written(std::size_t output) const;
     bool writesWindow() const { return window; }
 
-    // For this frame, the first output shows what the first input holds.
-    void passThrough() const;
+    // From now on in this frame, readers of the alias read the first output.
+    void handOn() const;
 
 private:
     std::vector<SFrameImage*> inputs;
     std::vector<SFrameImage*> outputs;
+    SFrameImage* alias = nullptr;
     bool window = false;
 };

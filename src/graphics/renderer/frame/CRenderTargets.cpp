@@ -67,6 +67,12 @@ bool CRenderTargets::create(const STargetDeclaration& declaration, const SLogSit
     return !PassSetup::reportGLError(site) && PassSetup::requireComplete(buffer, declaration.name, site);
 }
 
+void CRenderTargets::addAlias(const char* name) {
+    if (find(name) == nullptr) {
+        images.push_back(std::make_unique<SFrameImage>(SFrameImage{name, nullptr, nullptr, nullptr}));
+    }
+}
+
 SFrameImage* CRenderTargets::find(const char* name) {
     for (const std::unique_ptr<SFrameImage>& image : images) {
         if (std::strcmp(image->name, name) == 0) {

@@ -23,13 +23,16 @@ public:
     // Makes the target's images and its frame buffer, logging at site; false when an image cannot be made, a GL
     // error is pending or the frame buffer is incomplete.
     bool create(const STargetDeclaration& target, const SLogSite& site);
+    // A name that passes hand their images on under (see SPassDeclaration::handsOnAs); it holds nothing until the
+    // first of them hands one on in a frame.
+    void addAlias(const char* name);
     // Null when no target made an image of that name.
     SFrameImage* find(const char* name);
     const SFrameImage* find(const char* name) const;
 
     // Storage is made again only when the size changed.
     void resize(std::uint32_t width, std::uint32_t height);
-    // Every image shows its own texture again.
+    // Every image shows its own texture again, and every alias none.
     void beginFrame();
     const CFrameBuffer& window() const { return windowBuffer; }
 

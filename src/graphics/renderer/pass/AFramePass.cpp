@@ -14,6 +14,9 @@ AFramePass::AFramePass(SPassDeclaration declaration) : declaration(std::move(dec
 AFramePass::~AFramePass() = default;
 
 bool AFramePass::init(IResourceManager* resourceManager, CRenderTargets& renderTargets, const SLogSite& targetSite) {
+    if (declaration.handsOnAs != nullptr) {
+        renderTargets.addAlias(declaration.handsOnAs);
+    }
     for (CPassProgram& program : programs) {
         if (!program.load(resourceManager, declaration.sites.init)) {
             return false;
@@ -28,17 +31,12 @@ bool AFramePass::init(IResourceManager* resourceManager, CRenderTargets& renderT
 }
 
 bool AFramePass::connect(CRenderTargets& renderTargets) {
-    return targets.connect(renderTargets, declaration.reads, declaration.writes, declaration.sites.init);
+    return targets.connect(renderTargets, declaration.reads, declaration.writes, declaration.handsOnAs,
+                           declaration.sites.init);
 }
 
 bool AFramePass::isOn(const SRenderSettings& settings) const {
     return declaration.switchedOn == nullptr || declaration.switchedOn(settings);
-}
-
-void AFramePass::skip() const {
-    if (declaration.passesThroughWhenOff) {
-        targets.passThrough();
-    }
 }
 
 bool AFramePass::initResources(IResourceManager*) {

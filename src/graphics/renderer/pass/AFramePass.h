@@ -32,8 +32,8 @@ public:
     virtual bool isOn(const SRenderSettings& settings) const;
     // Draws the pass; false when it could not, its targets then keep what they held.
     virtual bool run(const SFrameContext& frame) = 0;
-    // In a frame that the pass is off.
-    void skip() const;
+    // After run: the passes after it read its first write under the name it hands it on as.
+    void handOn() const { targets.handOn(); }
     bool writesWindow() const { return targets.writesWindow(); }
 
 protected:

@@ -25,6 +25,8 @@ SPassDeclaration declare(const SPassSites& sites) {
                      "Failed to initialize illumination pass texture."}};
     pass.reads = {"light", "diffuseGlow", "depth", "bloom"};
     pass.writes = {"lit"};
+    // The start of the post-processing chain.
+    pass.handsOnAs = "image";
     return pass;
 }
 

@@ -41,7 +41,8 @@ struct SPassDeclaration {
     std::vector<const char*> writes;
     // Null: the pass runs in every frame.
     bool (*switchedOn)(const SRenderSettings& settings) = nullptr;
-    // Switched off, the pass hands its first read on as its first write, so the pass after it reads the image it
-    // would have changed.
-    bool passesThroughWhenOff = false;
+    // The name under which the passes after it read its first write, in the frames it is on. The post-processing
+    // chain hands its image on as "image", so a step added to the chain is read by the steps after it, and a step
+    // that is off leaves the image as it was.
+    const char* handsOnAs = nullptr;
 };

@@ -47,28 +47,31 @@ TEST_F(CRenderTargetsTest, TargetsAreMadeNamedAndResizedAsDeclared) {
     EXPECT_EQ(targets.find("nothing"), nullptr);
 }
 
-TEST_F(CRenderTargetsTest, PassConnectsByNameAndPassesItsInputThroughForOneFrame) {
+TEST_F(CRenderTargetsTest, PassesConnectByNameAndHandTheirImageOnUnderAnAliasForOneFrame) {
     CRenderTargets targets;
     makeTwoTargets(targets);
+    targets.addAlias("image");
     const SLogSite site = LOG_SITE("CRenderTargetsTest::connect");
     CPassTargets pass;
-    ASSERT_TRUE(pass.connect(targets, {"colour", "depth"}, {"half"}, site));
+    ASSERT_TRUE(pass.connect(targets, {"colour", "depth"}, {"half"}, "image", site));
     EXPECT_FALSE(pass.writesWindow());
     EXPECT_EQ(&pass.read(1), targets.find("depth")->texture.get());
     EXPECT_EQ(&pass.bufferOf(1), targets.find("colour")->buffer);
     EXPECT_EQ(&pass.written(0), targets.find("half")->texture.get());
 
     CPassTargets reader;
-    ASSERT_TRUE(reader.connect(targets, {"half"}, {CRenderTargets::kWindow}, site));
+    ASSERT_TRUE(reader.connect(targets, {"image"}, {CRenderTargets::kWindow}, nullptr, site));
     EXPECT_TRUE(reader.writesWindow());
-    pass.passThrough();
-    EXPECT_EQ(&reader.read(0), targets.find("colour")->texture.get());
     targets.beginFrame();
+    EXPECT_EQ(targets.find("image")->current, nullptr);
+    pass.handOn();
     EXPECT_EQ(&reader.read(0), targets.find("half")->texture.get());
+    targets.beginFrame();
+    EXPECT_EQ(targets.find("image")->current, nullptr);
 
     testing_support::LogCapture log;
     CPassTargets misspelt;
-    EXPECT_FALSE(misspelt.connect(targets, {"colour", "normals"}, {}, site));
+    EXPECT_FALSE(misspelt.connect(targets, {"colour", "normals"}, {}, nullptr, site));
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_TRUE(log.contains("Error", "CRenderTargetsTest::connect", "No pass makes the image normals."));
     EXPECT_EQ(log.entries().front().file, "CRenderTargetsTest.cpp");

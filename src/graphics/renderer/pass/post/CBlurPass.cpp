@@ -11,8 +11,8 @@ namespace {
 constexpr float kBlurStrength = 3.0f;
 constexpr unsigned kReduction = 4;
 
-// Reads the fogged image in both directions: its alpha tells how blurred each pixel is.
-enum ERead { kImage, kFogged };
+// Both directions read the image: its alpha, from the fog pass, tells how blurred each pixel is.
+enum ERead { kImage, kBlurAmount };
 
 SPassDeclaration declare(CBlurPass::EDirection direction, const SPassSites& sites) {
     const bool vertical = direction == CBlurPass::EDirection::Vertical;
@@ -26,7 +26,7 @@ SPassDeclaration declare(CBlurPass::EDirection direction, const SPassSites& site
                          {nullptr, GL_NONE},
                          GL_NONE,
                          "Failed to initialize post process pass texture 3."}};
-        pass.reads = {"fogged"};
+        pass.reads = {"image"};
         pass.writes = {"blurredVertically"};
     } else {
         pass.programs = {{"data/shader/post/gauss_blur_horizontal_pass.ini", "horizontal gauss blur pass"}};
@@ -36,7 +36,7 @@ SPassDeclaration declare(CBlurPass::EDirection direction, const SPassSites& site
                          {nullptr, GL_NONE},
                          GL_NONE,
                          "Failed to initialize post process pass texture 2."}};
-        pass.reads = {"blurredVertically", "fogged"};
+        pass.reads = {"blurredVertically", "image"};
         pass.writes = {"blurred"};
     }
     pass.switchedOn = [](const SRenderSettings& settings) { return settings.depthOfField; };
@@ -74,7 +74,8 @@ bool CBlurPass::run(const SFrameContext& frame) {
                                         });
     }
     return program(0).runFullScreen(
-        frame, io().target(0), {{sc::kSceneTexture, &io().read(kImage)}, {sc::kBlurAmountTexture, &io().read(kFogged)}},
+        frame, io().target(0),
+        {{sc::kSceneTexture, &io().read(kImage)}, {sc::kBlurAmountTexture, &io().read(kBlurAmount)}},
         [&](CShaderProgram& program) {
             drawAtBlurSize(program, frame);
             program.setUniform(sc::kSourceRegion, region(frame));

@@ -19,7 +19,7 @@ SPassDeclaration declare(const SPassSites& sites) {
     pass.name = "display";
     pass.sites = sites;
     pass.programs = {{"data/shader/post/depth_of_field_pass.ini", "depth-of-field pass"}};
-    pass.reads = {"fogged", "blurred", "depth"};
+    pass.reads = {"image", "blurred", "depth"};
     pass.writes = {CRenderTargets::kWindow};
     pass.switchedOn = [](const SRenderSettings& settings) {
         return settings.depthOfField && shownImage(settings) == EShownImage::Final;

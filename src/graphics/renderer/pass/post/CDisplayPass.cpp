@@ -14,7 +14,7 @@ SPassDeclaration declare(const SPassSites& sites) {
     pass.sites = sites;
     pass.programs = {{"data/shader/display_pass.ini", "display pass", SProgramDeclaration::kScreenQuad, "screen quad",
                       "illumination pass"}};
-    pass.reads = {"fogged", "diffuseGlow", "normalSpecular", "occlusionBlurred"};
+    pass.reads = {"image", "diffuseGlow", "normalSpecular", "occlusionBlurred"};
     pass.writes = {CRenderTargets::kWindow};
     pass.switchedOn = [](const SRenderSettings& settings) {
         const EShownImage shown = shownImage(settings);

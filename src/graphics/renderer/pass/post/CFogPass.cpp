@@ -23,8 +23,9 @@ SPassDeclaration declare(const SPassSites& sites) {
                      {nullptr, GL_NONE},
                      GL_NONE,
                      "Failed to initialize post process pass texture 1."}};
-    pass.reads = {"antiAliased", "depth"};
+    pass.reads = {"image", "depth"};
     pass.writes = {"fogged"};
+    pass.handsOnAs = "image";
     return pass;
 }
 

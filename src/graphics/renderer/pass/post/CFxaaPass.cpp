@@ -15,10 +15,10 @@ SPassDeclaration declare(const SPassSites& sites) {
                      {nullptr, GL_NONE},
                      GL_NONE,
                      "Failed to initialize post process pass texture 0."}};
-    pass.reads = {"lit"};
+    pass.reads = {"image"};
     pass.writes = {"antiAliased"};
+    pass.handsOnAs = "image";
     pass.switchedOn = [](const SRenderSettings& settings) { return settings.fxaa; };
-    pass.passesThroughWhenOff = true;
     return pass;
 }
 

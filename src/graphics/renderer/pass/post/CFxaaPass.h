@@ -2,8 +2,7 @@
 
 #include "graphics/renderer/pass/AFramePass.h"
 
-// Anti-aliasing: blends across the edges it finds in the lit image. Off, the lit image goes on unchanged, with no
-// copy.
+// Anti-aliasing: blends across the edges it finds in the image. Off, the image goes on unchanged, with no copy.
 class CFxaaPass : public AFramePass {
 public:
     explicit CFxaaPass(const SPassSites& sites);

@@ -19,7 +19,7 @@ SPassDeclaration declare() {
     pass.name = "display";
     pass.sites = {LOG_SITE("CLightCountDisplayPass::run"), LOG_SITE("CLightCountDisplayPass::init")};
     pass.programs = {{"data/shader/display_light_count.ini", "light count display pass"}};
-    pass.reads = {"fogged", "depth"};
+    pass.reads = {"image", "depth"};
     pass.writes = {CRenderTargets::kWindow};
     pass.switchedOn = [](const SRenderSettings& settings) { return shownImage(settings) == EShownImage::LightCount; };
     return pass;
