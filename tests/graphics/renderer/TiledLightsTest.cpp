@@ -1,6 +1,6 @@
 #include "DeferredRendererFixture.h"
 
-#include "graphics/renderer/CLightTiles.h"
+#include "graphics/renderer/frame/CLightTiles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,8 +12,8 @@ using deferred_testing::DeferredRendererTest;
 using EShading = CDeferredRenderer::EPointLightShading;
 
 // Lights binned for a view from the origin down -z, 1 radian high and square pixels.
-CLightTiles binLookingDownMinusZ(const std::vector<SFramePointLight>& lights, std::uint32_t width,
-                                 std::uint32_t height, float farPlane) {
+CLightTiles binLookingDownMinusZ(const std::vector<SFramePointLight>& lights, std::uint32_t width, std::uint32_t height,
+                                 float farPlane) {
     const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     const glm::mat4 projection = glm::perspective(1.0f, static_cast<float>(width) / height, 0.1f, farPlane);
     CLightTiles tiles;
@@ -261,10 +261,9 @@ TEST(CLightTilesTest, CellsListALightWhereverItsSphereReachesAndLittleElse) {
             if (clip.w < 0.05f || std::abs(ndc.x) >= 1.0f || std::abs(ndc.y) >= 1.0f) {
                 continue;
             }
-            const auto column = static_cast<std::uint32_t>((ndc.x * 0.5f + 0.5f) * kScreenWidth) /
-                                CLightTiles::kTileSize;
-            const auto row = static_cast<std::uint32_t>((ndc.y * 0.5f + 0.5f) * kScreenHeight) /
-                             CLightTiles::kTileSize;
+            const auto column =
+                static_cast<std::uint32_t>((ndc.x * 0.5f + 0.5f) * kScreenWidth) / CLightTiles::kTileSize;
+            const auto row = static_cast<std::uint32_t>((ndc.y * 0.5f + 0.5f) * kScreenHeight) / CLightTiles::kTileSize;
             const float depth = -(view * glm::vec4(point, 1.0f)).z;
             ASSERT_TRUE(lists(tiles.cellOf(column, row, CLightTiles::sliceOf(depth)), light))
                 << "light " << light << " at " << point.x << ", " << point.y << ", " << point.z;
@@ -277,9 +276,9 @@ TEST(CLightTilesTest, CellsListALightWhereverItsSphereReachesAndLittleElse) {
     ASSERT_TRUE(CLightTiles::screenRect(view, projection, lights[0].position, lights[0].radius, kScreenWidth,
                                         kScreenHeight, rect));
     const float depth = glm::length(glm::vec3(0.0f, 2.0f, 6.0f));
-    const std::size_t boxTiles = static_cast<std::size_t>((rect.x1 - 1) / CLightTiles::kTileSize -
-                                                          rect.x0 / CLightTiles::kTileSize + 1) *
-                                 ((rect.y1 - 1) / CLightTiles::kTileSize - rect.y0 / CLightTiles::kTileSize + 1);
+    const std::size_t boxTiles =
+        static_cast<std::size_t>((rect.x1 - 1) / CLightTiles::kTileSize - rect.x0 / CLightTiles::kTileSize + 1) *
+        ((rect.y1 - 1) / CLightTiles::kTileSize - rect.y0 / CLightTiles::kTileSize + 1);
     const std::size_t boxCells =
         boxTiles * (CLightTiles::sliceOf(depth + 1.5f) - CLightTiles::sliceOf(depth - 1.5f) + 1);
     EXPECT_LT(listing * 100, boxCells * 85) << "of " << boxCells;

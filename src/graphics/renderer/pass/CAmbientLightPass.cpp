@@ -3,8 +3,8 @@
 #include "camera/SRenderSettings.h"
 #include "graphics/gl/CFrameBuffer.h"
 #include "graphics/gl/CRenderState.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CFrameScene.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CShaderProgram.h"
 
 namespace {

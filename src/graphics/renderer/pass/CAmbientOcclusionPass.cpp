@@ -1,7 +1,7 @@
 #include "graphics/renderer/pass/CAmbientOcclusionPass.h"
 
 #include "camera/SRenderSettings.h"
-#include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/renderer/frame/ShownImage.h"
 #include "graphics/resource/CShaderProgram.h"
 

@@ -1,8 +1,8 @@
 #include "graphics/renderer/pass/CDirectionalLightPass.h"
 
 #include "camera/SRenderSettings.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CFrameScene.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/renderer/pass/shadow/CShadowMapPass.h"
 #include "graphics/resource/CShaderProgram.h"
 

@@ -2,8 +2,8 @@
 
 #include "graphics/gl/CFrameBuffer.h"
 #include "graphics/gl/CRenderState.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CFrameScene.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CShaderProgram.h"
 
 namespace {

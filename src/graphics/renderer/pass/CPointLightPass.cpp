@@ -1,9 +1,9 @@
 #include "graphics/renderer/pass/CPointLightPass.h"
 
-#include "graphics/renderer/CLightTiles.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CFrameScene.h"
 #include "graphics/renderer/frame/CFrustum.h"
+#include "graphics/renderer/frame/CLightTiles.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/renderer/pass/CGeometryPass.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/resource/CShaderProgram.h"

@@ -1,8 +1,8 @@
 #include "graphics/renderer/pass/CTiledLightPass.h"
 
 #include "debug/CLogger.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CFrameScene.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/resource/CShaderProgram.h"
 

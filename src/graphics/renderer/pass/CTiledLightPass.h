@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphics/gl/CBufferTexture.h"
-#include "graphics/renderer/CLightTiles.h"
+#include "graphics/renderer/frame/CLightTiles.h"
 #include "graphics/renderer/pass/AFramePass.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "camera/SRenderSettings.h"
 #include "graphics/gl/CFrameBuffer.h"
-#include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CShaderProgram.h"
 
 namespace sc = ShaderConstants;

@@ -1,8 +1,8 @@
 #include "graphics/renderer/pass/post/CDepthOfFieldPass.h"
 
 #include "camera/SRenderSettings.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CRenderTargets.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/renderer/frame/ShownImage.h"
 #include "graphics/renderer/pass/post/CBlurPass.h"
 #include "graphics/renderer/pass/post/FocusDistances.h"

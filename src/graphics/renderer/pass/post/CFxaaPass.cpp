@@ -1,7 +1,7 @@
 #include "graphics/renderer/pass/post/CFxaaPass.h"
 
 #include "camera/SRenderSettings.h"
-#include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 
 namespace {
 

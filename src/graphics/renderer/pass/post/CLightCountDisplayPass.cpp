@@ -2,8 +2,8 @@
 
 #include "debug/CLogger.h"
 #include "graphics/gl/CBufferTexture.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CRenderTargets.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/renderer/frame/ShownImage.h"
 #include "graphics/renderer/pass/CTiledLightPass.h"
 #include "graphics/resource/CShaderProgram.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/renderer/CLightTiles.h"
+#include "graphics/renderer/frame/CLightTiles.h"
 #include "graphics/renderer/pass/AFramePass.h"
 
 #include <memory>

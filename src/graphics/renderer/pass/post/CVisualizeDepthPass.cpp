@@ -1,7 +1,7 @@
 #include "graphics/renderer/pass/post/CVisualizeDepthPass.h"
 
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CRenderTargets.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/renderer/frame/ShownImage.h"
 #include "graphics/resource/CShaderProgram.h"
 
