@@ -1,7 +1,7 @@
 #include "CLightCoverage.h"
 
 #include "camera/StaticCamera.h"
-#include "graphics/renderer/CLightTiles.h"
+#include "graphics/renderer/frame/CLightTiles.h"
 #include "graphics/resource/CTexture.h"
 #include "scene/ISceneQuery.h"
 

@@ -1,7 +1,6 @@
 #include "graphics/renderer/ARenderer.h"
 
 #include "debug/CLogger.h"
-#include "graphics/renderer/profiling/IPassProfiler.h"
 #include "graphics/resource/CMesh.h"
 
 #include <epoxy/gl.h>
@@ -20,16 +19,4 @@ void ARenderer::drawMesh(const CMesh* mesh) {
         glDrawArrays(mode, 0, static_cast<GLsizei>(mesh->getPositionBuffer()->getSize() / 3));
     }
     mesh->getVertexArray()->unbind();
-}
-
-ARenderer::CProfiledPass::CProfiledPass(IPassProfiler* profiler, const char* name) : profiler(profiler) {
-    if (profiler != nullptr) {
-        profiler->beginPass(name);
-    }
-}
-
-ARenderer::CProfiledPass::~CProfiledPass() {
-    if (profiler != nullptr) {
-        profiler->endPass();
-    }
 }

@@ -16,19 +16,7 @@ public:
     void setPassProfiler(IPassProfiler* profiler) { passProfiler = profiler; }
 
 protected:
-    // Marks one pass of a frame for the profiler, from construction to destruction.
-    class CProfiledPass {
-    public:
-        CProfiledPass(IPassProfiler* profiler, const char* name);
-        ~CProfiledPass();
-        CProfiledPass(const CProfiledPass&) = delete;
-        CProfiledPass& operator=(const CProfiledPass&) = delete;
-
-    private:
-        IPassProfiler* profiler;
-    };
-
-    CProfiledPass profilePass(const char* name) const { return CProfiledPass(passProfiler, name); }
+    IPassProfiler* getPassProfiler() const { return passProfiler; }
 
 private:
     IPassProfiler* passProfiler = nullptr;

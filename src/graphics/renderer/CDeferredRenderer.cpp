@@ -1,21 +1,96 @@
 #include "graphics/renderer/CDeferredRenderer.h"
 
-#include "camera/ICamera.h"
 #include "debug/CLogger.h"
-#include "graphics/gl/CRenderState.h"
-#include "graphics/renderer/frame/SFrameContext.h"
-#include "graphics/renderer/pass/PassSetup.h"
-#include "graphics/window/IWindow.h"
+#include "graphics/renderer/frame/PassSetup.h"
+#include "graphics/renderer/pass/CAmbientLightPass.h"
+#include "graphics/renderer/pass/CAmbientOcclusionPass.h"
+#include "graphics/renderer/pass/CDirectionalLightPass.h"
+#include "graphics/renderer/pass/CGeometryPass.h"
+#include "graphics/renderer/pass/CIlluminationPass.h"
+#include "graphics/renderer/pass/CPointLightPass.h"
+#include "graphics/renderer/pass/CScreenQuadPass.h"
+#include "graphics/renderer/pass/CTileBinningPass.h"
+#include "graphics/renderer/pass/CTiledLightPass.h"
+#include "graphics/renderer/pass/post/CBloomPass.h"
+#include "graphics/renderer/pass/post/CBlurPass.h"
+#include "graphics/renderer/pass/post/CDepthOfFieldPass.h"
+#include "graphics/renderer/pass/post/CDisplayPass.h"
+#include "graphics/renderer/pass/post/CFogPass.h"
+#include "graphics/renderer/pass/post/CFxaaPass.h"
+#include "graphics/renderer/pass/post/CLightCountDisplayPass.h"
+#include "graphics/renderer/pass/post/CLightDisplayPass.h"
+#include "graphics/renderer/pass/post/CVisualizeDepthPass.h"
 
 #include <memory>
 
 namespace {
 
-using ETarget = CRenderTargets::ETarget;
+// The passes that log under functions of the renderer log here; the others log under their own class.
+const SPassSites kGeometry{LOG_SITE("CDeferredRenderer::geometryPass"),
+                           LOG_SITE("CDeferredRenderer::initGeometryPass")};
+const SPassSites kShadowMaps{LOG_SITE("CDeferredRenderer::shadowMapPass"),
+                             LOG_SITE("CDeferredRenderer::initShadowMapPass")};
+const SPassSites kShadowCubes{LOG_SITE("CDeferredRenderer::shadowCubePass"),
+                              LOG_SITE("CDeferredRenderer::initShadowCubePass")};
+const SPassSites kShadowBudget{LOG_SITE("CDeferredRenderer::lightPass"), LOG_SITE("CDeferredRenderer::init")};
+const SPassSites kPointLights{LOG_SITE("CDeferredRenderer::pointLightPass"),
+                              LOG_SITE("CDeferredRenderer::initPointLightPass")};
+const SPassSites kDirectionalLights{LOG_SITE("CDeferredRenderer::directionalLightPass"),
+                                    LOG_SITE("CDeferredRenderer::initDirectionalLightPass")};
+const SPassSites kIllumination{LOG_SITE("CDeferredRenderer::illuminationPass"),
+                               LOG_SITE("CDeferredRenderer::initIlluminationPass")};
+const SPassSites kFxaa{LOG_SITE("CDeferredRenderer::fxaaPass"), LOG_SITE("CDeferredRenderer::initFxaaPass")};
+const SPassSites kFog{LOG_SITE("CDeferredRenderer::fogPass"), LOG_SITE("CDeferredRenderer::initFogPass")};
+const SPassSites kVerticalBlur{LOG_SITE("CDeferredRenderer::gaussBlurVerticalPass"),
+                               LOG_SITE("CDeferredRenderer::initGaussBlurVerticalPass")};
+const SPassSites kHorizontalBlur{LOG_SITE("CDeferredRenderer::gaussBlurHorizontalPass"),
+                                 LOG_SITE("CDeferredRenderer::initGaussBlurHorizontalPass")};
+const SPassSites kDepthOfField{LOG_SITE("CDeferredRenderer::depthOfFieldPass"),
+                               LOG_SITE("CDeferredRenderer::initDepthOfFieldPass")};
+const SPassSites kDisplay{LOG_SITE("CDeferredRenderer::passthroughPass"),
+                          LOG_SITE("CDeferredRenderer::initDisplayPass")};
+const SPassSites kVisualizeDepth{LOG_SITE("CDeferredRenderer::visualizeDepthPass"),
+                                 LOG_SITE("CDeferredRenderer::initVisualizeDepthPass")};
+
+const CPassList::SGroup kPostProcessing{LOG_SITE("CDeferredRenderer::initPostProcessPass"),
+                                        "Failed to initialize post processing pass."};
+
+using EBlur = CBlurPass::EDirection;
 
 } // namespace
 
-CDeferredRenderer::CDeferredRenderer() = default;
+// The frame, in the order its passes draw. Adding a pass is one line here.
+CDeferredRenderer::CDeferredRenderer() {
+    CObjectAdmission& admission = frameStart.getAdmission();
+    geometry = &passes.add<CGeometryPass>({"Failed to intialize geometry pass."}, kGeometry, admission);
+    auto& shadowMaps =
+        passes.add<CShadowMapPass>({"Failed to intialize shadow map pass."}, kShadowMaps, admission, shadowStatistics);
+    shadowCubes = &passes.add<CShadowCubePass>({"Failed to initialize shadow cube pass."}, kShadowCubes, admission,
+                                               shadowStatistics);
+    shadowBudget = &passes.add<CShadowBudget>({nullptr}, kShadowBudget, *shadowCubes, shadowMaps, shadowStatistics);
+    auto tiled = std::make_unique<CTiledLightPass>();
+    passes.add<CTileBinningPass>({nullptr}, *tiled, *shadowCubes);
+    passes.add<CAmbientOcclusionPass>({"Failed to initialize ambient occlusion pass."});
+    passes.add<CAmbientLightPass>({"Failed to initialize ambient light pass."});
+    pointLights = &passes.add<CPointLightPass>({"Failed to initialize point light pass."}, kPointLights, *shadowCubes);
+    tiledLights = &passes.add({"Failed to initialize tiled light pass."}, std::move(tiled));
+    passes.add<CDirectionalLightPass>({"Failed to initialize directional light pass."}, kDirectionalLights, shadowMaps);
+    passes.add<CBloomPass>({"Failed to initialize bloom pass."});
+    passes.add<CIlluminationPass>({"Failed to initialize illumination pass."}, kIllumination);
+    passes.add<CFxaaPass>({"Failed to initialize fxaa pass.", true, &kPostProcessing}, kFxaa);
+    passes.add<CFogPass>({"Failed to initialize fog pass.", true, &kPostProcessing}, kFog);
+    passes.add<CBlurPass>({"Failed to initialize gauss blur vertical pass.", true, &kPostProcessing}, EBlur::Vertical,
+                          kVerticalBlur);
+    passes.add<CBlurPass>({"Failed to initialize gauss blur horizontal pass.", true, &kPostProcessing},
+                          EBlur::Horizontal, kHorizontalBlur);
+    passes.add<CDepthOfFieldPass>({"Failed to initialize depth of field pass.", true, &kPostProcessing}, kDepthOfField);
+    passes.add<CDisplayPass>({"Failed to initialize display pass."}, kDisplay);
+    passes.add<CScreenQuadPass>({"Failed to initialize screen quad pass."});
+    passes.add<CVisualizeDepthPass>({"Failed to initialize depth visualization pass.", false}, kVisualizeDepth);
+    passes.add<CLightDisplayPass>({"Failed to initialize light display pass.", false});
+    passes.add<CLightCountDisplayPass>({"Failed to initialize light count display pass.", false}, *tiledLights,
+                                       *shadowCubes);
+}
 
 CDeferredRenderer::~CDeferredRenderer() = default;
 
@@ -30,244 +105,41 @@ CDeferredRenderer* CDeferredRenderer::create(IResourceManager* resourceManager) 
 }
 
 bool CDeferredRenderer::init(IResourceManager* resourceManager) {
-    const char* function = "CDeferredRenderer::init";
-    LOG_INFO(function, "Initializing deferred renderer.");
-    if (PassSetup::reportGLError(function)) {
+    const SLogSite site = LOG_SITE("CDeferredRenderer::init");
+    LOG_INFO_AT(site, "Initializing deferred renderer.");
+    if (PassSetup::reportGLError(site) || !passes.init(resourceManager, targets, site)) {
         return false;
-    }
-    const bool passesReady = runInitSteps(
-        {
-            {[&] { return geometry.init(resourceManager, targets); }, "Failed to intialize geometry pass."},
-            {[&] { return shadowMaps.init(resourceManager); }, "Failed to intialize shadow map pass."},
-            {[&] { return shadowCubes.init(resourceManager); }, "Failed to initialize shadow cube pass."},
-            {[&] { return ambientOcclusion.init(resourceManager, targets); },
-             "Failed to initialize ambient occlusion pass."},
-            {[&] { return ambientLight.init(resourceManager); }, "Failed to initialize ambient light pass."},
-            {[&] {
-                 return pointLights.init(resourceManager) &&
-                        targets.initLightBuffer("CDeferredRenderer::initPointLightPass");
-             },
-             "Failed to initialize point light pass."},
-            {[&] { return tiledLights.init(resourceManager); }, "Failed to initialize tiled light pass."},
-            {[&] { return directionalLights.init(resourceManager); }, "Failed to initialize directional light pass."},
-            {[&] { return bloom.init(resourceManager, targets); }, "Failed to initialize bloom pass."},
-            {[&] { return illumination.init(resourceManager, targets); }, "Failed to initialize illumination pass."},
-            {[&] { return initPostProcessing(resourceManager); }, "Failed to initialize post processing pass."},
-            {[&] { return displayImagePass.init(resourceManager); }, "Failed to initialize display pass."},
-        },
-        function);
-    if (!passesReady) {
-        return false;
-    }
-    if (!screenQuadPass.init(resourceManager)) {
-        LOG_ERROR(function, "Failed to initialize screen quad pass.");
-        return false;
-    }
-    if (!visualizeDepth.init(resourceManager)) {
-        LOG_ERROR(function, "Failed to initialize depth visualization pass.");
-    }
-    if (!lightDisplay.init(resourceManager)) {
-        LOG_ERROR(function, "Failed to initialize light display pass.");
-    }
-    if (!lightCountDisplay.init(resourceManager)) {
-        LOG_ERROR(function, "Failed to initialize light count display pass.");
     }
     setShadowBudget(kDefaultShadowBudgetMegabytes * 1024 * 1024);
     return true;
 }
 
+const SObjectCounts& CDeferredRenderer::getObjectCounts() const {
+    return geometry->getObjectCounts();
+}
+
+void CDeferredRenderer::setPointLightShading(EPointLightShading shading) {
+    const bool tiled = shading == EPointLightShading::Tiles;
+    tiledLights->setShading(tiled);
+    pointLights->setShadowedOnly(tiled);
+}
+
 std::size_t CDeferredRenderer::getDrawnPointLights() const {
-    const bool tiled = pointLightShading == EPointLightShading::Tiles;
-    return pointLights.getDrawnLights() + (tiled ? tiledLights.getDrawnLights() : 0);
+    return pointLights->getDrawnLights() + (tiledLights->isShading() ? tiledLights->getDrawnLights() : 0);
 }
 
 std::size_t CDeferredRenderer::getCulledPointLights() const {
-    const bool tiled = pointLightShading == EPointLightShading::Tiles;
-    return pointLights.getCulledLights() + (tiled ? tiledLights.getCulledLights() : 0);
+    return pointLights->getCulledLights() + (tiledLights->isShading() ? tiledLights->getCulledLights() : 0);
 }
 
-bool CDeferredRenderer::initPostProcessing(IResourceManager* resourceManager) {
-    const char* function = "CDeferredRenderer::initPostProcessPass";
-    return runInitSteps(
-        {
-            {[&] { return blur.initHorizontal(resourceManager); }, "Failed to initialize gauss blur horizontal pass."},
-            {[&] { return blur.initVertical(resourceManager); }, "Failed to initialize gauss blur vertical pass."},
-            {[&] { return fxaa.init(resourceManager); }, "Failed to initialize fxaa pass."},
-            {[&] { return fog.init(resourceManager); }, "Failed to initialize fog pass."},
-            {[&] { return targets.initPostProcessImages(function); }, nullptr},
-            {[&] { return depthOfField.init(resourceManager); }, "Failed to initialize depth of field pass."},
-        },
-        function);
-}
-
-bool CDeferredRenderer::runInitSteps(std::initializer_list<SInitStep> steps, const char* function) {
-    for (const SInitStep& step : steps) {
-        if (!step.run()) {
-            if (step.failure != nullptr) {
-                LOG_ERROR(function, "%s", step.failure);
-            }
-            return false;
-        }
-    }
-    return true;
+const CTexture& CDeferredRenderer::getDepthImage() const {
+    return *targets.find("depth")->texture;
 }
 
 void CDeferredRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
                              IGraphicsResourceManager& graphicsResourceManager) {
-    window.makeContextCurrent();
-    // Whatever ran between frames (the overlay, another renderer) may have set GL state directly.
-    CRenderState::forget();
-    admission.nextFrame();
-    setCameraMatrices(camera);
-    frameScene.readObjects(scene, camera, graphicsResourceManager);
-    targets.resize(window.getWidth(), window.getHeight());
-    const SFrameContext frame{window.getWidth(),          window.getHeight(), cameraMatrices,
-                              camera.getRenderSettings(), frameScene,         graphicsResourceManager};
-    {
-        const CProfiledPass profiled = profilePass("geometry");
-        geometry.run(frame, targets.geometryBuffer());
-    }
-    frameScene.readLights(scene);
-    lightPasses(frame);
-    const CTexture& lit = illuminate(frame, bloomImage(frame));
-    const CTexture* blurred = nullptr;
-    const CTexture* image = nullptr;
-    {
-        const CProfiledPass profiled = profilePass("post-processing");
-        image = &postProcess(frame, lit, blurred);
-    }
-    const CProfiledPass profiled = profilePass("display");
-    display(frame, *image, blurred);
-}
-
-const CTexture* CDeferredRenderer::occlusionImage(const SFrameContext& frame) {
-    if (!frame.settings.ambientOcclusion && frame.settings.displayMode != EDisplayMode::Occlusion) {
-        return nullptr;
-    }
-    const CProfiledPass profiled = profilePass("ambient occlusion");
-    return &ambientOcclusion.run(frame, {targets.texture(ETarget::Depth), targets.texture(ETarget::NormalSpecular)},
-                                 {targets.target(ETarget::Occlusion), targets.target(ETarget::OcclusionBlurred)});
-}
-
-const CTexture* CDeferredRenderer::bloomImage(const SFrameContext& frame) {
-    if (!frame.settings.bloom) {
-        return nullptr;
-    }
-    const CProfiledPass profiled = profilePass("bloom");
-    return &bloom.run(
-        frame,
-        {targets.texture(ETarget::Light), targets.texture(ETarget::DiffuseGlow), targets.texture(ETarget::Depth)},
-        {targets.target(ETarget::BloomBright), targets.target(ETarget::BloomBlurredVertically),
-         targets.target(ETarget::Bloom)});
-}
-
-// Shadows come first: ambient occlusion and the depth copy wait until the geometry pass is drawn, and a light waits
-// until the shadow target it samples is drawn, so each target is drawn while the passes before it are still being
-// rasterised and no light waits for more than the last shadow. The lights without a shadow are binned into their
-// cells while the rasteriser is still drawing all that.
-void CDeferredRenderer::lightPasses(const SFrameContext& frame) {
-    {
-        const CProfiledPass profiled = profilePass("shadows");
-        shadowBudget.beginFrame();
-        shadowCubes.run(frame);
-        shadowMaps.run(frame);
-    }
-    shadowBudget.endFrame();
-    const bool tiled = pointLightShading == EPointLightShading::Tiles;
-    if (tiled || frame.settings.displayMode == EDisplayMode::LightCount) {
-        tiledLights.bin(frame, shadowCubes);
-    }
-    const CTexture* occlusion = occlusionImage(frame);
-    const CFrameBuffer& lightBuffer = targets.buffer(ETarget::Light);
-    ambientLight.run(frame, targets.geometryBuffer(), lightBuffer,
-                     frame.settings.ambientOcclusion ? occlusion : nullptr);
-    const CTexture& depth = targets.texture(ETarget::Depth);
-    const CTexture& normalSpecular = targets.texture(ETarget::NormalSpecular);
-    {
-        const CProfiledPass profiled = profilePass("point lights");
-        pointLights.run(frame, {depth, normalSpecular, shadowCubes, tiled}, lightBuffer);
-    }
-    if (tiled) {
-        const CProfiledPass profiled = profilePass("tiled lights");
-        tiledLights.run(frame, {depth, normalSpecular}, lightBuffer);
-    }
-    {
-        const CProfiledPass profiled = profilePass("directional lights");
-        directionalLights.run(frame, {depth, normalSpecular, shadowMaps}, lightBuffer);
-    }
-}
-
-const CTexture& CDeferredRenderer::illuminate(const SFrameContext& frame, const CTexture* bloomed) {
-    const CProfiledPass profiled = profilePass("illumination");
-    return illumination.run(frame,
-                            {targets.texture(ETarget::Light), targets.texture(ETarget::DiffuseGlow),
-                             targets.texture(ETarget::Depth), bloomed},
-                            targets.target(ETarget::Lit));
-}
-
-const CTexture& CDeferredRenderer::postProcess(const SFrameContext& frame, const CTexture& lit,
-                                               const CTexture*& blurred) {
-    // Without anti-aliasing the fog reads the lit image itself, which a copy would only repeat.
-    const CTexture* image = &lit;
-    if (frame.settings.fxaa) {
-        image = &fxaa.run(frame, *image, targets.target(ETarget::AntiAliased));
-    }
-    image = &fog.run(frame, *image, targets.texture(ETarget::Depth), targets.target(ETarget::Fogged));
-    blurred = nullptr;
-    if (frame.settings.depthOfField) {
-        blurred =
-            &blur.run(frame, *image, {targets.target(ETarget::BlurredVertically), targets.target(ETarget::Blurred)});
-    }
-    return *image;
-}
-
-void CDeferredRenderer::display(const SFrameContext& frame, const CTexture& image, const CTexture* blurred) {
-    windowBuffer.resize(frame.width, frame.height);
-    windowBuffer.bind();
-    CRenderState::apply(SPassState{});
-    // The overlay tests depth; the colour of every pixel is written by the display pass, so the window's four
-    // samples per pixel are cleared to the clear colour only when that pass cannot run.
-    glClear(GL_DEPTH_BUFFER_BIT);
-    if (!displayImage(frame, image, blurred)) {
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-}
-
-bool CDeferredRenderer::displayImage(const SFrameContext& frame, const CTexture& image, const CTexture* blurred) {
-    switch (frame.settings.displayMode) {
-    case EDisplayMode::DiffuseGlow:
-        return displayImagePass.run(frame, targets.texture(ETarget::DiffuseGlow), windowBuffer);
-    case EDisplayMode::Depth:
-        return visualizeDepth.run(frame, targets.texture(ETarget::Depth), windowBuffer);
-    case EDisplayMode::NormalSpecular:
-        return displayImagePass.run(frame, targets.texture(ETarget::NormalSpecular), windowBuffer);
-    case EDisplayMode::Light:
-        return lightDisplay.run(frame, targets.texture(ETarget::Light), windowBuffer);
-    case EDisplayMode::Occlusion:
-        return displayImagePass.run(frame, targets.texture(ETarget::OcclusionBlurred), windowBuffer);
-    case EDisplayMode::LightCount:
-        return lightCountDisplay.run(
-            frame,
-            {image, targets.texture(ETarget::Depth), tiledLights.getTiles(), tiledLights.getTileRanges(), shadowCubes},
-            windowBuffer);
-    default:
-        break;
-    }
-    // Depth of field blends the sharp and the blurred image straight into the window: a blend and a copy would
-    // cost two full-screen passes for the same pixels. Without its program the sharp image is still shown.
-    if (blurred != nullptr &&
-        depthOfField.run(frame, {image, *blurred, targets.texture(ETarget::Depth)}, windowBuffer)) {
-        return true;
-    }
-    return displayImagePass.run(frame, image, windowBuffer);
-}
-
-void CDeferredRenderer::setCameraMatrices(ICamera& camera) {
-    transform.setView(camera.getView());
-    transform.setProjection(camera.getProjection());
-    cameraMatrices.view = transform.getViewMatrix();
-    cameraMatrices.projection = transform.getProjectionMatrix();
-    cameraMatrices.viewProjection = transform.getViewProjectionMatrix();
-    cameraMatrices.inverseViewProjection = transform.getInverseViewProjectionMatrix();
-    cameraMatrices.position = camera.getPosition();
+    const SFrameContext frame = frameStart.begin(scene, camera, window, graphicsResourceManager);
+    frameStart.getScene().readLights(scene, kPointLights.run, kDirectionalLights.run);
+    targets.resize(frame.width, frame.height);
+    passes.run(frame, targets, getPassProfiler());
 }

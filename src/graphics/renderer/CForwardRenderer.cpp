@@ -1,11 +1,13 @@
 #include "graphics/renderer/CForwardRenderer.h"
 
-#include "camera/ICamera.h"
 #include "debug/CLogger.h"
 #include "graphics/gl/CRenderState.h"
-#include "graphics/renderer/frame/SFrameContext.h"
-#include "graphics/renderer/pass/PassSetup.h"
-#include "graphics/window/IWindow.h"
+#include "graphics/renderer/frame/PassSetup.h"
+#include "graphics/renderer/profiling/CPassScope.h"
+
+CForwardRenderer::CForwardRenderer()
+    : forward(frameStart.getAdmission(), LOG_SITE("CForwardRenderer::draw"),
+              LOG_SITE("CForwardRenderer::initDefaultShaders")) {}
 
 CForwardRenderer* CForwardRenderer::create(IResourceManager* resourceManager) {
     CForwardRenderer* renderer = new CForwardRenderer();
@@ -20,7 +22,7 @@ CForwardRenderer* CForwardRenderer::create(IResourceManager* resourceManager) {
 bool CForwardRenderer::init(IResourceManager* resourceManager) {
     CRenderState::forget();
     CRenderState::apply(CForwardPass::state());
-    if (PassSetup::reportGLError("CForwardRenderer::init")) {
+    if (PassSetup::reportGLError(LOG_SITE("CForwardRenderer::init"))) {
         return false;
     }
     return forward.init(resourceManager);
@@ -28,17 +30,8 @@ bool CForwardRenderer::init(IResourceManager* resourceManager) {
 
 void CForwardRenderer::draw(IScene& scene, ICamera& camera, IWindow& window,
                             IGraphicsResourceManager& graphicsResourceManager) {
-    window.makeContextCurrent();
-    // Whatever ran between frames (the overlay, the other renderer) may have set GL state directly.
-    CRenderState::forget();
-    admission.nextFrame();
-    const CProfiledPass pass = profilePass("forward");
-    cameraMatrices.view = camera.getView();
-    cameraMatrices.projection = camera.getProjection();
-    cameraMatrices.position = camera.getPosition();
-    frameScene.readObjects(scene, camera, graphicsResourceManager);
-    windowBuffer.resize(window.getWidth(), window.getHeight());
-    const SFrameContext frame{window.getWidth(),          window.getHeight(), cameraMatrices,
-                              camera.getRenderSettings(), frameScene,         graphicsResourceManager};
-    forward.run(frame, windowBuffer);
+    const SFrameContext frame = frameStart.begin(scene, camera, window, graphicsResourceManager);
+    const CPassScope measured(getPassProfiler(), "forward");
+    targets.resize(frame.width, frame.height);
+    forward.run(frame, targets.window());
 }

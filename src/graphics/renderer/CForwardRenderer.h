@@ -1,10 +1,8 @@
 #pragma once
 
-#include "graphics/gl/CFrameBuffer.h"
 #include "graphics/renderer/ARenderer.h"
-#include "graphics/renderer/frame/CFrameScene.h"
-#include "graphics/renderer/frame/CObjectAdmission.h"
-#include "graphics/renderer/frame/SCameraMatrices.h"
+#include "graphics/renderer/frame/CFrameStart.h"
+#include "graphics/renderer/frame/CRenderTargets.h"
 #include "graphics/renderer/pass/CForwardPass.h"
 
 class IResourceManager;
@@ -26,11 +24,10 @@ public:
     const SObjectCounts& getObjectCounts() const override { return forward.getObjectCounts(); }
 
 private:
-    CForwardRenderer() = default;
+    CForwardRenderer();
 
-    SCameraMatrices cameraMatrices;
-    CFrameScene frameScene;
-    CObjectAdmission admission;
-    CForwardPass forward{admission};
-    CFrameBuffer windowBuffer = CFrameBuffer::windowFrameBuffer();
+    CFrameStart frameStart;
+    CForwardPass forward;
+    // Only the window: the forward renderer makes no images.
+    CRenderTargets targets;
 };

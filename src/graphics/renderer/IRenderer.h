@@ -1,17 +1,11 @@
 #pragma once
 
-#include <cstddef>
+#include "graphics/renderer/frame/SObjectCounts.h"
 
 class IScene;
 class ICamera;
 class IWindow;
 class IGraphicsResourceManager;
-
-// The scene objects of the last frame: drawn, and left out because they lay outside the view.
-struct SObjectCounts {
-    std::size_t drawn = 0;
-    std::size_t culled = 0;
-};
 
 // Draws one frame of a scene, seen through a camera, into the window's default frame buffer. Failures inside are
 // logged and the frame goes on; the buffer swap is left to the caller.

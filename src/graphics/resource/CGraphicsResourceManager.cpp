@@ -184,7 +184,7 @@ bool CGraphicsResourceManager::onMesh(ResourceId id, const SMeshData& data) {
 
 // An image gets its textures when a material first uses it; a changed image is loaded into those it has.
 bool CGraphicsResourceManager::onImage(ResourceId id, const SImageData& data) {
-    if (!textures.update(id, data)) {
+    if (!textures.update(id, data, LOG_SITE("CGraphicsResourceManager::onImage"))) {
         return false;
     }
     SImageRecords images;

@@ -1,7 +1,5 @@
 #include "graphics/resource/CImageTextures.h"
 
-#include "debug/CLogger.h"
-
 CTexture* CImageTextures::get(ResourceId imageId, ETextureColorSpace colorSpace, const SImageData* record) {
     CTexture* stored = find(imageId, colorSpace);
     if (stored != nullptr || record == nullptr || imageId == kInvalidResourceId) {
@@ -25,14 +23,14 @@ void CImageTextures::remove(ResourceId imageId) {
     srgb.erase(imageId);
 }
 
-bool CImageTextures::update(ResourceId imageId, const SImageData& image) {
+bool CImageTextures::update(ResourceId imageId, const SImageData& image, const SLogSite& site) {
     bool updated = true;
     for (const ETextureColorSpace colorSpace : {ETextureColorSpace::Linear, ETextureColorSpace::Srgb}) {
         CTexture* stored = find(imageId, colorSpace);
         if (stored != nullptr &&
             !stored->setImage(image.pixels, image.width, image.height, image.colorFormat, true, colorSpace)) {
-            LOG_ERROR("CImageTextures::update", "Texture of image %lld could not be updated; it stays as it was.",
-                      static_cast<long long>(imageId));
+            LOG_ERROR_AT(site, "Texture of image %lld could not be updated; it stays as it was.",
+                         static_cast<long long>(imageId));
             updated = false;
         }
     }

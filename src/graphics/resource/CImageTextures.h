@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ResourceTypes.h"
+#include "debug/CLogger.h"
 #include "graphics/resource/CTexture.h"
 
 #include <memory>
@@ -15,8 +16,9 @@ public:
     // and no record is at hand. An image that does not make a usable texture gives its (invalid) texture.
     CTexture* get(ResourceId imageId, ETextureColorSpace colorSpace, const SImageData* record);
     CTexture* find(ResourceId imageId, ETextureColorSpace colorSpace) const;
-    // Loads the changed image into each texture made from it; false when one cannot take it (it stays as it was).
-    bool update(ResourceId imageId, const SImageData& image);
+    // Loads the changed image into each texture made from it; false, after an Error line at site, when one cannot
+    // take it (it stays as it was).
+    bool update(ResourceId imageId, const SImageData& image, const SLogSite& site);
     // Deletes the textures made from the image.
     void remove(ResourceId imageId);
     // The GPU memory of every texture held.

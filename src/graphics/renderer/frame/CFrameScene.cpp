@@ -56,15 +56,16 @@ void CFrameScene::readObjects(IScene& scene, ICamera& camera, IGraphicsResourceM
     }
 }
 
-void CFrameScene::readLights(const IScene& scene) {
+void CFrameScene::readLights(const IScene& scene, const SLogSite& pointLightSite,
+                             const SLogSite& directionalLightSite) {
     pointLights.clear();
     while (query->hasNextPointLight()) {
         const std::int64_t index = query->getNextPointLight();
         SFramePointLight light;
         if (!scene.getPointLight(index, light.position, light.radius, light.color, light.intensity,
                                  light.castsShadow)) {
-            LOG_ERROR("CDeferredRenderer::pointLightPass",
-                      "Failed to retrieve point light data from point light id %i.", static_cast<int>(index));
+            LOG_ERROR_AT(pointLightSite, "Failed to retrieve point light data from point light id %i.",
+                         static_cast<int>(index));
             continue;
         }
         pointLights.push_back(light);
@@ -74,8 +75,8 @@ void CFrameScene::readLights(const IScene& scene) {
         const std::int64_t index = query->getNextDirectionalLight();
         SFrameDirectionalLight light;
         if (!scene.getDirectionalLight(index, light.direction, light.color, light.intensity, light.castsShadow)) {
-            LOG_ERROR("CDeferredRenderer::directionalLightPass",
-                      "Failed to retrieve directional light data from point light id %i.", static_cast<int>(index));
+            LOG_ERROR_AT(directionalLightSite, "Failed to retrieve directional light data from point light id %i.",
+                         static_cast<int>(index));
             continue;
         }
         light.view = directionalLightView(light.direction);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "debug/CLogger.h"
 #include "graphics/renderer/frame/SFrameObject.h"
 
 #include <glm/glm.hpp>
@@ -24,8 +25,9 @@ public:
 
     // Starts the frame's query and reads its objects.
     void readObjects(IScene& scene, ICamera& camera, IGraphicsResourceManager& graphicsResourceManager);
-    // Reads the lights of the query that readObjects started; a light the scene cannot give is logged and left out.
-    void readLights(const IScene& scene);
+    // Reads the lights of the query that readObjects started; a light the scene cannot give is logged at the site
+    // of the pass that lights it and left out.
+    void readLights(const IScene& scene, const SLogSite& pointLightSite, const SLogSite& directionalLightSite);
 
     const std::vector<SFrameObject>& getObjects() const { return objects; }
     const std::vector<SFramePointLight>& getPointLights() const { return pointLights; }

@@ -1,6 +1,6 @@
 #include "graphics/renderer/frame/CMaterialTextureBinder.h"
 
-#include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CMaterial.h"
 #include "graphics/resource/CShaderProgram.h"
 #include "graphics/resource/CTexture.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "debug/CLogger.h"
 #include "debug/CRepeatedLogFilter.h"
 #include "graphics/renderer/frame/SFrameObject.h"
 
@@ -9,7 +10,8 @@ class CObjectAdmission {
 public:
     // How a pass reports an object it skips.
     struct SPolicy {
-        const char* function;
+        // Where the pass logs.
+        SLogSite site;
         // The deferred passes name the object; the forward pass names the part that is missing.
         bool namesMissingPart;
         bool customShadersUnsupported;

@@ -1,8 +1,8 @@
 #include "graphics/renderer/frame/CObjectDrawer.h"
 
 #include "graphics/renderer/ARenderer.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/SShadowCaster.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CShaderProgram.h"
 
 void CObjectDrawer::draw(const SShadowCaster& object, CShaderProgram& program,

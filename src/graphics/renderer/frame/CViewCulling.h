@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphics/renderer/IRenderer.h"
 #include "graphics/renderer/frame/CFrustum.h"
+#include "graphics/renderer/frame/SObjectCounts.h"
 
 struct SFrameContext;
 struct SFrameObject;

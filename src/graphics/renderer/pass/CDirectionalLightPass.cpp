@@ -1,8 +1,8 @@
 #include "graphics/renderer/pass/CDirectionalLightPass.h"
 
 #include "camera/SRenderSettings.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CFrameScene.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/renderer/pass/shadow/CShadowMapPass.h"
 #include "graphics/resource/CShaderProgram.h"
 
@@ -12,10 +12,18 @@ namespace sc = ShaderConstants;
 
 namespace {
 
-const char* const kProgramFile = "data/shader/deferred/directional_light_pass.ini";
-const SPassNames kNames{"CDeferredRenderer::directionalLightPass",
-                        "Shader program for directional light pass could not be retrieved.",
-                        "Mesh object for directional light pass could not be retrieved."};
+enum ERead { kDepth, kNormalSpecular };
+enum EWrite { kLight };
+
+SPassDeclaration declare(const SPassSites& sites) {
+    SPassDeclaration pass;
+    pass.name = "directional lights";
+    pass.sites = sites;
+    pass.programs = {{"data/shader/deferred/directional_light_pass.ini", "directional light pass"}};
+    pass.reads = {"depth", "normalSpecular"};
+    pass.writes = {"light"};
+    return pass;
+}
 
 SPassState directionalLightState() {
     SPassState state;
@@ -31,7 +39,8 @@ const glm::mat4 kShadowBias(0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f
 
 } // namespace
 
-CDirectionalLightPass::CDirectionalLightPass() : quad(kNames) {}
+CDirectionalLightPass::CDirectionalLightPass(const SPassSites& sites, const CShadowMapPass& shadows)
+    : AFramePass(declare(sites)), shadows(shadows) {}
 
 void CDirectionalLightPass::setCascades(CShaderProgram& program, const CShadowMapPass::SCascades& cascades) {
     std::array<glm::mat4, CascadeFit::kCascadeCount> toShadowMap;
@@ -55,28 +64,24 @@ void CDirectionalLightPass::setCascades(CShaderProgram& program, const CShadowMa
     program.setUniform(sc::kCascadeDepthRange, depthRange);
 }
 
-bool CDirectionalLightPass::init(IResourceManager* resourceManager) {
-    const char* function = "CDeferredRenderer::initDirectionalLightPass";
-    return quad.loadFullScreen(resourceManager, kProgramFile, function);
-}
-
-void CDirectionalLightPass::run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer) {
+bool CDirectionalLightPass::run(const SFrameContext& frame) {
+    CPassProgram& quad = program(0);
     if (!quad.find(frame.resources)) {
-        return;
+        return false;
     }
     const auto& lights = frame.scene.getDirectionalLights();
     // The view axis, along which the cascades were split.
     const glm::vec3 viewAxis = -glm::vec3(frame.camera.view[0][2], frame.camera.view[1][2], frame.camera.view[2][2]);
     for (std::size_t number = 0; number < lights.size(); ++number) {
         const SFrameDirectionalLight& light = lights[number];
-        CShaderProgram& program = quad.begin(frame, kState, lightBuffer,
-                                             {{sc::kDepthTexture, &inputs.depth},
-                                              {sc::kNormalSpecularTexture, &inputs.normalSpecular},
-                                              {sc::kShadowMap, &inputs.shadows.getTarget(number)}});
+        CShaderProgram& program = quad.begin(frame, kState, io().target(kLight),
+                                             {{sc::kDepthTexture, &io().read(kDepth)},
+                                              {sc::kNormalSpecularTexture, &io().read(kNormalSpecular)},
+                                              {sc::kShadowMap, &shadows.getTarget(number)}});
         program.setUniform(sc::kInverseViewProjection, frame.camera.inverseViewProjection);
         program.setUniform(sc::kCameraPosition, frame.camera.position);
         program.setUniform(sc::kCameraDirection, viewAxis);
-        const CShadowMapPass::SCascades& cascades = inputs.shadows.getCascades(number);
+        const CShadowMapPass::SCascades& cascades = shadows.getCascades(number);
         if (cascades.count > 0) {
             setCascades(program, cascades);
         }
@@ -88,4 +93,5 @@ void CDirectionalLightPass::run(const SFrameContext& frame, const SInputs& input
         quad.drawMesh();
     }
     quad.reportGLError();
+    return true;
 }

@@ -1,28 +1,19 @@
 #pragma once
 
-#include "graphics/renderer/pass/CPassProgram.h"
+#include "graphics/renderer/pass/AFramePass.h"
 #include "graphics/renderer/pass/shadow/CShadowMapPass.h"
 
-class IResourceManager;
-
 // Each directional light adds itself to every pixel, through a full-screen quad, shadowed by the cascades of its map.
-class CDirectionalLightPass {
+class CDirectionalLightPass : public AFramePass {
 public:
-    struct SInputs {
-        const CTexture& depth;
-        const CTexture& normalSpecular;
-        // The shadow map of each light, with its cascades.
-        const CShadowMapPass& shadows;
-    };
+    // shadows holds the shadow map of each light, with its cascades.
+    CDirectionalLightPass(const SPassSites& sites, const CShadowMapPass& shadows);
 
-    CDirectionalLightPass();
-
-    bool init(IResourceManager* resourceManager);
-    void run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer);
+    bool run(const SFrameContext& frame) override;
 
 private:
     // Each cascade's matrix into the map, where it serves, and what its bias is measured in.
     static void setCascades(CShaderProgram& program, const CShadowMapPass::SCascades& cascades);
 
-    CPassProgram quad;
+    const CShadowMapPass& shadows;
 };

@@ -1,13 +1,12 @@
 #include "graphics/renderer/pass/CForwardPass.h"
 
 #include "camera/SRenderSettings.h"
-#include "debug/CLogger.h"
 #include "graphics/gl/CFrameBuffer.h"
 #include "graphics/gl/CRenderState.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CFrameScene.h"
+#include "graphics/renderer/frame/PassSetup.h"
 #include "graphics/renderer/frame/SFrameContext.h"
-#include "graphics/renderer/pass/PassSetup.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CMaterial.h"
 #include "graphics/resource/CShaderProgram.h"
 #include "graphics/resource/IGraphicsResourceManager.h"
@@ -16,16 +15,13 @@
 namespace {
 
 const char* const kDefaultProgramFile = "data/shader/forward_test_0.ini";
-const char* const kFunction = "CForwardRenderer::draw";
-const CObjectAdmission::SPolicy kAdmission{kFunction, true, false};
 
 } // namespace
 
 bool CForwardPass::init(IResourceManager* resourceManager) {
     defaultProgramId = resourceManager != nullptr ? resourceManager->loadShader(kDefaultProgramFile) : -1;
     if (defaultProgramId == -1) {
-        LOG_ERROR("CForwardRenderer::initDefaultShaders", "Failed to initialize the default shader from file %s.",
-                  kDefaultProgramFile);
+        LOG_ERROR_AT(initSite, "Failed to initialize the default shader from file %s.", kDefaultProgramFile);
         return false;
     }
     return true;
@@ -42,13 +38,13 @@ void CForwardPass::run(const SFrameContext& frame, const CFrameBuffer& target) {
     drawer.beginPass();
     culling.begin(frame);
     for (const SFrameObject& object : frame.scene.getObjects()) {
-        if (!admission.admit(object, kAdmission)) {
+        if (!admission.admit(object, admissionPolicy)) {
             continue;
         }
         CShaderProgram* program = programFor(*object.caster.material, defaultProgram);
         if (program == nullptr) {
-            if (admission.isNew(kFunction, "program", object.caster.index)) {
-                LOG_ERROR(kFunction, "Scene object skipped: the default shader program is missing.");
+            if (admission.isNew(admissionPolicy.site.function, "program", object.caster.index)) {
+                LOG_ERROR_AT(admissionPolicy.site, "Scene object skipped: the default shader program is missing.");
             }
             continue;
         }
@@ -60,7 +56,7 @@ void CForwardPass::run(const SFrameContext& frame, const CFrameBuffer& target) {
         }
         drawer.draw(object.caster, *program, frame.resources);
     }
-    PassSetup::reportGLError(kFunction);
+    PassSetup::reportGLError(admissionPolicy.site);
 }
 
 void CForwardPass::setCamera(CShaderProgram& program, const SFrameContext& frame) {

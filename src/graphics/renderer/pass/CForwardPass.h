@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ResourceTypes.h"
+#include "debug/CLogger.h"
 #include "graphics/gl/SPassState.h"
 #include "graphics/renderer/frame/CObjectAdmission.h"
 #include "graphics/renderer/frame/CObjectDrawer.h"
@@ -15,7 +16,9 @@ struct SFrameContext;
 // Every object lit and shaded in one go, straight into the target, with the default program or the material's own.
 class CForwardPass {
 public:
-    explicit CForwardPass(CObjectAdmission& admission) : admission(admission) {}
+    // The pass logs its frames at drawSite and the loading of its default program at initSite.
+    CForwardPass(CObjectAdmission& admission, const SLogSite& drawSite, const SLogSite& initSite)
+        : admission(admission), admissionPolicy{drawSite, true, false}, initSite(initSite) {}
 
     bool init(IResourceManager* resourceManager);
     void run(const SFrameContext& frame, const CFrameBuffer& target);
@@ -31,6 +34,8 @@ private:
     CShaderProgram* programFor(const CMaterial& material, CShaderProgram* defaultProgram) const;
 
     CObjectAdmission& admission;
+    const CObjectAdmission::SPolicy admissionPolicy;
+    const SLogSite initSite;
     CObjectDrawer drawer;
     CViewCulling culling;
     ResourceId defaultProgramId = kInvalidResourceId;

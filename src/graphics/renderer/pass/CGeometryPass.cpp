@@ -1,19 +1,24 @@
 #include "graphics/renderer/pass/CGeometryPass.h"
 
-#include "debug/CLogger.h"
+#include "graphics/gl/CFrameBuffer.h"
 #include "graphics/gl/CRenderState.h"
-#include "graphics/renderer/CRenderTargets.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CFrameScene.h"
-#include "graphics/renderer/frame/SFrameContext.h"
-#include "graphics/renderer/pass/PassSetup.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CShaderProgram.h"
-#include "graphics/resource/IGraphicsResourceManager.h"
 
 namespace {
 
-const char* const kProgramFile = "data/shader/deferred/geometry_pass.ini";
-const char* const kFunction = "CDeferredRenderer::geometryPass";
+SPassDeclaration declare(const SPassSites& sites) {
+    SPassDeclaration pass;
+    pass.name = "geometry";
+    pass.sites = sites;
+    pass.programs = {{"data/shader/deferred/geometry_pass.ini", "geometry pass", nullptr}};
+    pass.creates = {{"GBuffer",
+                     {{"diffuseGlow", GL_RGBA}, {"normalSpecular", GL_RGBA16F}},
+                     {"depth", CGeometryPass::kDepthFormat}}};
+    pass.writes = {"diffuseGlow"};
+    return pass;
+}
 
 SPassState geometryState() {
     SPassState state;
@@ -22,18 +27,14 @@ SPassState geometryState() {
 }
 
 const SPassState kState = geometryState();
-const CObjectAdmission::SPolicy kAdmission{kFunction, false, true};
 
 } // namespace
 
-bool CGeometryPass::init(IResourceManager* resourceManager, CRenderTargets& targets) {
-    const char* function = "CDeferredRenderer::initGeometryPass";
-    return PassSetup::loadProgram(resourceManager, kProgramFile, function, programId) &&
-           targets.initGeometryBuffer(function);
-}
+CGeometryPass::CGeometryPass(const SPassSites& sites, CObjectAdmission& admission)
+    : AFramePass(declare(sites)), admission(admission), admissionPolicy{sites.run, false, true} {}
 
-void CGeometryPass::run(const SFrameContext& frame, const CFrameBuffer& gBuffer) {
-    gBuffer.bind();
+bool CGeometryPass::run(const SFrameContext& frame) {
+    io().target(0).bind();
     CRenderState::apply(kState);
     const GLfloat diffuseGlowClear[] = {0.0f, 0.0f, 0.0f, 0.0f};
     const GLfloat normalSpecularClear[] = {0.5f, 0.5f, 1.0f, 0.0f};
@@ -41,19 +42,20 @@ void CGeometryPass::run(const SFrameContext& frame, const CFrameBuffer& gBuffer)
     glClearBufferfv(GL_COLOR, 1, normalSpecularClear);
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    CShaderProgram* program = frame.resources.getShaderProgram(programId);
-    if (program == nullptr) {
-        LOG_ERROR(kFunction, "Shader program for geometry pass could not be retrieved.");
-        return;
+    CPassProgram& objects = program(0);
+    if (!objects.find(frame.resources)) {
+        return false;
     }
-    program->setUniform(ShaderConstants::kView, frame.camera.view);
-    program->setUniform(ShaderConstants::kProjection, frame.camera.projection);
+    CShaderProgram& shader = objects.getProgram();
+    shader.setUniform(ShaderConstants::kView, frame.camera.view);
+    shader.setUniform(ShaderConstants::kProjection, frame.camera.projection);
     drawer.beginPass();
     culling.begin(frame);
     for (const SFrameObject& object : frame.scene.getObjects()) {
-        if (admission.admit(object, kAdmission) && culling.isInView(object)) {
-            drawer.draw(object.caster, *program, frame.resources);
+        if (admission.admit(object, admissionPolicy) && culling.isInView(object)) {
+            drawer.draw(object.caster, shader, frame.resources);
         }
     }
-    PassSetup::reportGLError(kFunction);
+    reportGLError();
+    return true;
 }

@@ -1,28 +1,24 @@
 #pragma once
 
-#include "base/ResourceTypes.h"
 #include "graphics/renderer/frame/CObjectAdmission.h"
 #include "graphics/renderer/frame/CObjectDrawer.h"
 #include "graphics/renderer/frame/CViewCulling.h"
+#include "graphics/renderer/pass/AFramePass.h"
 
-class CFrameBuffer;
-class CRenderTargets;
-class IResourceManager;
-struct SFrameContext;
-
-// The material colour, normal and depth of every object in view into the geometry buffer.
-class CGeometryPass {
+// The material colour, normal and depth of every object in view into the geometry buffer, which it makes.
+class CGeometryPass : public AFramePass {
 public:
-    explicit CGeometryPass(CObjectAdmission& admission) : admission(admission) {}
+    // The light buffer copies this depth, which needs the same format.
+    static constexpr GLenum kDepthFormat = GL_DEPTH_COMPONENT24;
 
-    // Loads the program and makes the geometry buffer.
-    bool init(IResourceManager* resourceManager, CRenderTargets& targets);
-    void run(const SFrameContext& frame, const CFrameBuffer& gBuffer);
+    CGeometryPass(const SPassSites& sites, CObjectAdmission& admission);
+
+    bool run(const SFrameContext& frame) override;
     const SObjectCounts& getObjectCounts() const { return culling.getCounts(); }
 
 private:
     CObjectAdmission& admission;
+    const CObjectAdmission::SPolicy admissionPolicy;
     CObjectDrawer drawer;
     CViewCulling culling;
-    ResourceId programId = kInvalidResourceId;
 };

@@ -1,8 +1,7 @@
 #include "graphics/renderer/pass/CIlluminationPass.h"
 
 #include "camera/SRenderSettings.h"
-#include "graphics/renderer/ShaderConstants.h"
-#include "graphics/renderer/pass/PassSetup.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/renderer/pass/post/CBloomPass.h"
 #include "graphics/resource/CShaderProgram.h"
 
@@ -10,34 +9,42 @@ namespace sc = ShaderConstants;
 
 namespace {
 
-const char* const kProgramFile = "data/shader/deferred/illumination_pass.ini";
-const SPassNames kNames{"CDeferredRenderer::illuminationPass",
-                        "Shader program for illumination pass could not be retrieved.",
-                        "Mesh object for illumination pass could not be retrieved."};
+enum ERead { kLight, kDiffuseGlow, kDepth, kBloom };
+enum EWrite { kLit };
+
+SPassDeclaration declare(const SPassSites& sites) {
+    SPassDeclaration pass;
+    pass.name = "illumination";
+    pass.sites = sites;
+    pass.programs = {{"data/shader/deferred/illumination_pass.ini", "illumination pass"}};
+    // FXAA blends along edges with taps between texels.
+    pass.creates = {{"Illumination buffer",
+                     {{"lit", GL_RGB, GL_LINEAR}},
+                     {nullptr, GL_NONE},
+                     GL_NONE,
+                     "Failed to initialize illumination pass texture."}};
+    pass.reads = {"light", "diffuseGlow", "depth", "bloom"};
+    pass.writes = {"lit"};
+    // The start of the post-processing chain.
+    pass.handsOnAs = "image";
+    return pass;
+}
 
 } // namespace
 
-CIlluminationPass::CIlluminationPass() : quad(kNames) {}
+CIlluminationPass::CIlluminationPass(const SPassSites& sites) : AFramePass(declare(sites)) {}
 
-bool CIlluminationPass::init(IResourceManager* resourceManager, CRenderTargets& targets) {
-    const char* function = "CDeferredRenderer::initIlluminationPass";
-    return !PassSetup::reportGLError(function) && quad.loadProgram(resourceManager, kProgramFile, function) &&
-           !PassSetup::reportGLError(function) && quad.loadScreenQuad(resourceManager, function) &&
-           !PassSetup::reportGLError(function) && targets.initLitImage(function);
-}
-
-const CTexture& CIlluminationPass::run(const SFrameContext& frame, const SInputs& inputs, const SRenderTarget& lit) {
+bool CIlluminationPass::run(const SFrameContext& frame) {
+    const bool bloomed = frame.settings.bloom;
     // Without bloom its sampler still needs a texture; the program does not read it then.
-    const CTexture& bloom = inputs.bloom != nullptr ? *inputs.bloom : inputs.light;
-    quad.runFullScreen(frame, lit.buffer,
-                       {{sc::kLightTexture, &inputs.light},
-                        {sc::kDiffuseGlowTexture, &inputs.diffuseGlow},
-                        {sc::kDepthTexture, &inputs.depth},
-                        {sc::kBloomTexture, &bloom}},
-                       [&](CShaderProgram& program) {
-                           program.setUniform(sc::kExposure, frame.settings.exposure);
-                           program.setUniform(sc::kBloomStrength,
-                                              inputs.bloom != nullptr ? CBloomPass::kStrength : 0.0f);
-                       });
-    return lit.image;
+    const CTexture& bloom = bloomed ? io().read(kBloom) : io().read(kLight);
+    return program(0).runFullScreen(frame, io().target(kLit),
+                                    {{sc::kLightTexture, &io().read(kLight)},
+                                     {sc::kDiffuseGlowTexture, &io().read(kDiffuseGlow)},
+                                     {sc::kDepthTexture, &io().read(kDepth)},
+                                     {sc::kBloomTexture, &bloom}},
+                                    [&](CShaderProgram& program) {
+                                        program.setUniform(sc::kExposure, frame.settings.exposure);
+                                        program.setUniform(sc::kBloomStrength, bloomed ? CBloomPass::kStrength : 0.0f);
+                                    });
 }

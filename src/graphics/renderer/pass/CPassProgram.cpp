@@ -1,38 +1,35 @@
 #include "graphics/renderer/pass/CPassProgram.h"
 
-#include "debug/CLogger.h"
 #include "graphics/gl/CFrameBuffer.h"
 #include "graphics/gl/CRenderState.h"
 #include "graphics/renderer/ARenderer.h"
-#include "graphics/renderer/ShaderConstants.h"
-#include "graphics/renderer/pass/PassSetup.h"
+#include "graphics/renderer/frame/PassSetup.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CShaderProgram.h"
 #include "graphics/resource/CTexture.h"
 #include "graphics/resource/IGraphicsResourceManager.h"
-#include "resource/core/IResourceManager.h"
 
-bool CPassProgram::loadProgram(IResourceManager* resourceManager, const char* file, const char* function) {
-    return PassSetup::loadProgram(resourceManager, file, function, programId);
-}
-
-bool CPassProgram::loadScreenQuad(IResourceManager* resourceManager, const char* function) {
-    return PassSetup::loadScreenQuad(resourceManager, function, meshId);
-}
-
-bool CPassProgram::loadMesh(IResourceManager* resourceManager, const char* file) {
-    meshId = resourceManager->loadMesh(file);
-    return meshId != kInvalidResourceId;
+bool CPassProgram::load(IResourceManager* resourceManager, const SLogSite& initSite) {
+    if (!PassSetup::loadProgram(resourceManager, declaration.file, initSite, programId)) {
+        return false;
+    }
+    return declaration.meshFile == nullptr ||
+           PassSetup::loadMesh(resourceManager, declaration.meshFile, declaration.meshName, initSite, meshId);
 }
 
 bool CPassProgram::find(IGraphicsResourceManager& resources) {
     program = resources.getShaderProgram(programId);
     if (program == nullptr) {
-        LOG_ERROR(names.function, "%s", names.programMessage);
+        LOG_ERROR_AT(site, "Shader program for %s could not be retrieved.", declaration.what);
         return false;
+    }
+    if (declaration.meshFile == nullptr) {
+        return true;
     }
     mesh = resources.getMesh(meshId);
     if (mesh == nullptr) {
-        LOG_ERROR(names.function, "%s", names.meshMessage);
+        LOG_ERROR_AT(site, "Mesh object for %s could not be retrieved.",
+                     declaration.meshUser != nullptr ? declaration.meshUser : declaration.what);
         return false;
     }
     return true;
@@ -59,5 +56,5 @@ void CPassProgram::drawMesh() const {
 }
 
 void CPassProgram::reportGLError() const {
-    PassSetup::reportGLError(names.function);
+    PassSetup::reportGLError(site);
 }

@@ -2,8 +2,8 @@
 
 #include "base/ResourceTypes.h"
 #include "graphics/gl/SPassState.h"
-#include "graphics/renderer/SPassNames.h"
 #include "graphics/renderer/frame/SFrameContext.h"
+#include "graphics/renderer/pass/SPassDeclaration.h"
 
 #include <initializer_list>
 
@@ -21,31 +21,26 @@ struct STextureInput {
 };
 using TextureInputs = std::initializer_list<STextureInput>;
 
-// The program and mesh of a pass that draws one mesh per step (a screen quad, a light volume): loaded at init,
-// looked up by id in every frame (live reloading may rebuild them), and drawn into a target with its inputs.
+// A declared program of a pass and the mesh it draws (a screen quad, a light volume, or none for the scene's
+// objects): loaded at start-up, looked up by id in every frame (live reloading may rebuild them), and drawn into a
+// target with its inputs.
 class CPassProgram {
 public:
-    explicit CPassProgram(const SPassNames& names) : names(names) {}
+    CPassProgram(const SProgramDeclaration& declaration, const SLogSite& site) : declaration(declaration), site(site) {}
 
-    bool loadProgram(IResourceManager* resourceManager, const char* file, const char* function);
-    bool loadScreenQuad(IResourceManager* resourceManager, const char* function);
-    // The program and the screen quad, for a full-screen step.
-    bool loadFullScreen(IResourceManager* resourceManager, const char* file, const char* function) {
-        return loadProgram(resourceManager, file, function) && loadScreenQuad(resourceManager, function);
-    }
-    // Any other mesh; false, with nothing logged, when it does not load.
-    bool loadMesh(IResourceManager* resourceManager, const char* file);
-    // Shares the mesh of a pass that loaded it already.
-    void useMeshOf(const CPassProgram& other) { meshId = other.meshId; }
+    // Loads the program and its mesh; false (after an Error line at site) when one does not load.
+    bool load(IResourceManager* resourceManager, const SLogSite& initSite);
 
     // Looks up the program and mesh for this frame, logging the pass's message for whichever is missing.
     bool find(IGraphicsResourceManager& resources);
+    // After find.
+    CShaderProgram& getProgram() const { return *program; }
     // After find: binds the target (and with it its viewport), applies the state, makes the program current,
     // binds the inputs to units 0 onwards and sets the screen size.
     CShaderProgram& begin(const SFrameContext& frame, const SPassState& state, const CFrameBuffer& target,
                           TextureInputs inputs) const;
     void drawMesh() const;
-    // Checks for a GL error once, under the pass's name.
+    // Checks for a GL error once, at the pass's site.
     void reportGLError() const;
 
     // One full-screen step: lookup and drawing with the pass's own uniforms. A step that cannot run leaves its
@@ -72,10 +67,9 @@ public:
         return true;
     }
 
-    const SPassNames& getNames() const { return names; }
-
 private:
-    SPassNames names;
+    SProgramDeclaration declaration;
+    SLogSite site;
     ResourceId programId = kInvalidResourceId;
     ResourceId meshId = kInvalidResourceId;
     CShaderProgram* program = nullptr;

@@ -1,10 +1,10 @@
 #include "graphics/renderer/pass/CPointLightPass.h"
 
-#include "debug/CLogger.h"
-#include "graphics/renderer/CLightTiles.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CFrameScene.h"
 #include "graphics/renderer/frame/CFrustum.h"
+#include "graphics/renderer/frame/CLightTiles.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
+#include "graphics/renderer/pass/CGeometryPass.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/resource/CShaderProgram.h"
 
@@ -12,11 +12,25 @@ namespace sc = ShaderConstants;
 
 namespace {
 
-const char* const kProgramFile = "data/shader/deferred/point_light_pass.ini";
-const char* const kSphereMeshFile = "data/mesh/sphere.obj";
-const SPassNames kNames{"CDeferredRenderer::pointLightPass",
-                        "Shader program for point light pass could not be retrieved.",
-                        "Mesh object for point light pass could not be retrieved."};
+enum ERead { kDepth, kNormalSpecular };
+enum EWrite { kLight };
+
+SPassDeclaration declare(const SPassSites& sites) {
+    SPassDeclaration pass;
+    pass.name = "point lights";
+    pass.sites = sites;
+    pass.programs = {{"data/shader/deferred/point_light_pass.ini", "point light pass", "data/mesh/sphere.obj",
+                      "point light volume"}};
+    // The volumes are tested against a copy of the geometry buffer's depth.
+    pass.creates = {{"Light buffer",
+                     {{"light", GL_RGBA16F}},
+                     {nullptr, GL_NONE},
+                     CGeometryPass::kDepthFormat,
+                     "Failed to create color texture for light pass frame buffer."}};
+    pass.reads = {"depth", "normalSpecular"};
+    pass.writes = {"light"};
+    return pass;
+}
 
 // Light volumes are spheres drawn from the inside (back faces), so a camera within one is still lit. A surface
 // behind the sphere's far side is out of the light's reach: the scene's depth rejects it before it is shaded, and
@@ -36,23 +50,13 @@ const SPassState kState = pointLightState();
 
 } // namespace
 
-CPointLightPass::CPointLightPass() : sphere(kNames) {}
+CPointLightPass::CPointLightPass(const SPassSites& sites, const AShadowPass& shadows)
+    : AFramePass(declare(sites)), shadows(shadows) {}
 
-bool CPointLightPass::init(IResourceManager* resourceManager) {
-    const char* function = "CDeferredRenderer::initPointLightPass";
-    if (!sphere.loadProgram(resourceManager, kProgramFile, function)) {
-        return false;
-    }
-    if (!sphere.loadMesh(resourceManager, kSphereMeshFile)) {
-        LOG_ERROR(function, "Failed to load point light volume mesh %s.", kSphereMeshFile);
-        return false;
-    }
-    return true;
-}
-
-void CPointLightPass::run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer) {
+bool CPointLightPass::run(const SFrameContext& frame) {
+    CPassProgram& sphere = program(0);
     if (!sphere.find(frame.resources)) {
-        return;
+        return false;
     }
     transform.setView(frame.camera.view);
     transform.setProjection(frame.camera.projection);
@@ -62,8 +66,8 @@ void CPointLightPass::run(const SFrameContext& frame, const SInputs& inputs, con
     culledLights = 0;
     for (std::size_t number = 0; number < lights.size(); ++number) {
         const SFramePointLight& light = lights[number];
-        const bool shadowed = inputs.shadows.isShadowed(number);
-        if (inputs.shadowedOnly && !shadowed) {
+        const bool shadowed = shadows.isShadowed(number);
+        if (shadowedOnly && !shadowed) {
             continue;
         }
         if (!CLightTiles::canLight(light) || !view.intersectsSphere(light.position, light.radius)) {
@@ -74,10 +78,10 @@ void CPointLightPass::run(const SFrameContext& frame, const SInputs& inputs, con
         transform.setTranslation(light.position);
         transform.setScale(glm::vec3(light.radius));
         transform.setRotation(glm::vec3(0.0f));
-        CShaderProgram& program = sphere.begin(frame, kState, lightBuffer,
-                                               {{sc::kDepthTexture, &inputs.depth},
-                                                {sc::kNormalSpecularTexture, &inputs.normalSpecular},
-                                                {sc::kShadowCube, &inputs.shadows.getTarget(number)}});
+        CShaderProgram& program = sphere.begin(frame, kState, io().target(kLight),
+                                               {{sc::kDepthTexture, &io().read(kDepth)},
+                                                {sc::kNormalSpecularTexture, &io().read(kNormalSpecular)},
+                                                {sc::kShadowCube, &shadows.getTarget(number)}});
         program.setUniform(sc::kInverseViewProjection, frame.camera.inverseViewProjection);
         program.setUniform(sc::kModelViewProjection, transform.getModelViewProjectionMatrix());
         program.setUniform(sc::kLightPosition, light.position);
@@ -88,4 +92,5 @@ void CPointLightPass::run(const SFrameContext& frame, const SInputs& inputs, con
         sphere.drawMesh();
     }
     sphere.reportGLError();
+    return true;
 }

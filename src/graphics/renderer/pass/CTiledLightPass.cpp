@@ -1,8 +1,8 @@
 #include "graphics/renderer/pass/CTiledLightPass.h"
 
 #include "debug/CLogger.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CFrameScene.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/resource/CShaderProgram.h"
 
@@ -10,9 +10,18 @@ namespace sc = ShaderConstants;
 
 namespace {
 
-const char* const kProgramFile = "data/shader/deferred/tiled_light_pass.ini";
-const SPassNames kNames{"CTiledLightPass::run", "Shader program for tiled light pass could not be retrieved.",
-                        "Mesh object for tiled light pass could not be retrieved."};
+enum ERead { kDepth, kNormalSpecular };
+enum EWrite { kLight };
+
+SPassDeclaration declare() {
+    SPassDeclaration pass;
+    pass.name = "tiled lights";
+    pass.sites = {LOG_SITE("CTiledLightPass::run"), LOG_SITE("CTiledLightPass::init")};
+    pass.programs = {{"data/shader/deferred/tiled_light_pass.ini", "tiled light pass"}};
+    pass.reads = {"depth", "normalSpecular"};
+    pass.writes = {"light"};
+    return pass;
+}
 
 // Units after the geometry buffer's two textures.
 constexpr GLuint kLightDataUnit = 2;
@@ -34,18 +43,18 @@ void uploadVector(CBufferTexture& buffer, const std::vector<T>& values) {
 
 } // namespace
 
-CTiledLightPass::CTiledLightPass() : quad(kNames) {}
+CTiledLightPass::CTiledLightPass() : AFramePass(declare()) {}
 
-bool CTiledLightPass::init(IResourceManager* resourceManager) {
-    const char* function = "CTiledLightPass::init";
-    if (!quad.loadFullScreen(resourceManager, kProgramFile, function)) {
-        return false;
-    }
+bool CTiledLightPass::isOn(const SRenderSettings&) const {
+    return shading;
+}
+
+bool CTiledLightPass::initResources(IResourceManager*) {
     lightData = std::make_unique<CBufferTexture>(GL_RGBA32F);
     tileRanges = std::make_unique<CBufferTexture>(GL_RG32UI);
     entries = std::make_unique<CBufferTexture>(GL_R32UI);
     if (!lightData->isValid() || !tileRanges->isValid() || !entries->isValid()) {
-        LOG_ERROR(function, "Failed to create the light buffers of the tiled light pass.");
+        LOG_ERROR_AT(initSite(), "Failed to create the light buffers of the tiled light pass.");
         return false;
     }
     tiles.setMaxEntries(CBufferTexture::maxTexels());
@@ -76,9 +85,9 @@ void CTiledLightPass::upload() {
     if (tiles.getDroppedEntries() != reportedDropped) {
         reportedDropped = tiles.getDroppedEntries();
         if (reportedDropped > 0) {
-            LOG_WARNING(kNames.function,
-                        "Too many lights in view: %zu cell list entries left out (at most %u lights per cell).",
-                        reportedDropped, CLightTiles::kMaxLightsPerCell);
+            LOG_WARNING_AT(site(),
+                           "Too many lights in view: %zu cell list entries left out (at most %u lights per cell).",
+                           reportedDropped, CLightTiles::kMaxLightsPerCell);
         }
     }
 }
@@ -102,13 +111,14 @@ void CTiledLightPass::bin(const SFrameContext& frame, const AShadowPass& shadows
     upload();
 }
 
-void CTiledLightPass::run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer) {
+bool CTiledLightPass::run(const SFrameContext& frame) {
+    CPassProgram& quad = program(0);
     if (tiles.getBinnedLights() == 0 || !quad.find(frame.resources)) {
-        return;
+        return false;
     }
-    CShaderProgram& program =
-        quad.begin(frame, kState, lightBuffer,
-                   {{sc::kDepthTexture, &inputs.depth}, {sc::kNormalSpecularTexture, &inputs.normalSpecular}});
+    CShaderProgram& program = quad.begin(
+        frame, kState, io().target(kLight),
+        {{sc::kDepthTexture, &io().read(kDepth)}, {sc::kNormalSpecularTexture, &io().read(kNormalSpecular)}});
     lightData->setActive(kLightDataUnit);
     tileRanges->setActive(kTileRangesUnit);
     entries->setActive(kEntriesUnit);
@@ -119,4 +129,5 @@ void CTiledLightPass::run(const SFrameContext& frame, const SInputs& inputs, con
     program.setUniform(sc::kInverseViewProjection, frame.camera.inverseViewProjection);
     quad.drawMesh();
     quad.reportGLError();
+    return true;
 }

@@ -1,34 +1,31 @@
 #pragma once
 
 #include "graphics/gl/CBufferTexture.h"
-#include "graphics/renderer/CLightTiles.h"
-#include "graphics/renderer/pass/CPassProgram.h"
+#include "graphics/renderer/frame/CLightTiles.h"
+#include "graphics/renderer/pass/AFramePass.h"
 
 #include <memory>
 #include <vector>
 
 class AShadowPass;
 class CShaderProgram;
-class IResourceManager;
 
 // The point lights that have no shadow this frame, all in one full-screen pass: the lights are binned into screen
 // tiles on the CPU, lights and lists go to buffer textures, and each pixel reads the geometry buffer once and adds
-// the light of its tile's lights. Lights with a shadow are left to their volumes.
-class CTiledLightPass {
+// the light of its tile's lights. Lights with a shadow are left to their volumes. On while point lights are shaded by
+// tiles (the default).
+class CTiledLightPass : public AFramePass {
 public:
-    struct SInputs {
-        const CTexture& depth;
-        const CTexture& normalSpecular;
-    };
-
     CTiledLightPass();
 
-    bool init(IResourceManager* resourceManager);
+    bool isOn(const SRenderSettings& settings) const override;
+    void setShading(bool byTiles) { shading = byTiles; }
+    bool isShading() const { return shading; }
     // Bins and uploads the lights that have no shadow this frame, for run and for the light-count view. Sends the
     // drawing queued so far on its way first, so that the rasteriser draws it while the lights are binned.
     void bin(const SFrameContext& frame, const AShadowPass& shadows);
     // Shades the lights last binned.
-    void run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& lightBuffer);
+    bool run(const SFrameContext& frame) override;
 
     // Lights shaded and left out in the last frame.
     std::size_t getDrawnLights() const { return tiles.getBinnedLights(); }
@@ -43,9 +40,10 @@ public:
                              std::vector<SFramePointLight>& selected);
 
 private:
+    bool initResources(IResourceManager* resourceManager) override;
     void upload();
 
-    CPassProgram quad;
+    bool shading = true;
     CLightTiles tiles;
     std::vector<SFramePointLight> unshadowed;
     std::unique_ptr<CBufferTexture> lightData;

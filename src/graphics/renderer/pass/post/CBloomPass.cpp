@@ -2,19 +2,40 @@
 
 #include "camera/SRenderSettings.h"
 #include "graphics/gl/CFrameBuffer.h"
-#include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CShaderProgram.h"
 
 namespace sc = ShaderConstants;
 
 namespace {
 
-const char* const kBrightProgramFile = "data/shader/post/bloom_bright_pass.ini";
-const char* const kBlurProgramFile = "data/shader/post/bloom_blur_pass.ini";
-const SPassNames kBrightNames{"CBloomPass::run", "Shader program for bloom bright pass could not be retrieved.",
-                              "Mesh object for bloom bright pass could not be retrieved."};
-const SPassNames kBlurNames{"CBloomPass::run", "Shader program for bloom blur could not be retrieved.",
-                            "Mesh object for bloom blur could not be retrieved."};
+enum EProgram { kBright, kBlur };
+enum ERead { kLight, kDiffuseGlow, kDepth };
+enum EWrite { kBrightImage, kBlurredVertically, kBloom };
+
+// Quarter size, in linear light above 1.
+STargetDeclaration bloomTarget(const char* name, const char* image, const char* failure) {
+    return {name, {{image, GL_RGB16F, GL_LINEAR, 4}}, {nullptr, GL_NONE}, GL_NONE, failure};
+}
+
+SPassDeclaration declare() {
+    SPassDeclaration pass;
+    pass.name = "bloom";
+    pass.sites = {LOG_SITE("CBloomPass::run"), LOG_SITE("CBloomPass::init")};
+    pass.programs = {{"data/shader/post/bloom_bright_pass.ini", "bloom bright pass"},
+                     {"data/shader/post/bloom_blur_pass.ini", "bloom blur"}};
+    pass.creates = {
+        bloomTarget("Bloom buffer", "bloomBright", "Failed to create the texture of Bloom buffer."),
+        bloomTarget("Vertical bloom buffer", "bloomBlurredVertically",
+                    "Failed to create the texture of Vertical bloom buffer."),
+        bloomTarget("Blurred bloom buffer", "bloom", "Failed to create the texture of Blurred bloom buffer."),
+    };
+    pass.reads = {"light", "diffuseGlow", "depth"};
+    pass.writes = {"bloomBright", "bloomBlurredVertically", "bloom"};
+    pass.switchedOn = [](const SRenderSettings& settings) { return settings.bloom; };
+    return pass;
+}
+
 // Exposed light above 1 is brighter than the screen's white.
 constexpr float kThreshold = 1.0f;
 
@@ -24,29 +45,25 @@ glm::vec2 texelOf(const CFrameBuffer& target) {
 
 } // namespace
 
-CBloomPass::CBloomPass() : bright(kBrightNames), blur(kBlurNames) {}
+CBloomPass::CBloomPass() : AFramePass(declare()) {}
 
-bool CBloomPass::init(IResourceManager* resourceManager, CRenderTargets& targets) {
-    const char* function = "CBloomPass::init";
-    return bright.loadFullScreen(resourceManager, kBrightProgramFile, function) &&
-           blur.loadFullScreen(resourceManager, kBlurProgramFile, function) && targets.initBloomImages(function);
-}
-
-const CTexture& CBloomPass::run(const SFrameContext& frame, const SInputs& inputs, const SOutputs& outputs) {
-    bright.drawFullScreen(frame, outputs.bright.buffer,
-                          {{sc::kLightTexture, &inputs.light},
-                           {sc::kDiffuseGlowTexture, &inputs.diffuseGlow},
-                           {sc::kDepthTexture, &inputs.depth}},
-                          [&](CShaderProgram& program) {
-                              program.setUniform(sc::kExposure, frame.settings.exposure);
-                              program.setUniform(sc::kBloomThreshold, kThreshold);
-                          });
-    const glm::vec2 texel = texelOf(outputs.bright.buffer);
-    blur.drawFullScreen(frame, outputs.blurredVertically.buffer, {{sc::kSceneTexture, &outputs.bright.image}},
+bool CBloomPass::run(const SFrameContext& frame) {
+    program(kBright).drawFullScreen(frame, io().target(kBrightImage),
+                                    {{sc::kLightTexture, &io().read(kLight)},
+                                     {sc::kDiffuseGlowTexture, &io().read(kDiffuseGlow)},
+                                     {sc::kDepthTexture, &io().read(kDepth)}},
+                                    [&](CShaderProgram& program) {
+                                        program.setUniform(sc::kExposure, frame.settings.exposure);
+                                        program.setUniform(sc::kBloomThreshold, kThreshold);
+                                    });
+    const glm::vec2 texel = texelOf(io().target(kBrightImage));
+    CPassProgram& blur = program(kBlur);
+    blur.drawFullScreen(frame, io().target(kBlurredVertically), {{sc::kSceneTexture, &io().written(kBrightImage)}},
                         [&](CShaderProgram& program) { program.setUniform(sc::kBlurStep, glm::vec2(0.0f, texel.y)); });
-    blur.drawFullScreen(frame, outputs.bloom.buffer, {{sc::kSceneTexture, &outputs.blurredVertically.image}},
-                        [&](CShaderProgram& program) { program.setUniform(sc::kBlurStep, glm::vec2(texel.x, 0.0f)); });
+    const bool drawn = blur.drawFullScreen(
+        frame, io().target(kBloom), {{sc::kSceneTexture, &io().written(kBlurredVertically)}},
+        [&](CShaderProgram& program) { program.setUniform(sc::kBlurStep, glm::vec2(texel.x, 0.0f)); });
     // One check for the pass, under the name its steps share.
-    blur.reportGLError();
-    return outputs.bloom.image;
+    reportGLError();
+    return drawn;
 }

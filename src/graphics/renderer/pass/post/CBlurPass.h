@@ -1,34 +1,24 @@
 #pragma once
 
-#include "graphics/renderer/CRenderTargets.h"
-#include "graphics/renderer/pass/CPassProgram.h"
+#include "graphics/renderer/pass/AFramePass.h"
 
 #include <glm/glm.hpp>
 
-class IResourceManager;
-
-// The separable Gaussian blur of depth of field, vertical then horizontal. It works on a quarter of the window in
-// each direction, in the lower left corner of its window-sized targets: a sixteenth of the pixels, and its taps
-// shrink with its Gaussian, so that blurring costs less than one full-screen pass. The blur is wide, so the reduced
-// size does not show.
-class CBlurPass {
+// One direction of the separable Gaussian blur of depth of field: the vertical pass blurs the fogged image, the
+// horizontal one blurs that again. It works on a quarter of the window in each direction, in the lower left corner
+// of its window-sized target: a sixteenth of the pixels, and its taps shrink with its Gaussian, so that blurring
+// costs less than one full-screen pass. The blur is wide, so the reduced size does not show.
+class CBlurPass : public AFramePass {
 public:
-    struct SOutputs {
-        SRenderTarget blurredVertically;
-        SRenderTarget blurred;
-    };
+    enum class EDirection { Vertical, Horizontal };
 
-    CBlurPass();
+    CBlurPass(EDirection direction, const SPassSites& sites);
 
-    bool initHorizontal(IResourceManager* resourceManager);
-    bool initVertical(IResourceManager* resourceManager);
-    // image is the fogged image, whose alpha tells how blurred each pixel is.
-    const CTexture& run(const SFrameContext& frame, const CTexture& image, const SOutputs& outputs);
+    bool run(const SFrameContext& frame) override;
 
     // The part of a window-sized texture that the blurred image fills.
     static glm::vec2 region(const SFrameContext& frame);
 
 private:
-    CPassProgram vertical;
-    CPassProgram horizontal;
+    EDirection direction;
 };

@@ -1,7 +1,9 @@
 #include "graphics/renderer/pass/post/CDepthOfFieldPass.h"
 
 #include "camera/SRenderSettings.h"
-#include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/frame/CRenderTargets.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
+#include "graphics/renderer/frame/ShownImage.h"
 #include "graphics/renderer/pass/post/CBlurPass.h"
 #include "graphics/renderer/pass/post/FocusDistances.h"
 #include "graphics/resource/CShaderProgram.h"
@@ -10,28 +12,35 @@ namespace sc = ShaderConstants;
 
 namespace {
 
-const char* const kProgramFile = "data/shader/post/depth_of_field_pass.ini";
-const SPassNames kNames{"CDeferredRenderer::depthOfFieldPass",
-                        "Shader program for depth-of-field pass could not be retrieved.",
-                        "Mesh object for depth-of-field pass could not be retrieved."};
+enum ERead { kSharp, kBlurred, kDepth };
+
+SPassDeclaration declare(const SPassSites& sites) {
+    SPassDeclaration pass;
+    pass.name = "display";
+    pass.sites = sites;
+    pass.programs = {{"data/shader/post/depth_of_field_pass.ini", "depth-of-field pass"}};
+    pass.reads = {"image", "blurred", "depth"};
+    pass.writes = {CRenderTargets::kWindow};
+    pass.switchedOn = [](const SRenderSettings& settings) {
+        return settings.depthOfField && shownImage(settings) == EShownImage::Final;
+    };
+    return pass;
+}
 
 } // namespace
 
-CDepthOfFieldPass::CDepthOfFieldPass() : quad(kNames) {}
+CDepthOfFieldPass::CDepthOfFieldPass(const SPassSites& sites) : AFramePass(declare(sites)) {}
 
-bool CDepthOfFieldPass::init(IResourceManager* resourceManager) {
-    const char* function = "CDeferredRenderer::initDepthOfFieldPass";
-    return quad.loadFullScreen(resourceManager, kProgramFile, function);
-}
-
-bool CDepthOfFieldPass::run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& target) {
-    return quad.runFullScreen(
-        frame, target,
-        {{sc::kSceneTexture, &inputs.sharp}, {sc::kBlurTexture, &inputs.blurred}, {sc::kDepthTexture, &inputs.depth}},
-        [&](CShaderProgram& program) {
-            setFocusDistances(program, frame.settings);
-            program.setUniform(sc::kBlurRegion, CBlurPass::region(frame));
-            program.setUniform(sc::kCameraPosition, frame.camera.position);
-            program.setUniform(sc::kInverseViewProjection, frame.camera.inverseViewProjection);
-        });
+bool CDepthOfFieldPass::run(const SFrameContext& frame) {
+    return program(0).runFullScreen(frame, io().target(0),
+                                    {{sc::kSceneTexture, &io().read(kSharp)},
+                                     {sc::kBlurTexture, &io().read(kBlurred)},
+                                     {sc::kDepthTexture, &io().read(kDepth)}},
+                                    [&](CShaderProgram& program) {
+                                        setFocusDistances(program, frame.settings);
+                                        program.setUniform(sc::kBlurRegion, CBlurPass::region(frame));
+                                        program.setUniform(sc::kCameraPosition, frame.camera.position);
+                                        program.setUniform(sc::kInverseViewProjection,
+                                                           frame.camera.inverseViewProjection);
+                                    });
 }

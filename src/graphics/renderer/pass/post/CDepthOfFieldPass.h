@@ -1,24 +1,13 @@
 #pragma once
 
-#include "graphics/renderer/pass/CPassProgram.h"
+#include "graphics/renderer/pass/AFramePass.h"
 
-class IResourceManager;
-
-// Blends the sharp and the blurred image by each pixel's distance from the focus range.
-class CDepthOfFieldPass {
+// Blends the sharp and the blurred image by each pixel's distance from the focus range, straight into the window: a
+// blend and a copy would cost two full-screen passes for the same pixels. Without its program the display pass shows
+// the sharp image.
+class CDepthOfFieldPass : public AFramePass {
 public:
-    struct SInputs {
-        const CTexture& sharp;
-        const CTexture& blurred;
-        const CTexture& depth;
-    };
+    explicit CDepthOfFieldPass(const SPassSites& sites);
 
-    CDepthOfFieldPass();
-
-    bool init(IResourceManager* resourceManager);
-    // False when the pass cannot run; its target is then left as it was.
-    bool run(const SFrameContext& frame, const SInputs& inputs, const CFrameBuffer& target);
-
-private:
-    CPassProgram quad;
+    bool run(const SFrameContext& frame) override;
 };

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "graphics/renderer/pass/CPassProgram.h"
+#include "graphics/renderer/pass/AFramePass.h"
 
-class IResourceManager;
-
-// Copies an image into a target unchanged: the final image or a raw buffer into the window.
-class CDisplayPass {
+// Copies an image into the window unchanged: the final image, or the raw buffer the display mode names.
+class CDisplayPass : public AFramePass {
 public:
-    CDisplayPass();
+    explicit CDisplayPass(const SPassSites& sites);
 
-    bool init(IResourceManager* resourceManager);
-    // False when the pass cannot run; its target is then left as it was.
-    bool run(const SFrameContext& frame, const CTexture& image, const CFrameBuffer& target);
-
-private:
-    CPassProgram quad;
+    bool run(const SFrameContext& frame) override;
 };

@@ -1,20 +1,12 @@
 #pragma once
 
-#include "graphics/renderer/CRenderTargets.h"
-#include "graphics/renderer/pass/CPassProgram.h"
+#include "graphics/renderer/pass/AFramePass.h"
 
-class IResourceManager;
-
-// Fog of the kind the render settings choose, growing with the distance from the camera; its alpha carries how
-// blurred depth of field makes each pixel.
-class CFogPass {
+// Fog of the kind the render settings choose, growing with the distance from the camera. It runs in every frame: its
+// alpha carries how blurred depth of field makes each pixel.
+class CFogPass : public AFramePass {
 public:
-    CFogPass();
+    explicit CFogPass(const SPassSites& sites);
 
-    bool init(IResourceManager* resourceManager);
-    const CTexture& run(const SFrameContext& frame, const CTexture& image, const CTexture& depth,
-                        const SRenderTarget& output);
-
-private:
-    CPassProgram quad;
+    bool run(const SFrameContext& frame) override;
 };

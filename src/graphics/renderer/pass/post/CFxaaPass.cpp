@@ -1,23 +1,32 @@
 #include "graphics/renderer/pass/post/CFxaaPass.h"
 
-#include "graphics/renderer/ShaderConstants.h"
+#include "camera/SRenderSettings.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 
 namespace {
 
-const char* const kProgramFile = "data/shader/post/fxaa_pass.ini";
-const SPassNames kNames{"CDeferredRenderer::fxaaPass", "Shader program for fxaa pass could not be retrieved.",
-                        "Mesh object for fxaa pass could not be retrieved."};
+SPassDeclaration declare(const SPassSites& sites) {
+    SPassDeclaration pass;
+    pass.name = "post-processing";
+    pass.sites = sites;
+    pass.programs = {{"data/shader/post/fxaa_pass.ini", "fxaa pass"}};
+    pass.creates = {{"Post process buffer 0",
+                     {{"antiAliased", GL_RGBA}},
+                     {nullptr, GL_NONE},
+                     GL_NONE,
+                     "Failed to initialize post process pass texture 0."}};
+    pass.reads = {"image"};
+    pass.writes = {"antiAliased"};
+    pass.handsOnAs = "image";
+    pass.switchedOn = [](const SRenderSettings& settings) { return settings.fxaa; };
+    return pass;
+}
 
 } // namespace
 
-CFxaaPass::CFxaaPass() : quad(kNames) {}
+CFxaaPass::CFxaaPass(const SPassSites& sites) : AFramePass(declare(sites)) {}
 
-bool CFxaaPass::init(IResourceManager* resourceManager) {
-    const char* function = "CDeferredRenderer::initFxaaPass";
-    return quad.loadFullScreen(resourceManager, kProgramFile, function);
-}
-
-const CTexture& CFxaaPass::run(const SFrameContext& frame, const CTexture& image, const SRenderTarget& output) {
-    quad.runFullScreen(frame, output.buffer, {{ShaderConstants::kSceneTexture, &image}}, [](CShaderProgram&) {});
-    return output.image;
+bool CFxaaPass::run(const SFrameContext& frame) {
+    return program(0).runFullScreen(frame, io().target(0), {{ShaderConstants::kSceneTexture, &io().read(0)}},
+                                    [](CShaderProgram&) {});
 }

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "graphics/renderer/CRenderTargets.h"
-#include "graphics/renderer/pass/CPassProgram.h"
+#include "graphics/renderer/pass/AFramePass.h"
 
-class IResourceManager;
-
-// Anti-aliasing: blends across the edges it finds in the image.
-class CFxaaPass {
+// Anti-aliasing: blends across the edges it finds in the image. Off, the image goes on unchanged, with no copy.
+class CFxaaPass : public AFramePass {
 public:
-    CFxaaPass();
+    explicit CFxaaPass(const SPassSites& sites);
 
-    bool init(IResourceManager* resourceManager);
-    const CTexture& run(const SFrameContext& frame, const CTexture& image, const SRenderTarget& output);
-
-private:
-    CPassProgram quad;
+    bool run(const SFrameContext& frame) override;
 };

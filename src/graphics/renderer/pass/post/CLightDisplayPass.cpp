@@ -1,28 +1,30 @@
 #include "graphics/renderer/pass/post/CLightDisplayPass.h"
 
 #include "camera/SRenderSettings.h"
-#include "graphics/renderer/ShaderConstants.h"
-#include "graphics/renderer/frame/SFrameContext.h"
+#include "graphics/renderer/frame/CRenderTargets.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
+#include "graphics/renderer/frame/ShownImage.h"
 #include "graphics/resource/CShaderProgram.h"
 
 namespace {
 
-const char* const kProgramFile = "data/shader/display_light_pass.ini";
-const SPassNames kNames{"CDeferredRenderer::lightDisplayPass",
-                        "Shader program for light display pass could not be retrieved.",
-                        "Mesh object for light display pass could not be retrieved."};
+SPassDeclaration declare() {
+    SPassDeclaration pass;
+    pass.name = "display";
+    pass.sites = {LOG_SITE("CLightDisplayPass::run"), LOG_SITE("CLightDisplayPass::init")};
+    pass.programs = {{"data/shader/display_light_pass.ini", "light display pass"}};
+    pass.reads = {"light"};
+    pass.writes = {CRenderTargets::kWindow};
+    pass.switchedOn = [](const SRenderSettings& settings) { return shownImage(settings) == EShownImage::Light; };
+    return pass;
+}
 
 } // namespace
 
-CLightDisplayPass::CLightDisplayPass() : quad(kNames) {}
+CLightDisplayPass::CLightDisplayPass() : AFramePass(declare()) {}
 
-bool CLightDisplayPass::init(IResourceManager* resourceManager) {
-    const char* function = "CDeferredRenderer::initLightDisplayPass";
-    return quad.loadProgram(resourceManager, kProgramFile, function) && quad.loadScreenQuad(resourceManager, function);
-}
-
-bool CLightDisplayPass::run(const SFrameContext& frame, const CTexture& light, const CFrameBuffer& target) {
-    return quad.runFullScreen(
-        frame, target, {{ShaderConstants::kSceneTexture, &light}},
+bool CLightDisplayPass::run(const SFrameContext& frame) {
+    return program(0).runFullScreen(
+        frame, io().target(0), {{ShaderConstants::kSceneTexture, &io().read(0)}},
         [&frame](CShaderProgram& program) { program.setUniform(ShaderConstants::kExposure, frame.settings.exposure); });
 }

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "graphics/renderer/pass/CPassProgram.h"
-
-class IResourceManager;
+#include "graphics/renderer/pass/AFramePass.h"
 
 // Shows the light buffer in the window through the exposure and tone mapping of the final image (display mode 4).
-class CLightDisplayPass {
+class CLightDisplayPass : public AFramePass {
 public:
     CLightDisplayPass();
 
-    bool init(IResourceManager* resourceManager);
-    // False when the pass cannot run; its target is then left as it was.
-    bool run(const SFrameContext& frame, const CTexture& light, const CFrameBuffer& target);
-
-private:
-    CPassProgram quad;
+    bool run(const SFrameContext& frame) override;
 };

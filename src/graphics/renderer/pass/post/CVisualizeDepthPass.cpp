@@ -1,31 +1,36 @@
 #include "graphics/renderer/pass/post/CVisualizeDepthPass.h"
 
-#include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/frame/CRenderTargets.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
+#include "graphics/renderer/frame/ShownImage.h"
 #include "graphics/resource/CShaderProgram.h"
 
 namespace sc = ShaderConstants;
 
 namespace {
 
-const char* const kProgramFile = "data/shader/debug/visualize_depth_buffer_pass.ini";
-const SPassNames kNames{"CDeferredRenderer::visualizeDepthPass",
-                        "Shader program for depth visualization pass could not be retrieved.",
-                        "Mesh object for depth visualization pass could not be retrieved."};
 constexpr float kNearPlane = 0.01f;
 constexpr float kFarPlane = 1000.0f;
 
-} // namespace
-
-CVisualizeDepthPass::CVisualizeDepthPass() : quad(kNames) {}
-
-bool CVisualizeDepthPass::init(IResourceManager* resourceManager) {
-    const char* function = "CDeferredRenderer::initVisualizeDepthPass";
-    return quad.loadFullScreen(resourceManager, kProgramFile, function);
+SPassDeclaration declare(const SPassSites& sites) {
+    SPassDeclaration pass;
+    pass.name = "display";
+    pass.sites = sites;
+    pass.programs = {{"data/shader/debug/visualize_depth_buffer_pass.ini", "depth visualization pass"}};
+    pass.reads = {"depth"};
+    pass.writes = {CRenderTargets::kWindow};
+    pass.switchedOn = [](const SRenderSettings& settings) { return shownImage(settings) == EShownImage::Depth; };
+    return pass;
 }
 
-bool CVisualizeDepthPass::run(const SFrameContext& frame, const CTexture& depth, const CFrameBuffer& target) {
-    return quad.runFullScreen(frame, target, {{sc::kDepthTexture, &depth}}, [](CShaderProgram& program) {
-        program.setUniform(sc::kCameraZNear, kNearPlane);
-        program.setUniform(sc::kCameraZFar, kFarPlane);
-    });
+} // namespace
+
+CVisualizeDepthPass::CVisualizeDepthPass(const SPassSites& sites) : AFramePass(declare(sites)) {}
+
+bool CVisualizeDepthPass::run(const SFrameContext& frame) {
+    return program(0).runFullScreen(frame, io().target(0), {{sc::kDepthTexture, &io().read(0)}},
+                                    [](CShaderProgram& program) {
+                                        program.setUniform(sc::kCameraZNear, kNearPlane);
+                                        program.setUniform(sc::kCameraZFar, kFarPlane);
+                                    });
 }

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "graphics/renderer/pass/CPassProgram.h"
+#include "graphics/renderer/pass/AFramePass.h"
 
-class IResourceManager;
-
-// The depth buffer as a visible image, from a fixed near and far plane.
-class CVisualizeDepthPass {
+// The depth buffer as a visible image in the window, from a fixed near and far plane (display mode 2).
+class CVisualizeDepthPass : public AFramePass {
 public:
-    CVisualizeDepthPass();
+    explicit CVisualizeDepthPass(const SPassSites& sites);
 
-    bool init(IResourceManager* resourceManager);
-    // False when the pass cannot run; its target is then left as it was.
-    bool run(const SFrameContext& frame, const CTexture& depth, const CFrameBuffer& target);
-
-private:
-    CPassProgram quad;
+    bool run(const SFrameContext& frame) override;
 };

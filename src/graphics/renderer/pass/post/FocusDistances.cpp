@@ -1,7 +1,7 @@
 #include "graphics/renderer/pass/post/FocusDistances.h"
 
 #include "camera/SRenderSettings.h"
-#include "graphics/renderer/ShaderConstants.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CShaderProgram.h"
 
 void setFocusDistances(CShaderProgram& program, const SRenderSettings& settings) {

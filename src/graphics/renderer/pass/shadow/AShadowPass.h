@@ -2,6 +2,7 @@
 
 #include "graphics/renderer/frame/CObjectAdmission.h"
 #include "graphics/renderer/frame/CObjectDrawer.h"
+#include "graphics/renderer/pass/AFramePass.h"
 #include "graphics/renderer/pass/shadow/CShadowCache.h"
 #include "graphics/renderer/pass/shadow/CShadowSlots.h"
 
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CTexture;
@@ -34,13 +36,12 @@ struct SShadowStatistics {
 // ask for a shadow and matter most, and each drawn again only when what it was drawn from changed. A light without
 // a slot is lit without a shadow. A kind of shadow says the sides its targets may have, how a target is made and
 // drawn, and how much a light matters.
-class AShadowPass {
+class AShadowPass : public AFramePass {
 public:
-    AShadowPass(CObjectAdmission& admission, SShadowStatistics& statistics, const CShadowSlots::SSides& sides)
-        : admission(admission), statistics(statistics), slots(sides) {}
-    virtual ~AShadowPass() = default;
-    AShadowPass(const AShadowPass&) = delete;
-    AShadowPass& operator=(const AShadowPass&) = delete;
+    AShadowPass(SPassDeclaration declaration, CObjectAdmission& admission, SShadowStatistics& statistics,
+                const CShadowSlots::SSides& sides)
+        : AFramePass(std::move(declaration)), admission(admission), admissionPolicy{site(), false, false},
+          statistics(statistics), slots(sides) {}
 
     // The target the n-th light of this kind reads, after run: its shadow, or a small stand-in that keeps the
     // light's sampler complete when it has none.
@@ -89,6 +90,8 @@ protected:
     void countShadow(bool drawn) { ++(drawn ? statistics.drawn : statistics.reused); }
 
     CObjectAdmission& admission;
+    // Shadows of objects with a program of their own are left out where the pass says so.
+    CObjectAdmission::SPolicy admissionPolicy;
     CObjectDrawer drawer;
     std::shared_ptr<CTexture> standIn;
 

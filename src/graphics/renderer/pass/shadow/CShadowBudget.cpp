@@ -6,7 +6,17 @@ namespace {
 
 constexpr std::uint64_t kMegabyte = 1024 * 1024;
 
+SPassDeclaration declare(const SPassSites& sites) {
+    SPassDeclaration pass;
+    pass.sites = sites;
+    return pass;
+}
+
 } // namespace
+
+CShadowBudget::CShadowBudget(const SPassSites& sites, CShadowCubePass& cubes, CShadowMapPass& maps,
+                             SShadowStatistics& statistics)
+    : AFramePass(declare(sites)), cubes(cubes), maps(maps), statistics(statistics) {}
 
 void CShadowBudget::set(std::uint64_t budget) {
     bytes = budget;
@@ -15,13 +25,10 @@ void CShadowBudget::set(std::uint64_t budget) {
     cubes.setBudget(bytes - mapBytes);
 }
 
-void CShadowBudget::beginFrame() {
-    before = statistics;
-}
-
-void CShadowBudget::endFrame() {
+bool CShadowBudget::run(const SFrameContext&) {
     statistics.drawnInFrame = statistics.drawn - before.drawn;
     statistics.reusedInFrame = statistics.reused - before.reused;
+    before = statistics;
     const CShadowSlots& cubeSlots = cubes.getSlots();
     const CShadowSlots& mapSlots = maps.getSlots();
     statistics.slotsUsed = cubeSlots.getUsedSlots() + mapSlots.getUsedSlots();
@@ -29,15 +36,17 @@ void CShadowBudget::endFrame() {
     statistics.budgetBytes = bytes;
     statistics.lightsWithout = cubeSlots.getLightsWithout() + mapSlots.getLightsWithout();
     if (statistics.lightsWithout == reportedLightsWithout) {
-        return;
+        return true;
     }
     reportedLightsWithout = statistics.lightsWithout;
     if (reportedLightsWithout > 0) {
         // The cubes the budget holds depend on their sides: the number in use is what it holds at this frame's.
-        LOG_WARNING("CDeferredRenderer::lightPass",
-                    "%zu lights in view go without a shadow: the shadow budget of %llu MB holds %zu shadow cubes and "
-                    "%zu shadow maps.",
-                    reportedLightsWithout, static_cast<unsigned long long>(bytes / kMegabyte), cubeSlots.getUsedSlots(),
-                    static_cast<std::size_t>(mapSlots.getBudget() / CShadowMapPass::kTargetBytes));
+        LOG_WARNING_AT(
+            site(),
+            "%zu lights in view go without a shadow: the shadow budget of %llu MB holds %zu shadow cubes and "
+            "%zu shadow maps.",
+            reportedLightsWithout, static_cast<unsigned long long>(bytes / kMegabyte), cubeSlots.getUsedSlots(),
+            static_cast<std::size_t>(mapSlots.getBudget() / CShadowMapPass::kTargetBytes));
     }
+    return true;
 }

@@ -2,11 +2,11 @@
 
 #include "debug/CLogger.h"
 #include "graphics/gl/CRenderState.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CFrameScene.h"
 #include "graphics/renderer/frame/CFrustum.h"
+#include "graphics/renderer/frame/PassSetup.h"
 #include "graphics/renderer/frame/SFrameContext.h"
-#include "graphics/renderer/pass/PassSetup.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CShaderProgram.h"
 #include "graphics/resource/CTexture.h"
 #include "graphics/resource/IGraphicsResourceManager.h"
@@ -18,8 +18,6 @@
 
 namespace {
 
-const char* const kProgramFile = "data/shader/shadow_cube_pass.ini";
-const char* const kFunction = "CDeferredRenderer::shadowCubePass";
 // Each cube face sees exactly a quarter turn, so that neighbouring faces meet without overlap or gap.
 constexpr float kFieldOfView = glm::radians(90.0f);
 constexpr float kNearPlane = 0.01f;
@@ -53,18 +51,22 @@ SPassState shadowCubeState() {
 }
 
 const SPassState kState = shadowCubeState();
-const CObjectAdmission::SPolicy kAdmission{kFunction, false, false};
+
+SPassDeclaration declare(const SPassSites& sites) {
+    SPassDeclaration pass;
+    pass.name = "shadows";
+    pass.sites = sites;
+    pass.programs = {{"data/shader/shadow_cube_pass.ini", "shadow cube pass", nullptr}};
+    return pass;
+}
 
 } // namespace
 
-CShadowCubePass::CShadowCubePass(CObjectAdmission& admission, SShadowStatistics& statistics)
-    : AShadowPass(admission, statistics, {CubeFaceSize::kLargest, CubeFaceSize::kSmallest, kBytesPerTexel}) {}
+CShadowCubePass::CShadowCubePass(const SPassSites& sites, CObjectAdmission& admission, SShadowStatistics& statistics)
+    : AShadowPass(declare(sites), admission, statistics,
+                  {CubeFaceSize::kLargest, CubeFaceSize::kSmallest, kBytesPerTexel}) {}
 
-bool CShadowCubePass::init(IResourceManager* resourceManager) {
-    const char* function = "CDeferredRenderer::initShadowCubePass";
-    if (!PassSetup::loadProgram(resourceManager, kProgramFile, function, programId)) {
-        return false;
-    }
+bool CShadowCubePass::initResources(IResourceManager*) {
     // One depth buffer of the largest side serves cubes of every side: a frame buffer draws where all its
     // attachments overlap, and binding it sets the viewport to the face last attached.
     depthTexture = std::make_shared<CTexture>();
@@ -77,7 +79,8 @@ bool CShadowCubePass::init(IResourceManager* resourceManager) {
     // Checked with a face of the stand-in in place, as every pass draws with a face; targets are made when first
     // used.
     detachTargets();
-    return !PassSetup::reportGLError(function) && PassSetup::requireComplete(buffer, "Shadow cube buffer", function);
+    return !PassSetup::reportGLError(initSite()) &&
+           PassSetup::requireComplete(buffer, "Shadow cube buffer", initSite());
 }
 
 void CShadowCubePass::setSizedByImportance(bool sized) {
@@ -97,7 +100,7 @@ std::shared_ptr<CTexture> CShadowCubePass::makeTarget(std::uint32_t size) const 
     return texture;
 }
 
-void CShadowCubePass::run(const SFrameContext& frame) {
+bool CShadowCubePass::run(const SFrameContext& frame) {
     rankLights(frame);
     const std::uint64_t revision = frame.resources.getRevision();
     const SViewBounds view{CFrustum(frame.camera.projection * frame.camera.view),
@@ -131,6 +134,7 @@ void CShadowCubePass::run(const SFrameContext& frame) {
         }
         countShadow(drawn);
     }
+    return true;
 }
 
 glm::mat4 CShadowCubePass::faceViewOf(const glm::vec3& position, unsigned face) {
@@ -189,7 +193,7 @@ void CShadowCubePass::collectCasters(const SFrameContext& frame, const SFramePoi
     inReach.clear();
     // A caster beyond the radius cannot stand between the light and a point it lights.
     for (const SFrameObject& object : frame.scene.getObjects()) {
-        if (admission.admit(object, kAdmission) &&
+        if (admission.admit(object, admissionPolicy) &&
             glm::distance(object.caster.position, light.position) < light.radius + object.caster.boundingRadius) {
             inReach.push_back(object.caster);
         }
@@ -206,18 +210,18 @@ void CShadowCubePass::takeFaceCasters(const CFrustum& faceVolume, std::vector<SS
 
 bool CShadowCubePass::drawFaces(const SFrameContext& frame, const glm::vec3& position, const glm::mat4& projection,
                                 const CShadowCache& shadow, const FaceSet& faces) {
-    CShaderProgram* program = frame.resources.getShaderProgram(programId);
-    if (program == nullptr) {
-        LOG_ERROR(kFunction, "Shader program for shadow cube pass could not be retrieved.");
+    CPassProgram& casters = program(0);
+    if (!casters.find(frame.resources)) {
         return false;
     }
     if (!shadow.getTarget()->isValid()) {
-        LOG_ERROR(kFunction, "Shadow cube of a further point light could not be created.");
+        LOG_ERROR_AT(site(), "Shadow cube of a further point light could not be created.");
         return false;
     }
     CRenderState::apply(kState);
-    program->setUniform(ShaderConstants::kLightPosition, position);
-    program->setUniform(ShaderConstants::kProjection, projection);
+    CShaderProgram& shader = casters.getProgram();
+    shader.setUniform(ShaderConstants::kLightPosition, position);
+    shader.setUniform(ShaderConstants::kProjection, projection);
     drawer.beginPass();
     for (unsigned face = 0; face < kFaceCount; ++face) {
         if (!faces[face]) {
@@ -226,10 +230,10 @@ bool CShadowCubePass::drawFaces(const SFrameContext& frame, const glm::vec3& pos
         buffer.attachCubeFace(shadow.getTarget(), face, GL_COLOR_ATTACHMENT0);
         buffer.bind();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        program->setUniform(ShaderConstants::kView, faceViewOf(position, face));
+        shader.setUniform(ShaderConstants::kView, faceViewOf(position, face));
         for (const SShadowCaster& caster : shadow.getCasters(face)) {
-            drawer.draw(caster, *program, frame.resources);
+            drawer.draw(caster, shader, frame.resources);
         }
     }
-    return !PassSetup::reportGLError(kFunction);
+    return !PassSetup::reportGLError(site());
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/ResourceTypes.h"
 #include "graphics/gl/CFrameBuffer.h"
 #include "graphics/renderer/frame/CFrustum.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
@@ -30,16 +29,16 @@ public:
     static constexpr std::uint64_t kBytesPerTexel = 6ull * 2ull;
     static constexpr std::uint64_t kTargetBytes = kBytesPerTexel * kSize * kSize;
 
-    CShadowCubePass(CObjectAdmission& admission, SShadowStatistics& statistics);
+    CShadowCubePass(const SPassSites& sites, CObjectAdmission& admission, SShadowStatistics& statistics);
 
-    bool init(IResourceManager* resourceManager);
-    void run(const SFrameContext& frame);
+    bool run(const SFrameContext& frame) override;
 
     // Faces sized by how large each light looks (the default), or all of the largest side as before sizes were
     // chosen, to measure what the sizes save.
     void setSizedByImportance(bool sized);
 
 private:
+    bool initResources(IResourceManager* resourceManager) override;
     std::shared_ptr<CTexture> makeTarget(std::uint32_t size) const override;
     // Each face is drawn, and reused, on its own.
     std::size_t getPartCount() const override { return kFaceCount; }
@@ -63,7 +62,6 @@ private:
     bool drawFaces(const SFrameContext& frame, const glm::vec3& position, const glm::mat4& projection,
                    const CShadowCache& shadow, const FaceSet& faces);
 
-    ResourceId programId = kInvalidResourceId;
     CFrameBuffer buffer;
     std::shared_ptr<CTexture> depthTexture;
     // The light's casters within reach, kept from light to light and frame to frame.

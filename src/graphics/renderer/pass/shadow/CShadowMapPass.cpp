@@ -2,11 +2,11 @@
 
 #include "debug/CLogger.h"
 #include "graphics/gl/CRenderState.h"
-#include "graphics/renderer/ShaderConstants.h"
 #include "graphics/renderer/frame/CFrameScene.h"
 #include "graphics/renderer/frame/CFrustum.h"
+#include "graphics/renderer/frame/PassSetup.h"
 #include "graphics/renderer/frame/SFrameContext.h"
-#include "graphics/renderer/pass/PassSetup.h"
+#include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CShaderProgram.h"
 #include "graphics/resource/CTexture.h"
 #include "graphics/resource/IGraphicsResourceManager.h"
@@ -18,8 +18,6 @@ namespace {
 
 using namespace CascadeFit;
 
-const char* const kProgramFile = "data/shader/shadow_map_pass.ini";
-const char* const kFunction = "CDeferredRenderer::shadowMapPass";
 // The light pass filters with the hardware's comparison of the four texels around each tap.
 const STextureSampling kSampling{GL_LINEAR, GL_CLAMP_TO_EDGE, true};
 
@@ -30,7 +28,14 @@ SPassState shadowMapState() {
 }
 
 const SPassState kState = shadowMapState();
-const CObjectAdmission::SPolicy kAdmission{kFunction, false, true};
+
+SPassDeclaration declare(const SPassSites& sites) {
+    SPassDeclaration pass;
+    pass.name = "shadows";
+    pass.sites = sites;
+    pass.programs = {{"data/shader/shadow_map_pass.ini", "shadow map pass", nullptr}};
+    return pass;
+}
 
 // Objects the geometry pass draws: they receive shadows and cast them.
 bool takesPartInShadows(const SFrameObject& object) {
@@ -40,18 +45,19 @@ bool takesPartInShadows(const SFrameObject& object) {
 
 } // namespace
 
-bool CShadowMapPass::init(IResourceManager* resourceManager) {
-    const char* function = "CDeferredRenderer::initShadowMapPass";
-    if (!PassSetup::loadProgram(resourceManager, kProgramFile, function, programId)) {
-        return false;
-    }
+CShadowMapPass::CShadowMapPass(const SPassSites& sites, CObjectAdmission& admission, SShadowStatistics& statistics)
+    : AShadowPass(declare(sites), admission, statistics, {kSize, kSize, 2ull * kLayers}) {
+    admissionPolicy.customShadersUnsupported = true;
+}
+
+bool CShadowMapPass::initResources(IResourceManager*) {
     if (!initStandIn()) {
         return false;
     }
     // Depth only: with no colour attachment the frame buffer draws to no colour buffer. Checked with the stand-in's
     // layer in place; targets are made when first used.
     detachTargets();
-    return !PassSetup::reportGLError(function) && PassSetup::requireComplete(buffer, "Shadow map buffer", function);
+    return !PassSetup::reportGLError(initSite()) && PassSetup::requireComplete(buffer, "Shadow map buffer", initSite());
 }
 
 void CShadowMapPass::detachTargets() {
@@ -70,7 +76,7 @@ const CShadowMapPass::SCascades& CShadowMapPass::getCascades(std::size_t light) 
     return light < lightCascades.size() ? lightCascades[light] : none;
 }
 
-void CShadowMapPass::run(const SFrameContext& frame) {
+bool CShadowMapPass::run(const SFrameContext& frame) {
     const auto& lights = frame.scene.getDirectionalLights();
     rankLights(frame);
     if (getSlots().getUsedSlots() > 0) {
@@ -89,6 +95,7 @@ void CShadowMapPass::run(const SFrameContext& frame) {
             fitted.count = 0;
         }
     }
+    return true;
 }
 
 void CShadowMapPass::rankLights(const SFrameContext& frame) {
@@ -106,7 +113,7 @@ void CShadowMapPass::measureBound(const SFrameContext& frame) {
     bool found = false;
     for (const SFrameObject& object : frame.scene.getObjects()) {
         // Admission reports, once, the objects that no shadow can take.
-        if (!admission.admit(object, kAdmission) || !takesPartInShadows(object)) {
+        if (!admission.admit(object, admissionPolicy) || !takesPartInShadows(object)) {
             continue;
         }
         const glm::vec3 reach(object.caster.boundingRadius);
@@ -137,7 +144,7 @@ void CShadowMapPass::collectCasters(const SFrameContext& frame, const glm::mat4&
                                     std::vector<SShadowCaster>& casters) {
     const CFrustum volume(lightViewProjection);
     for (const SFrameObject& object : frame.scene.getObjects()) {
-        if (admission.admit(object, kAdmission) &&
+        if (admission.admit(object, admissionPolicy) &&
             volume.intersectsSphere(object.caster.position, object.caster.boundingRadius)) {
             casters.push_back(object.caster);
         }
@@ -163,13 +170,12 @@ bool CShadowMapPass::updateCascades(const SFrameContext& frame, CShadowCache& sh
 
 bool CShadowMapPass::draw(const SFrameContext& frame, const glm::mat4& viewProjection, const CShadowCache& shadow,
                           std::size_t layer) {
-    CShaderProgram* program = frame.resources.getShaderProgram(programId);
-    if (program == nullptr) {
-        LOG_ERROR(kFunction, "Shader program for shadow map pass could not be retrieved.");
+    CPassProgram& casters = program(0);
+    if (!casters.find(frame.resources)) {
         return false;
     }
     if (!shadow.getTarget()->isValid()) {
-        LOG_ERROR(kFunction, "Shadow map of a further directional light could not be created.");
+        LOG_ERROR_AT(site(), "Shadow map of a further directional light could not be created.");
         return false;
     }
     buffer.attachLayer(shadow.getTarget(), static_cast<unsigned>(layer), GL_DEPTH_ATTACHMENT);
@@ -177,11 +183,12 @@ bool CShadowMapPass::draw(const SFrameContext& frame, const glm::mat4& viewProje
     CRenderState::apply(kState);
     glClear(GL_DEPTH_BUFFER_BIT);
     // The fitted matrix takes world positions to the cascade's clip space at once.
-    program->setUniform(ShaderConstants::kView, viewProjection);
-    program->setUniform(ShaderConstants::kProjection, glm::mat4(1.0f));
+    CShaderProgram& shader = casters.getProgram();
+    shader.setUniform(ShaderConstants::kView, viewProjection);
+    shader.setUniform(ShaderConstants::kProjection, glm::mat4(1.0f));
     drawer.beginPass();
     for (const SShadowCaster& caster : shadow.getCasters(layer)) {
-        drawer.draw(caster, *program, frame.resources);
+        drawer.draw(caster, shader, frame.resources);
     }
-    return !PassSetup::reportGLError(kFunction);
+    return !PassSetup::reportGLError(site());
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/ResourceTypes.h"
 #include "graphics/gl/CFrameBuffer.h"
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 #include "graphics/renderer/pass/shadow/CascadeFit.h"
@@ -31,16 +30,15 @@ public:
         std::size_t count = 0;
     };
 
-    CShadowMapPass(CObjectAdmission& admission, SShadowStatistics& statistics)
-        : AShadowPass(admission, statistics, {kSize, kSize, 2ull * kLayers}) {}
+    CShadowMapPass(const SPassSites& sites, CObjectAdmission& admission, SShadowStatistics& statistics);
 
-    bool init(IResourceManager* resourceManager);
-    void run(const SFrameContext& frame);
+    bool run(const SFrameContext& frame) override;
 
     // After run: the cascades the n-th directional light reads.
     const SCascades& getCascades(std::size_t light) const;
 
 private:
+    bool initResources(IResourceManager* resourceManager) override;
     std::shared_ptr<CTexture> makeTarget(std::uint32_t size) const override;
     std::size_t getPartCount() const override { return kLayers; }
     void detachTargets() override;
@@ -58,7 +56,6 @@ private:
     bool draw(const SFrameContext& frame, const glm::mat4& viewProjection, const CShadowCache& shadow,
               std::size_t layer);
 
-    ResourceId programId = kInvalidResourceId;
     CFrameBuffer buffer;
     std::vector<float> importance;
     std::vector<SCascades> lightCascades;

@@ -1,4 +1,4 @@
-#include "graphics/renderer/CLightTiles.h"
+#include "graphics/renderer/frame/CLightTiles.h"
 
 #include "graphics/renderer/frame/CFrustum.h"
 
