@@ -46,7 +46,7 @@ bool CDemoFrame::waitWhileOutOfSight() {
     return glfwWindowShouldClose(handle) == 0;
 }
 
-void CDemoFrame::begin() {
+void CDemoFrame::startFrame() {
     // Between frames, so that a reload never meets a half-drawn frame; its time is not part of the frame time.
     if (parts.resourceReloader != nullptr) {
         parts.resourceReloader->update();
@@ -92,7 +92,7 @@ bool CDemoFrame::capture() {
     return runMode.captureFrame(parts.window);
 }
 
-bool CDemoFrame::end() {
+bool CDemoFrame::closeFrame() {
     glfwPollEvents();
     if (input.cursorKey) {
         hotKeys.handleCursorKey();

@@ -55,13 +55,13 @@ public:
     // out of sight; false when the window was closed meanwhile.
     bool waitWhileOutOfSight();
     // Takes changed data files and dropped models, then starts the frame's clock and takes the input.
-    void begin();
+    void startFrame();
     void draw();
     // Takes the screenshot asked for and what the run mode keeps of the frame; false when that failed.
     bool capture();
     float animationStep() const { return runMode.animationStep(dt); }
     // After the swap: the window's events, the frame time; true when the run is over.
-    bool end();
+    bool closeFrame();
 
 private:
     void updateCamera();

@@ -3,14 +3,12 @@
 #include "camera/CFirstPersonCamera.h"
 #include "debug/CLogger.h"
 #include "debug/ProcessAge.h"
-#include "demo/CBenchmarkRun.h"
 #include "demo/CCameraController.h"
 #include "demo/CDemoFrame.h"
-#include "demo/CInteractiveRun.h"
-#include "demo/CRecordingRun.h"
 #include "demo/CRenderOptionKeys.h"
 #include "demo/ConfiguredSettings.h"
 #include "demo/RenderOptionTable.h"
+#include "demo/RunModes.h"
 #include "graphics/CDebugInfo.h"
 #include "graphics/CDebugInfoDisplay.h"
 #include "graphics/renderer/CDeferredRenderer.h"
@@ -108,10 +106,13 @@ int OstrelDemo::init(const std::string& configFile) {
     window->addListener(cameraController.get());
     applyStartRenderSettings(camera->getRenderSettings(), options, config, LOG_SITE("OstrelDemo::applyStartSettings"));
     frameTimer = std::make_unique<CGpuFrameTimer>();
-    if (!initRunMode()) {
+    runMode = startRunMode(options, *cameraController, *camera, *window, *frameTimer);
+    if (!runMode) {
         return 1;
     }
-    initFileWatching(*resources);
+    // A recording renders what the files held at its start.
+    resourceReloader = CResourceReloader::start(*resources, options.watchFiles && !options.recording &&
+                                                                readConfiguredWatching(config));
     return 0;
 }
 
@@ -143,29 +144,6 @@ bool OstrelDemo::applyAssetRoot() const {
     }
     CModelFolder::setAssetRoot(*options.assetRoot);
     return true;
-}
-
-bool OstrelDemo::initRunMode() {
-    if (options.recording) {
-        runMode = CRecordingRun::start(*options.recording, *cameraController, *camera, *window);
-    } else if (options.benchmark) {
-        runMode = CBenchmarkRun::start(*options.benchmark, *cameraController, *frameTimer);
-    } else {
-        runMode = std::make_unique<CInteractiveRun>();
-    }
-    return runMode != nullptr;
-}
-
-void OstrelDemo::initFileWatching(CResourceManager& resources) {
-    // A recording renders what the files held at its start.
-    const bool watching = options.watchFiles && !options.recording && readConfiguredWatching(config);
-    if (!watching) {
-        LOG_INFO("OstrelDemo::initFileWatching", "Data files are not watched for changes.");
-        return;
-    }
-    resourceReloader = std::make_unique<CResourceReloader>(resources);
-    LOG_INFO("OstrelDemo::initFileWatching", "Watching %zu data files for changes.",
-             resourceReloader->getWatchedFileCount());
 }
 
 bool OstrelDemo::initWindow() {
@@ -303,7 +281,7 @@ int OstrelDemo::runFrames() {
                      *runMode, overlayAtStart);
     bool firstFrameShown = false;
     while (frame.waitWhileOutOfSight()) {
-        frame.begin();
+        frame.startFrame();
         frame.draw();
         if (!frame.capture()) {
             return 1;
@@ -317,7 +295,7 @@ int OstrelDemo::runFrames() {
             LOG_INFO("OstrelDemo::run", "First frame shown %.3f s after the process started.",
                      secondsSinceProcessStart());
         }
-        if (frame.end()) {
+        if (frame.closeFrame()) {
             break;
         }
     }

@@ -56,9 +56,6 @@ private:
     // The --asset-root folder, which must exist, before any model is read.
     bool applyAssetRoot() const;
     bool acceptBuiltInProgramFailures(std::size_t failed);
-    bool initRunMode();
-    // Live reload of changed data files; on unless turned off by the command line or "[resources] watch=false".
-    void initFileWatching(CResourceManager& resources);
     int runFrames();
     void releaseGraphics();
 

@@ -11,6 +11,16 @@ CResourceReloader::CResourceReloader(CResourceManager& resourceManager, std::chr
     watchNewSourceFiles();
 }
 
+std::unique_ptr<CResourceReloader> CResourceReloader::start(CResourceManager& resourceManager, bool watching) {
+    if (!watching) {
+        LOG_INFO("CResourceReloader::start", "Data files are not watched for changes.");
+        return nullptr;
+    }
+    auto reloader = std::make_unique<CResourceReloader>(resourceManager);
+    LOG_INFO("CResourceReloader::start", "Watching %zu data files for changes.", reloader->getWatchedFileCount());
+    return reloader;
+}
+
 void CResourceReloader::update() {
     watchNewSourceFiles();
     watcher.takeSettledChanges(changedFiles);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ class CResourceReloader {
 public:
     explicit CResourceReloader(CResourceManager& resourceManager,
                                std::chrono::milliseconds debounce = CFileWatcher::kDefaultDebounce);
+    // Watches the manager's files when watching is on, saying which; null when it is off.
+    static std::unique_ptr<CResourceReloader> start(CResourceManager& resourceManager, bool watching);
     CResourceReloader(const CResourceReloader&) = delete;
     CResourceReloader& operator=(const CResourceReloader&) = delete;
 
