@@ -1,9 +1,9 @@
 #pragma once
 
 #include "graphics/gl/CFrameBuffer.h"
+#include "graphics/gl/CTexture.h"
 #include "graphics/resource/CMesh.h"
 #include "graphics/resource/CShaderProgram.h"
-#include "graphics/resource/CTexture.h"
 #include "graphics/resource/TShaderObject.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "CLightCoverage.h"
 
 #include "camera/StaticCamera.h"
+#include "graphics/gl/CTexture.h"
 #include "graphics/renderer/frame/CLightTiles.h"
-#include "graphics/resource/CTexture.h"
 #include "scene/ISceneQuery.h"
 
 #include <epoxy/gl.h>

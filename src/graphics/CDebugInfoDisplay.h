@@ -3,10 +3,10 @@
 #include "debug/CRepeatedLogFilter.h"
 #include "graphics/CDebugInfo.h"
 #include "graphics/COverlayProgram.h"
+#include "graphics/gl/CTexture.h"
 #include "graphics/gl/CVertexArray.h"
 #include "graphics/gl/CVertexBuffer.h"
 #include "graphics/renderer/profiling/CGpuFrameTimer.h"
-#include "graphics/resource/CTexture.h"
 #include "resource/core/IResourceListener.h"
 #include "resource/core/IResourceManager.h"
 

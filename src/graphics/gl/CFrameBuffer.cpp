@@ -1,7 +1,7 @@
 #include "graphics/gl/CFrameBuffer.h"
 
 #include "debug/CLogger.h"
-#include "graphics/resource/GLError.h"
+#include "graphics/gl/GLError.h"
 
 #include <algorithm>
 #include <utility>

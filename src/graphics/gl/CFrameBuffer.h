@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphics/gl/CRenderBuffer.h"
-#include "graphics/resource/CTexture.h"
+#include "graphics/gl/CTexture.h"
 
 #include <epoxy/gl.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphics/renderer/ARenderer.h"
 #include "graphics/renderer/CPassList.h"
+#include "graphics/renderer/base/ARenderer.h"
 #include "graphics/renderer/frame/CFrameStart.h"
 #include "graphics/renderer/frame/CRenderTargets.h"
 #include "graphics/renderer/pass/shadow/CShadowBudget.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/renderer/ARenderer.h"
+#include "graphics/renderer/base/ARenderer.h"
 #include "graphics/renderer/frame/CFrameStart.h"
 #include "graphics/renderer/frame/CRenderTargets.h"
 #include "graphics/renderer/pass/CForwardPass.h"

@@ -2,7 +2,7 @@
 
 #include "base/ResourceTypes.h"
 #include "debug/CLogger.h"
-#include "graphics/resource/CTexture.h"
+#include "graphics/gl/CTexture.h"
 
 #include <memory>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "graphics/gl/CTexture.h"
 #include "graphics/resource/CShaderProgram.h"
-#include "graphics/resource/CTexture.h"
 
 // The textures and custom program of a material; refers to objects owned by the graphics resource manager.
 class CMaterial {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/ResourceTypes.h"
+#include "graphics/gl/CTexture.h"
 #include "graphics/resource/CMaterial.h"
 #include "graphics/resource/CMesh.h"
 #include "graphics/resource/CShaderProgram.h"
-#include "graphics/resource/CTexture.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "graphics/resource/TShaderObject.h"
 
 #include "debug/CLogger.h"
-#include "graphics/resource/GLError.h"
+#include "graphics/gl/GLError.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "graphics/window/CWindowImageWriter.h"
 
 #include "debug/CLogger.h"
-#include "graphics/resource/GLError.h"
+#include "graphics/gl/GLError.h"
 #include "graphics/window/IWindow.h"
 #include "io/OutputFile.h"
 

@@ -1,9 +1,9 @@
 #include "graphics/resource/CMesh.h"
 
 #include "graphics/gl/CFrameBuffer.h"
-#include "graphics/renderer/ARenderer.h"
+#include "graphics/gl/CTexture.h"
+#include "graphics/renderer/base/ARenderer.h"
 #include "graphics/resource/CShaderProgram.h"
-#include "graphics/resource/CTexture.h"
 
 #include "support/GLCallCounter.h"
 #include "support/GLTestContext.h"

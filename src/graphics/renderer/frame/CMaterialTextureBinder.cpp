@@ -1,9 +1,9 @@
 #include "graphics/renderer/frame/CMaterialTextureBinder.h"
 
+#include "graphics/gl/CTexture.h"
 #include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CMaterial.h"
 #include "graphics/resource/CShaderProgram.h"
-#include "graphics/resource/CTexture.h"
 #include "graphics/resource/IGraphicsResourceManager.h"
 
 void CMaterialTextureBinder::reset() {

@@ -1,6 +1,6 @@
 #include "graphics/renderer/frame/CObjectDrawer.h"
 
-#include "graphics/renderer/ARenderer.h"
+#include "graphics/renderer/base/ARenderer.h"
 #include "graphics/renderer/frame/SShadowCaster.h"
 #include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CShaderProgram.h"

@@ -1,8 +1,8 @@
 #include "graphics/renderer/frame/CRenderTargets.h"
 
 #include "graphics/gl/CRenderBuffer.h"
+#include "graphics/gl/CTexture.h"
 #include "graphics/renderer/frame/PassSetup.h"
-#include "graphics/resource/CTexture.h"
 
 #include <algorithm>
 #include <cstring>

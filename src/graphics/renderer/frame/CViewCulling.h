@@ -1,7 +1,7 @@
 #pragma once
 
+#include "graphics/renderer/base/SObjectCounts.h"
 #include "graphics/renderer/frame/CFrustum.h"
-#include "graphics/renderer/frame/SObjectCounts.h"
 
 struct SFrameContext;
 struct SFrameObject;

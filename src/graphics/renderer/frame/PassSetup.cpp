@@ -1,7 +1,7 @@
 #include "graphics/renderer/frame/PassSetup.h"
 
 #include "graphics/gl/CFrameBuffer.h"
-#include "graphics/resource/GLError.h"
+#include "graphics/gl/GLError.h"
 #include "resource/core/IResourceManager.h"
 
 #include <string>

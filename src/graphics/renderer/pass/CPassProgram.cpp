@@ -2,11 +2,11 @@
 
 #include "graphics/gl/CFrameBuffer.h"
 #include "graphics/gl/CRenderState.h"
-#include "graphics/renderer/ARenderer.h"
+#include "graphics/gl/CTexture.h"
+#include "graphics/renderer/base/ARenderer.h"
 #include "graphics/renderer/frame/PassSetup.h"
 #include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CShaderProgram.h"
-#include "graphics/resource/CTexture.h"
 #include "graphics/resource/IGraphicsResourceManager.h"
 
 bool CPassProgram::load(IResourceManager* resourceManager, const SLogSite& initSite) {

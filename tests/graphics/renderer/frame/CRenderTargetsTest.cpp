@@ -1,6 +1,6 @@
 #include "graphics/renderer/frame/CRenderTargets.h"
+#include "graphics/gl/CTexture.h"
 #include "graphics/renderer/frame/CPassTargets.h"
-#include "graphics/resource/CTexture.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 

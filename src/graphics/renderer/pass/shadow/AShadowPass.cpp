@@ -1,6 +1,6 @@
 #include "graphics/renderer/pass/shadow/AShadowPass.h"
 
-#include "graphics/resource/CTexture.h"
+#include "graphics/gl/CTexture.h"
 
 const CTexture& AShadowPass::getTarget(std::size_t light) const {
     const std::size_t slot = slots.slotOf(light);

@@ -2,13 +2,13 @@
 
 #include "debug/CLogger.h"
 #include "graphics/gl/CRenderState.h"
+#include "graphics/gl/CTexture.h"
 #include "graphics/renderer/frame/CFrameScene.h"
 #include "graphics/renderer/frame/CFrustum.h"
 #include "graphics/renderer/frame/PassSetup.h"
 #include "graphics/renderer/frame/SFrameContext.h"
 #include "graphics/renderer/frame/ShaderConstants.h"
 #include "graphics/resource/CShaderProgram.h"
-#include "graphics/resource/CTexture.h"
 #include "graphics/resource/IGraphicsResourceManager.h"
 
 #include <glm/gtc/matrix_transform.hpp>

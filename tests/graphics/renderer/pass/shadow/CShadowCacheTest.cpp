@@ -1,6 +1,6 @@
 #include "graphics/renderer/pass/shadow/CShadowCache.h"
 
-#include "graphics/resource/CTexture.h"
+#include "graphics/gl/CTexture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

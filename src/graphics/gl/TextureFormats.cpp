@@ -1,4 +1,4 @@
-#include "graphics/resource/TextureFormats.h"
+#include "graphics/gl/TextureFormats.h"
 
 bool pixelLayout(GLenum internalFormat, SPixelLayout& layout) {
     switch (internalFormat) {

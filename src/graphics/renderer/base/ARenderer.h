@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/renderer/IRenderer.h"
+#include "graphics/renderer/base/IRenderer.h"
 
 class CMesh;
 class IPassProfiler;

@@ -1,4 +1,4 @@
-#include "graphics/resource/MipmapLevels.h"
+#include "graphics/gl/MipmapLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,8 @@ TEST(MipmapLevelsTest, AnAverageOfTwoSrgbValuesEncodesToTheNearestValue) {
                                                       static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
             const int encoded = nextMipmapLevel(texels.data(), 2, 2, 1, 1).texels[0];
             // Float rounding may pick the other neighbour when the light lies on the boundary between the two.
-            const double margin = std::abs(std::abs(srgbToLight(encoded) - light) - std::abs(srgbToLight(nearest) - light));
+            const double margin =
+                std::abs(std::abs(srgbToLight(encoded) - light) - std::abs(srgbToLight(nearest) - light));
             if (encoded != nearest && margin > 1e-6 && mismatches++ == 0) {
                 first = std::to_string(a) + " and " + std::to_string(b) + " encode to " + std::to_string(encoded) +
                         ", nearest is " + std::to_string(nearest);

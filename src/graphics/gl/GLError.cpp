@@ -1,4 +1,4 @@
-#include "graphics/resource/GLError.h"
+#include "graphics/gl/GLError.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "graphics/renderer/ARenderer.h"
+#include "graphics/renderer/base/ARenderer.h"
 
 #include "graphics/resource/CMesh.h"
 #include "graphics/resource/CShaderProgram.h"

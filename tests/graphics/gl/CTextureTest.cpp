@@ -1,4 +1,4 @@
-#include "graphics/resource/CTexture.h"
+#include "graphics/gl/CTexture.h"
 
 #include "support/GLCallCounter.h"
 #include "support/GLTestContext.h"

@@ -1,9 +1,9 @@
-#include "graphics/resource/CTexture.h"
+#include "graphics/gl/CTexture.h"
 
 #include "debug/CLogger.h"
-#include "graphics/resource/GLError.h"
-#include "graphics/resource/MipmapLevels.h"
-#include "graphics/resource/TextureFormats.h"
+#include "graphics/gl/GLError.h"
+#include "graphics/gl/MipmapLevels.h"
+#include "graphics/gl/TextureFormats.h"
 
 #include <algorithm>
 #include <cstring>

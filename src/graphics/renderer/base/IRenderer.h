@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/renderer/frame/SObjectCounts.h"
+#include "graphics/renderer/base/SObjectCounts.h"
 
 class IScene;
 class ICamera;

@@ -1,4 +1,4 @@
-#include "graphics/resource/MipmapLevels.h"
+#include "graphics/gl/MipmapLevels.h"
 
 #include <algorithm>
 #include <array>

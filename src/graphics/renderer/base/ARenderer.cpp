@@ -1,4 +1,4 @@
-#include "graphics/renderer/ARenderer.h"
+#include "graphics/renderer/base/ARenderer.h"
 
 #include "debug/CLogger.h"
 #include "graphics/resource/CMesh.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ResourceTypes.h"
-#include "graphics/resource/TextureFormats.h"
+#include "graphics/gl/TextureFormats.h"
 
 #include <epoxy/gl.h>
 
