@@ -13,7 +13,9 @@ class CScreenshots;
 class IRenderer;
 
 // The application's keys, polled once a frame, each with its cooldown: 1 overlay, 2 timing page, F1 cursor,
-// F2 / F3 deferred / forward renderer, F5 camera sequence, F12 screenshot, V vsync, F11 full screen.
+// F2 / F3 deferred / forward renderer, F5 camera sequence, F12 screenshot, V vsync, F11 full screen. The keys of the
+// render settings (F, T, G, R, O, L, K, - and =) are rows of the render option table (RenderOptionTable.cpp), acted
+// on by CRenderOptionKeys; flying and playback keys are the camera controller's (CCameraController).
 class CHotKeys {
 public:
     // What the keys act on, owned by the application; renderer is the active renderer, which F2 and F3 set.
