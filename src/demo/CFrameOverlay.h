@@ -43,14 +43,7 @@ public:
 private:
     std::string frameCounts(const IRenderer& renderer) const;
 
-    CDebugInfo* debugInfo;
-    CDebugInfoDisplay* debugInfoDisplay;
-    CFirstPersonCamera* camera;
-    const CCameraController* cameraController;
-    const CGraphicsResourceManager* graphicsResourceManager;
-    CDeferredRenderer* deferredRenderer;
-    CForwardRenderer* forwardRenderer;
-    CGpuFrameTimer* frameTimer;
+    SSources sources;
     bool shown = false;
     bool timings = false;
 };
