@@ -7,6 +7,7 @@
 #include "scene/CScene.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TimeBounds.h"
 
 #include <gtest/gtest.h>
 #include <lodepng.h>
@@ -19,6 +20,7 @@
 
 using testing_support::LogCapture;
 using testing_support::ScopedTempDir;
+using testing_support::secondsAllowed;
 
 namespace {
 
@@ -233,7 +235,7 @@ TEST_F(HostileBudgetTest, ModelsDeclaringMoreThanTheBudgetAreRefusedBeforeBuildi
         const std::string error = lastError();
         EXPECT_TRUE(contains(error, std::string("The file ") + refused.file + " " + refused.declared)) << error;
         EXPECT_TRUE(contains(error, kBudgetText)) << error;
-        EXPECT_LT(seconds, 5.0);
+        EXPECT_LT(seconds, secondsAllowed(5.0));
     }
 }
 
@@ -258,7 +260,7 @@ TEST_F(HostileBudgetTest, JsonOfMoreValuesThanItsSizeAllowsIsNotParsed) {
         log.clear();
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(CSceneLoader(&resources).load("scene.json", scene, controllers));
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), secondsAllowed(5.0));
         EXPECT_TRUE(contains(lastError(), "Failed to load scene file scene.json with error the text holds "))
             << lastError();
         EXPECT_TRUE(contains(lastError(), " JSON values in 67108799 bytes, more than one per 4 bytes beyond the first "
@@ -273,7 +275,7 @@ TEST_F(HostileBudgetTest, JsonOfMoreValuesThanItsSizeAllowsIsNotParsed) {
     EXPECT_FALSE(loadModel("padded.gltf"));
     EXPECT_TRUE(contains(lastError(), "The file padded.gltf declares 4096.00 MB of JSON values")) << lastError();
     EXPECT_TRUE(contains(lastError(), kBudgetText)) << lastError();
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_LT(seconds, secondsAllowed(5.0));
 }
 
 // A scene and what it loads share one budget: the scene's own values count against what its images may take.
