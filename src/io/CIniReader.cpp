@@ -1,6 +1,6 @@
 #include "io/CIniReader.h"
 
-#include "io/TextLines.h"
+#include "io/CTextLines.h"
 
 #include <cerrno>
 #include <climits>

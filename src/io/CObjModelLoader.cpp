@@ -1,8 +1,8 @@
 #include "io/CObjModelLoader.h"
 
 #include "debug/CLogger.h"
+#include "io/CTextLines.h"
 #include "io/LoggedDataFile.h"
-#include "io/TextLines.h"
 
 #include <algorithm>
 #include <cctype>

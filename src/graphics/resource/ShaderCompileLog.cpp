@@ -1,6 +1,6 @@
 #include "graphics/resource/ShaderCompileLog.h"
 
-#include "io/TextLines.h"
+#include "io/CTextLines.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "io/TextLines.h"
+#include "io/CTextLines.h"
 
 #include <algorithm>
 
